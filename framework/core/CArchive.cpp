@@ -1,0 +1,60 @@
+#include "framework/core/CArchive.h"
+
+#include <algorithm>
+#include <cstring>
+
+CArchive::CArchive(CFile& file, Mode mode) : m_file(file), m_mode(mode), m_buffer(kBufferSize) {}
+
+std::size_t CArchive::Read(void* buffer, std::size_t n)
+{
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        if (m_begin == m_end) {
+            if (m_atEnd)
+                break;
+            // Large reads go straight to the device.
+            if (n - done >= kBufferSize) {
+                std::size_t got = m_file.Read(out + done, n - done);
+                done += got;
+                if (got == 0)
+                    m_atEnd = true;
+                break;
+            }
+            m_begin = 0;
+            m_end = m_file.Read(m_buffer.data(), kBufferSize);
+            if (m_end == 0) {
+                m_atEnd = true;
+                break;
+            }
+        }
+        std::size_t take = std::min(n - done, m_end - m_begin);
+        std::memcpy(out + done, m_buffer.data() + m_begin, take);
+        m_begin += take;
+        done += take;
+    }
+    return done;
+}
+
+void CArchive::Write(const void* buffer, std::size_t n)
+{
+    const auto* in = static_cast<const std::uint8_t*>(buffer);
+    if (m_end + n > kBufferSize) {
+        Flush();
+        if (n >= kBufferSize) {
+            m_file.Write(in, n);
+            return;
+        }
+    }
+    std::memcpy(m_buffer.data() + m_end, in, n);
+    m_end += n;
+}
+
+void CArchive::Flush()
+{
+    if (m_mode == store && m_end > 0) {
+        std::size_t pending = m_end;
+        m_end = 0;
+        m_file.Write(m_buffer.data(), pending);
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "framework/core/CFile.h"
+
+#include <cstdint>
+#include <vector>
+
+// The byte stream handed to Serialize: a device, the direction of the transfer and a buffer,
+// so that record-sized transfers do not each reach the device.
+class CArchive {
+public:
+    enum Mode { load = 1, store = 0 };
+
+    CArchive(CFile& file, Mode mode);
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsLoading() const { return m_mode == load; }
+    bool IsStoring() const { return m_mode == store; }
+
+    // Reads up to n bytes; fewer only at the end of the file. Failures throw CFileException.
+    std::size_t Read(void* buffer, std::size_t n);
+    // Writes n bytes; a failure throws and abandons the transfer.
+    void Write(const void* buffer, std::size_t n);
+    // Passes buffered bytes of a store on to the device; throws on failure.
+    void Flush();
+
+    CFile* GetFile() const { return &m_file; }
+
+private:
+    static constexpr std::size_t kBufferSize = 16384;
+    CFile& m_file;
+    Mode m_mode;
+    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_begin = 0; // next unread byte (load)
+    std::size_t m_end = 0;   // end of valid bytes (load) or of pending bytes (store)
+    bool m_atEnd = false;
+};

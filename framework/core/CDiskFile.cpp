@@ -1,0 +1,81 @@
+#include "framework/core/CDiskFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CDiskFile::~CDiskFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool CDiskFile::Open(const std::string& path, Mode mode, unsigned permissions)
+{
+    int flags = mode == Mode::Read ? O_RDONLY : (O_WRONLY | O_CREAT | O_EXCL);
+    m_fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(permissions));
+    if (m_fd < 0)
+        return false;
+    struct stat st{};
+    // A folder opens for reading on Linux but is no item file.
+    if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    return true;
+}
+
+std::size_t CDiskFile::Read(void* buffer, std::size_t n)
+{
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t got = ::read(m_fd, out + done, n - done);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw CFileException("read failed");
+        }
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void CDiskFile::Write(const void* buffer, std::size_t n)
+{
+    const auto* in = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t put = ::write(m_fd, in + done, n - done);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            throw CFileException("write failed");
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void CDiskFile::Close()
+{
+    if (m_fd < 0)
+        return;
+    int fd = m_fd;
+    m_fd = -1;
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok)
+        throw CFileException("close failed");
+}
+
+long long CDiskFile::Length() const
+{
+    struct stat st{};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return -1;
+    return static_cast<long long>(st.st_size);
+}

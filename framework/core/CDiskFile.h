@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/core/CFile.h"
+
+#include <string>
+
+// A byte device over a file on disk, opened for reading or created for writing.
+class CDiskFile : public CFile {
+public:
+    enum class Mode { Read, CreateExclusive };
+
+    CDiskFile() = default;
+    ~CDiskFile() override;
+    CDiskFile(const CDiskFile&) = delete;
+    CDiskFile& operator=(const CDiskFile&) = delete;
+
+    // Returns false when the file cannot be opened (or, for CreateExclusive, already exists).
+    bool Open(const std::string& path, Mode mode, unsigned permissions = 0666);
+    // Takes ownership of an already open descriptor.
+    void Attach(int fd) { m_fd = fd; }
+    std::size_t Read(void* buffer, std::size_t n) override;
+    void Write(const void* buffer, std::size_t n) override;
+    // Flushes to disk and closes; throws CFileException when that fails.
+    void Close();
+    // Size of the open file in bytes.
+    long long Length() const;
+    int Descriptor() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};

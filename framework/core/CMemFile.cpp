@@ -1,0 +1,29 @@
+#include "framework/core/CMemFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::size_t CMemFile::Read(void* buffer, std::size_t n)
+{
+    if (n > 0 && m_moved + n > m_failAfter)
+        throw CFileException("read failed");
+    std::size_t available = m_position < m_data.size() ? m_data.size() - m_position : 0;
+    std::size_t count = std::min(n, available);
+    if (count > 0)
+        std::memcpy(buffer, m_data.data() + m_position, count);
+    m_position += count;
+    m_moved += count;
+    return count;
+}
+
+void CMemFile::Write(const void* buffer, std::size_t n)
+{
+    if (n > 0 && m_moved + n > m_failAfter)
+        throw CFileException("write failed");
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    if (m_position + n > m_data.size())
+        m_data.resize(m_position + n);
+    std::copy(bytes, bytes + n, m_data.begin() + static_cast<std::ptrdiff_t>(m_position));
+    m_position += n;
+    m_moved += n;
+}

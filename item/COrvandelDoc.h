@@ -1,0 +1,69 @@
+#pragma once
+
+#include "framework/core/CDocument.h"
+#include "item/EffectList.h"
+#include "item/ItemRecords.h"
+
+#include <memory>
+#include <vector>
+
+// The one item in memory: the header, the equipped effects, the abilities and each ability's
+// effects. It owns every record and moves the item to and from a file.
+class COrvandelDoc : public CDocument {
+    DECLARE_DYNCREATE(COrvandelDoc)
+public:
+    COrvandelDoc();
+    ~COrvandelDoc() override;
+
+    void Serialize(CArchive& ar) override;
+    bool IsModified() override;
+    void SetModifiedFlag(bool bModified = true) override;
+    void DeleteContents() override;
+    bool OnNewDocument() override;
+
+    ItemHeader& GetHeader() { return m_header; }
+    int GetAbilityCount() const { return static_cast<int>(m_abilities.size()); }
+    ItemAbility& GetAbility(int i) { return *m_abilities[static_cast<std::size_t>(i)]; }
+    int GetAbilityEffectCount(int i) const
+    {
+        return m_abilityEffects[static_cast<std::size_t>(i)]->GetSize();
+    }
+    ItemEffect& GetAbilityEffect(int i, int j)
+    {
+        return m_abilityEffects[static_cast<std::size_t>(i)]->GetAt(j);
+    }
+    int GetEquippedEffectCount() const { return m_equippedEffects.GetSize(); }
+    ItemEffect& GetEquippedEffect(int j) { return m_equippedEffects.GetAt(j); }
+
+    // The adds return the new record's index, or -1 when the owner does not exist or the item
+    // could then no longer be stored (see FitsFormat).
+    int AddAbility();
+    void DeleteAbility(int i);
+    int AddAbilityEffect(int i);
+    void DeleteAbilityEffect(int i, int j);
+    int AddEquippedEffect();
+    void DeleteEquippedEffect(int j);
+
+    // The one rule of what an item file can hold: at most 65535 records in every list, and every
+    // ability's first effect index (the equipped effects plus the effects of the abilities
+    // before it) at most 65535. Loading, adding and saving all apply it.
+    static bool FitsFormat(std::size_t abilityCount, std::size_t equippedEffectCount,
+                           const std::vector<std::size_t>& effectCounts);
+    bool FitsFormat() const;
+
+private:
+    void LoadItem(CArchive& ar);
+    void StoreItem(CArchive& ar);
+    void ResetHeader();
+    bool IsValidAbility(int i) const
+    {
+        return i >= 0 && i < GetAbilityCount() &&
+               i < static_cast<int>(m_abilityEffects.size());
+    }
+    std::vector<std::size_t> EffectCounts() const;
+
+    ItemHeader m_header;
+    EffectList m_equippedEffects;
+    std::vector<std::unique_ptr<ItemAbility>> m_abilities;
+    std::vector<std::unique_ptr<EffectList>> m_abilityEffects;
+};
