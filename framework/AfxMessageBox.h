@@ -1,0 +1,15 @@
+#pragma once
+
+#include "framework/AfxTypes.h"
+
+#include <QString>
+
+#include <functional>
+
+// The framework's message box: modal, answers IDOK, IDYES, IDNO or IDCANCEL.
+int AfxMessageBox(const QString& text, unsigned nType = MB_OK | MB_ICONEXCLAMATION);
+
+// Replaces the message box, so tests observe and answer the framework's messages without a
+// person. An empty handler restores the real message box.
+using MessageBoxHandler = std::function<int(const QString& text, unsigned nType)>;
+void AfxSetMessageBoxHandler(MessageBoxHandler handler);

@@ -1,0 +1,92 @@
+#include "framework/CDialog.h"
+
+#include "framework/DialogTemplate.h"
+#include "framework/DialogUnits.h"
+
+#include <QApplication>
+#include <QDialog>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, OnOK)
+    ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+namespace {
+// The window of a running CDialog: Escape and the close box go through OnCancel.
+class DialogWindow : public QDialog {
+public:
+    DialogWindow(CDialog* owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
+    void reject() override { m_owner->SendChildNotify(MsgKind::Command, IDCANCEL, BN_CLICKED); }
+
+private:
+    CDialog* m_owner;
+};
+} // namespace
+
+CDialog::CDialog(int nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate)
+{
+    m_pParentWnd = pParentWnd;
+}
+
+CDialog::~CDialog() { delete GetSafeHwnd(); }
+
+QDialog* CDialog::GetDialogWidget() const { return qobject_cast<QDialog*>(GetSafeHwnd()); }
+
+int CDialog::DoModal()
+{
+    const DialogTemplate* tmpl = AfxFindDialogTemplate(m_nIDTemplate);
+    if (tmpl == nullptr)
+        return -1;
+    QWidget* parent = m_pParentWnd != nullptr && m_pParentWnd->GetSafeHwnd() != nullptr
+                          ? m_pParentWnd->GetSafeHwnd()->window()
+                          : QApplication::activeWindow();
+    auto* dlg = new DialogWindow(this, parent);
+    dlg->setObjectName(QStringLiteral("dialog%1").arg(m_nIDTemplate));
+    dlg->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
+    dlg->setWindowTitle(QString::fromLatin1(tmpl->caption != nullptr ? tmpl->caption : ""));
+    Attach(dlg);
+    CreateControls(*tmpl, dlg);
+    dlg->setFixedSize(DialogUnits(dlg->font()).mapSize(tmpl->cx, tmpl->cy));
+
+    m_nModalResult = IDCANCEL;
+    if (OnInitDialog()) {
+        for (const DlgControl& c : tmpl->controls) {
+            CWnd* ctrl = GetDlgItem(c.id);
+            QWidget* w = ctrl != nullptr ? ctrl->GetSafeHwnd() : nullptr;
+            if ((c.style & ST_TABSTOP) && w != nullptr && w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+    dlg->exec();
+    int result = m_nModalResult;
+    Detach();
+    delete dlg;
+    return result;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(false);
+    return TRUE;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    m_nModalResult = nResult;
+    if (QDialog* dlg = GetDialogWidget())
+        dlg->done(nResult);
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }

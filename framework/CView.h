@@ -1,0 +1,53 @@
+#pragma once
+
+#include "framework/CWnd.h"
+
+#include <QRect>
+
+class CDocument;
+class CView;
+class CFrameWnd;
+class CDC;
+
+// What a view's creation is told: its class, its document, the view it replaces, its frame.
+struct CCreateContext {
+    const CRuntimeClass* m_pNewViewClass = nullptr;
+    CDocument* m_pCurrentDoc = nullptr;
+    void* m_pNewDocTemplate = nullptr;
+    CView* m_pLastView = nullptr;
+    CFrameWnd* m_pCurrentFrame = nullptr;
+};
+
+// Window styles a view's creation names.
+enum : unsigned { WS_CHILD = 1u << 0, WS_VISIBLE = 1u << 1, WS_BORDER = 1u << 2, WS_VSCROLL_VIEW = 1u << 3 };
+
+// A window that shows the document. Like every view it deletes itself when its window is
+// destroyed.
+class CView : public CWnd {
+    DECLARE_DYNAMIC(CView)
+public:
+    CDocument* GetDocument() const { return m_pDocument; }
+
+    // Default: calls OnUpdate(nullptr, 0, nullptr).
+    virtual void OnInitialUpdate();
+    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    virtual void OnDraw(CDC* pDC);
+
+    // Creates the view's window as a child of pParentWnd at rect, with the document of the
+    // context. Returns false when the window cannot be created.
+    virtual bool Create(const char* lpszClassName, const char* lpszWindowName, unsigned dwStyle,
+                        const QRect& rect, CWnd* pParentWnd, int nID,
+                        CCreateContext* pContext = nullptr);
+    // Destroys the window and, with it, this object.
+    void DestroyWindow();
+
+protected:
+    CView() = default;
+    // Builds the widget of the view; the base builds a plain child widget.
+    virtual QWidget* CreateViewWidget(QWidget* parent, unsigned dwStyle);
+    virtual void PostNcDestroy();
+    // Takes widget as this view's window: the view dies with it.
+    void AttachViewWidget(QWidget* widget);
+
+    CDocument* m_pDocument = nullptr;
+};

@@ -1,0 +1,47 @@
+#include "framework/widgets/EditBox.h"
+
+#include <QValidator>
+
+namespace {
+// Judges only what the user inserts, so text set by code is never refused or rewritten.
+class InsertionFilter : public QValidator {
+public:
+    InsertionFilter(QLineEdit* edit, bool digitsOnly)
+        : QValidator(edit), m_edit(edit), m_digitsOnly(digitsOnly)
+    {
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        const QString old = m_edit->text();
+        qsizetype prefix = 0;
+        qsizetype limit = std::min(old.size(), input.size());
+        while (prefix < limit && old[prefix] == input[prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < limit - prefix &&
+               old[old.size() - 1 - suffix] == input[input.size() - 1 - suffix])
+            ++suffix;
+        const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
+        for (QChar c : inserted) {
+            if (c.unicode() > 0xFF)
+                return Invalid;
+            if (m_digitsOnly && !(c >= u'0' && c <= u'9'))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* m_edit;
+    bool m_digitsOnly;
+};
+} // namespace
+
+EditBox::EditBox(const ControlSite& s, bool digitsOnly, QWidget* parent)
+    : QLineEdit(parent), site(s), m_digitsOnly(digitsOnly)
+{
+    setValidator(new InsertionFilter(this, digitsOnly));
+    connect(this, &QLineEdit::textChanged, this,
+            [this] { site.Notify(MsgKind::Command, EN_CHANGE); });
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "framework/widgets/ControlSite.h"
+
+#include <QLineEdit>
+
+// A single-line edit: optionally digits only (typed and pasted text; text set by code may hold
+// anything, such as "-2"), one byte per character, EN_CHANGE on every change of its text.
+class EditBox : public QLineEdit {
+    Q_OBJECT
+public:
+    EditBox(const ControlSite& site, bool digitsOnly, QWidget* parent);
+
+    ControlSite site;
+    bool digitsOnly() const { return m_digitsOnly; }
+
+private:
+    bool m_digitsOnly;
+};

@@ -1,0 +1,137 @@
+#include "framework/widgets/ListViewWidget.h"
+
+#include "framework/DialogTemplate.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+ListViewWidget::ListViewWidget(const ControlSite& s, unsigned style, QWidget* parent)
+    : QTreeWidget(parent), site(s)
+{
+    setColumnCount(1);
+    setHeaderHidden((style & LVS_NOCOLUMNHEADER) != 0);
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setItemsExpandable(false);
+    setSelectionMode((style & LVS_SINGLESEL) ? SingleSelection : ExtendedSelection);
+    setSelectionBehavior(SelectRows);
+    setEditTriggers(NoEditTriggers);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable((style & LVS_NOSORTHEADER) == 0);
+    setFrameShadow((style & WS_EX_CLIENTEDGE) ? QFrame::Sunken : QFrame::Plain);
+    if ((style & LVS_SHOWSELALWAYS) == 0) {
+        // Without the style the selection is not shown while the list has no focus.
+        QPalette p = palette();
+        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Base));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   p.color(QPalette::Active, QPalette::Text));
+        setPalette(p);
+    }
+
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
+        notifyItemChanged(indexOfTopLevelItem(item), LVIS_STATEIMAGEMASK);
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                for (const QModelIndex& i : deselected.indexes())
+                    notifyItemChanged(i.row(), LVIS_SELECTED);
+                for (const QModelIndex& i : selected.indexes())
+                    notifyItemChanged(i.row(), LVIS_SELECTED);
+            });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (previous.isValid())
+                    notifyItemChanged(previous.row(), LVIS_FOCUSED);
+                if (current.isValid())
+                    notifyItemChanged(current.row(), LVIS_FOCUSED);
+            });
+}
+
+void ListViewWidget::notifyItemChanged(int row, unsigned changed)
+{
+    NMLISTVIEW nm;
+    nm.iItem = row;
+    nm.uChanged = LVIF_STATE;
+    nm.uNewState = changed;
+    site.Notify(MsgKind::Notify, LVN_ITEMCHANGED, &nm.hdr);
+}
+
+void ListViewWidget::insertColumn(const QString& heading)
+{
+    ++m_columns;
+    setHeaderLabels({heading});
+}
+
+void ListViewWidget::deleteColumn()
+{
+    if (m_columns > 0)
+        --m_columns;
+    if (m_columns == 0)
+        setHeaderLabels({QString()});
+}
+
+bool ListViewWidget::hasCheckBoxes() const { return (m_extendedStyle & LVS_EX_CHECKBOXES) != 0; }
+
+void ListViewWidget::setExtendedStyle(unsigned style)
+{
+    bool hadChecks = hasCheckBoxes();
+    m_extendedStyle = style;
+    if (hasCheckBoxes() != hadChecks) {
+        for (int i = 0; i < topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = topLevelItem(i);
+            if (hasCheckBoxes()) {
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(0, Qt::Unchecked);
+            } else {
+                item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+                item->setData(0, Qt::CheckStateRole, QVariant());
+            }
+        }
+    }
+}
+
+int ListViewWidget::insertRow(int index, const QString& text)
+{
+    index = std::clamp(index, 0, topLevelItemCount());
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (hasCheckBoxes()) {
+        flags |= Qt::ItemIsUserCheckable;
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    item->setFlags(flags);
+    insertTopLevelItem(index, item);
+    return index;
+}
+
+void ListViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    // A click on empty space leaves no row selected.
+    if (itemAt(event->position().toPoint()) == nullptr)
+        clearSelection();
+    QTreeWidget::mousePressEvent(event);
+}
+
+void ListViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        NMLISTVIEW nm;
+        QTreeWidgetItem* item = itemAt(event->position().toPoint());
+        nm.iItem = item != nullptr ? indexOfTopLevelItem(item) : -1;
+        site.Notify(MsgKind::Notify, NM_CLICK, &nm.hdr);
+    }
+}
+
+void ListViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        NMLISTVIEW nm;
+        QTreeWidgetItem* item = itemAt(event->position().toPoint());
+        nm.iItem = item != nullptr ? indexOfTopLevelItem(item) : -1;
+        site.Notify(MsgKind::Notify, NM_DBLCLK, &nm.hdr);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "framework/widgets/ControlSite.h"
+
+#include <QTreeWidget>
+
+// A report-view list with one column: single selection, optional check boxes. NM_CLICK comes
+// after a mouse click has moved the selection (also when it leaves no row selected), NM_DBLCLK
+// on a double click, LVN_ITEMCHANGED for check, selection and focus changes. The keyboard moves
+// the selection without NM_CLICK; the mouse and the space bar toggle check boxes.
+class ListViewWidget : public QTreeWidget {
+    Q_OBJECT
+public:
+    ListViewWidget(const ControlSite& site, unsigned style, QWidget* parent);
+
+    ControlSite site;
+
+    int columnCount() const { return m_columns; }
+    void insertColumn(const QString& heading);
+    void deleteColumn();
+    unsigned extendedStyle() const { return m_extendedStyle; }
+    void setExtendedStyle(unsigned style);
+    bool hasCheckBoxes() const;
+    // Inserts a text-only row at index (clamped to the row count); returns its index.
+    int insertRow(int index, const QString& text);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void notifyItemChanged(int row, unsigned changed);
+
+    int m_columns = 0;
+    unsigned m_extendedStyle = 0;
+};
