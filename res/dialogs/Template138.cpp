@@ -1,0 +1,12 @@
+// Template 138: the header unknowns dialog.
+#include "framework/DialogTemplate.h"
+
+namespace {
+constexpr DlgControl kControls[] = {
+    {-1, CtlKind::Label, "", 0, 0, 0, 0, ST_NONE},
+};
+} // namespace
+
+extern const DialogTemplate kTemplate138 = {
+    138, "", 191, 177, "MS Sans Serif", 8, DS_MODALFRAME, kControls,
+};
