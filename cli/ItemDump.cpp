@@ -1,0 +1,171 @@
+#include "cli/ItemDump.h"
+
+#include "item/COrvandelDoc.h"
+
+#include <string>
+
+namespace {
+// Where the text of a name or code ends: its first NUL, or its full size.
+std::size_t TextLength(const std::uint8_t* bytes, std::size_t size)
+{
+    std::size_t n = 0;
+    while (n < size && bytes[n] != 0)
+        ++n;
+    return n;
+}
+
+bool TailIsZero(const std::uint8_t* bytes, std::size_t from, std::size_t size)
+{
+    for (std::size_t i = from; i < size; ++i)
+        if (bytes[i] != 0)
+            return false;
+    return true;
+}
+
+// A quoted text value for the line format; characters below 0x20, '"' and '\' are escaped so
+// that a line never breaks and the value's ends stay visible.
+std::string QuoteText(const std::uint8_t* bytes, std::size_t n)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t b = bytes[i];
+        if (b == '"' || b == '\\') {
+            out += '\\';
+            out += static_cast<char>(b);
+        } else if (b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += kDigits[b >> 4];
+            out += kDigits[b & 0xF];
+        } else {
+            out += ItemDump::Latin1ToUtf8(&b, 1);
+        }
+    }
+    out += '"';
+    return out;
+}
+
+void WriteRecordText(std::ostream& out, const std::string& prefix,
+                     std::span<const ItemField> table, const std::uint8_t* record)
+{
+    for (const ItemField& f : table) {
+        const std::uint8_t* bytes = record + f.offset;
+        out << prefix << '.' << f.name << " = ";
+        switch (f.kind) {
+        case FieldKind::ResourceName:
+        case FieldKind::Chars: {
+            std::size_t n = TextLength(bytes, f.size);
+            out << QuoteText(bytes, n);
+            if (!TailIsZero(bytes, n, f.size))
+                out << " (hex " << ItemDump::Hex(bytes, f.size) << ')';
+            break;
+        }
+        case FieldKind::Bytes:
+            out << ItemDump::Hex(bytes, f.size);
+            break;
+        default:
+            out << ItemFields::GetInteger(f, record);
+            break;
+        }
+        out << '\n';
+    }
+}
+} // namespace
+
+std::string ItemDump::Hex(const std::uint8_t* bytes, std::size_t size)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(2 * size);
+    for (std::size_t i = 0; i < size; ++i) {
+        out += kDigits[bytes[i] >> 4];
+        out += kDigits[bytes[i] & 0xF];
+    }
+    return out;
+}
+
+std::string ItemDump::Latin1ToUtf8(const std::uint8_t* bytes, std::size_t size)
+{
+    std::string out;
+    out.reserve(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        std::uint8_t b = bytes[i];
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+        } else {
+            out += static_cast<char>(0xC0 | (b >> 6));
+            out += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}
+
+ItemDump::Json ItemDump::TextFieldToJson(const std::uint8_t* bytes, std::size_t size)
+{
+    std::size_t n = TextLength(bytes, size);
+    std::string text = Latin1ToUtf8(bytes, n);
+    if (TailIsZero(bytes, n, size))
+        return Json(text);
+    Json value = Json::object();
+    value["text"] = text;
+    value["hex"] = Hex(bytes, size);
+    return value;
+}
+
+ItemDump::Json ItemDump::RecordToJson(std::span<const ItemField> table, const std::uint8_t* record)
+{
+    Json obj = Json::object();
+    for (const ItemField& f : table) {
+        const std::uint8_t* bytes = record + f.offset;
+        std::string name(f.name);
+        switch (f.kind) {
+        case FieldKind::ResourceName:
+        case FieldKind::Chars:
+            obj[name] = TextFieldToJson(bytes, f.size);
+            break;
+        case FieldKind::Bytes:
+            obj[name] = Hex(bytes, f.size);
+            break;
+        default:
+            obj[name] = ItemFields::GetInteger(f, record);
+            break;
+        }
+    }
+    return obj;
+}
+
+ItemDump::Json ItemDump::ToJson(COrvandelDoc& doc)
+{
+    Json root = Json::object();
+    root["header"] = RecordToJson(ItemFields::Header(), RecordBytes(doc.GetHeader()));
+    Json equipped = Json::array();
+    for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)
+        equipped.push_back(RecordToJson(ItemFields::Effect(), RecordBytes(doc.GetEquippedEffect(j))));
+    root["equippedEffects"] = std::move(equipped);
+    Json abilities = Json::array();
+    for (int i = 0; i < doc.GetAbilityCount(); ++i) {
+        Json ability = RecordToJson(ItemFields::Ability(), RecordBytes(doc.GetAbility(i)));
+        Json effects = Json::array();
+        for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
+            effects.push_back(RecordToJson(ItemFields::Effect(), RecordBytes(doc.GetAbilityEffect(i, j))));
+        ability["effects"] = std::move(effects);
+        abilities.push_back(std::move(ability));
+    }
+    root["abilities"] = std::move(abilities);
+    return root;
+}
+
+void ItemDump::WriteText(COrvandelDoc& doc, std::ostream& out)
+{
+    WriteRecordText(out, "header", ItemFields::Header(), RecordBytes(doc.GetHeader()));
+    for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)
+        WriteRecordText(out, "equippedEffects[" + std::to_string(j) + "]", ItemFields::Effect(),
+                        RecordBytes(doc.GetEquippedEffect(j)));
+    for (int i = 0; i < doc.GetAbilityCount(); ++i) {
+        const std::string ability = "abilities[" + std::to_string(i) + "]";
+        WriteRecordText(out, ability, ItemFields::Ability(), RecordBytes(doc.GetAbility(i)));
+        for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
+            WriteRecordText(out, ability + ".effects[" + std::to_string(j) + "]",
+                            ItemFields::Effect(), RecordBytes(doc.GetAbilityEffect(i, j)));
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "item/ItemFields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <ostream>
+#include <span>
+
+class COrvandelDoc;
+
+// Renders every field of every record of a document by the field tables: as JSON that keeps
+// every byte (so that it can be read back), or as one "path = value" line per field.
+class ItemDump {
+public:
+    using Json = nlohmann::ordered_json;
+
+    // {"header": {...}, "equippedEffects": [...], "abilities": [{..., "effects": [...]}]}
+    static Json ToJson(COrvandelDoc& doc);
+    static void WriteText(COrvandelDoc& doc, std::ostream& out);
+
+    // One record's fields as a JSON object, in table order.
+    static Json RecordToJson(std::span<const ItemField> table, const std::uint8_t* record);
+    // A text field (ResourceName or chars): the Latin-1 characters up to the first NUL as a
+    // string, or {"text": ..., "hex": ...} when bytes after that NUL are not all zero.
+    static Json TextFieldToJson(const std::uint8_t* bytes, std::size_t size);
+
+    static std::string Hex(const std::uint8_t* bytes, std::size_t size);
+    // Latin-1 bytes as UTF-8: each byte becomes the character of the same code.
+    static std::string Latin1ToUtf8(const std::uint8_t* bytes, std::size_t size);
+};
