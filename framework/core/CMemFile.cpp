@@ -5,10 +5,12 @@
 
 std::size_t CMemFile::Read(void* buffer, std::size_t n)
 {
-    if (n > 0 && m_moved + n > m_failAfter)
-        throw CFileException("read failed");
     std::size_t available = m_position < m_data.size() ? m_data.size() - m_position : 0;
     std::size_t count = std::min(n, available);
+    // Only the bytes that would really move count: asking for more than the rest of the data
+    // is how every reader meets the end, not a transfer past the limit.
+    if (count > 0 && m_moved + count > m_failAfter)
+        throw CFileException("read failed");
     if (count > 0)
         std::memcpy(buffer, m_data.data() + m_position, count);
     m_position += count;
