@@ -1,0 +1,153 @@
+#include "dialogs/CEffectPropertiesDlg.h"
+
+#include "dialogs/CEffectUnknownsDlg.h"
+#include "framework/CDataExchange.h"
+#include "framework/CSpinButtonCtrl.h"
+#include "item/ItemRecords.h"
+
+#include <cstdint>
+#include <iterator>
+
+namespace {
+// One row of the saving-throw list: its text and the bit it stands for ("None" stands for 0).
+struct SavingThrowRow {
+    const char* text;
+    std::uint32_t value;
+};
+constexpr SavingThrowRow kSavingThrows[] = {
+    {"None", 0},
+    {"Spells", 1},
+    {"Breath Weapon", 2},
+    {"Death/Poison", 4},
+    {"Rod/Staff/Wand", 8},
+    {"Petrification/Polymorph", 16},
+};
+// The bits that some row stands for; the others are carried through OK unchanged.
+constexpr std::uint32_t kSavingThrowBits = 1 | 2 | 4 | 8 | 16;
+
+constexpr int kSpinButtons[] = {1009, 1017, 1025, 1028, 1023};
+constexpr int kSpinLower = 0;
+constexpr int kSpinUpper = 32676;
+
+// The template lists types 0 to 153; the others get a numbered placeholder on opening.
+constexpr int kFirstUnknownType = 154;
+constexpr int kLastUnknownType = 254;
+} // namespace
+
+BEGIN_MESSAGE_MAP(CEffectPropertiesDlg, CDialog)
+    ON_BN_CLICKED(1019, OnClickUnknown)
+END_MESSAGE_MAP()
+
+CEffectPropertiesDlg::CEffectPropertiesDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+CEffectPropertiesDlg::~CEffectPropertiesDlg() = default;
+
+void CEffectPropertiesDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, 1013, m_comboType);
+    DDX_Control(pDX, 1047, m_listSavingThrow);
+    DDX_CBIndex(pDX, 1014, m_nTarget);
+    DDX_CBIndex(pDX, 1015, m_nTimeMode);
+    DDX_CBIndex(pDX, 1013, m_nType);
+    DDX_Text(pDX, 1026, m_nDiceSides);
+    DDX_Text(pDX, 1024, m_nDiceCount);
+    DDX_Text(pDX, 1018, m_strResource);
+    DDV_MaxChars(pDX, m_strResource, 8);
+    DDX_Text(pDX, 1010, m_nParameter1);
+    DDX_Text(pDX, 1011, m_nParameter2);
+    DDX_Text(pDX, 1022, m_nSaveBonus);
+    DDX_Text(pDX, 1012, m_nTimeLength);
+    DDX_Text(pDX, 1016, m_nProbability);
+}
+
+BOOL CEffectPropertiesDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (m_pEffect == nullptr)
+        return FALSE;
+    const ItemEffect& effect = *m_pEffect;
+
+    for (int id : kSpinButtons)
+        if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
+            spin->SetRange32(kSpinLower, kSpinUpper);
+
+    const std::uint32_t savingThrow = effect.savingThrow;
+    m_listSavingThrow.SetExtendedStyle(m_listSavingThrow.GetExtendedStyle() | LVS_EX_CHECKBOXES);
+    m_listSavingThrow.InsertColumn(0, CString(), LVCFMT_LEFT);
+    for (int row = 0; row < static_cast<int>(std::size(kSavingThrows)); ++row) {
+        m_listSavingThrow.InsertItem(row, CString(kSavingThrows[row].text));
+        m_listSavingThrow.SetCheck(row, (kSavingThrows[row].value & savingThrow) != 0);
+    }
+    if (savingThrow == 0)
+        m_listSavingThrow.SetCheck(0, true);
+    m_listSavingThrow.SetColumnWidth(0, LVSCW_AUTOSIZE);
+
+    for (int type = kFirstUnknownType; type <= kLastUnknownType; ++type) {
+        CString text;
+        text.Format("Unknown Effect %d", type);
+        m_comboType.AddString(text);
+    }
+
+    m_nType = effect.type;
+    m_nTarget = static_cast<int>(effect.target) - 1;
+    m_nTimeMode = effect.timeMode;
+    m_nParameter1 = effect.parameter1;
+    m_nParameter2 = effect.parameter2;
+    m_nTimeLength = effect.timeLength;
+    m_nDiceCount = effect.diceCount;
+    m_nDiceSides = effect.diceSides;
+    m_nSaveBonus = effect.saveBonus;
+    m_nProbability = effect.probability;
+    m_strResource = CString::FromBytes(effect.resource.GetText());
+
+    UpdateData(false);
+    return TRUE;
+}
+
+void CEffectPropertiesDlg::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    if (m_pEffect != nullptr) {
+        ItemEffect& effect = *m_pEffect;
+        effect.diceSides = m_nDiceSides;
+        effect.diceCount = m_nDiceCount;
+        effect.probability = static_cast<std::uint16_t>(m_nProbability);
+        effect.saveBonus = m_nSaveBonus;
+        // A combo box without a selection shows a stored value that has no item (or a target
+        // of 0): the user chose nothing, so the stored value stays as it was.
+        if (m_nTarget != -1)
+            effect.target = static_cast<std::uint8_t>(m_nTarget + 1);
+        if (m_nTimeMode != -1)
+            effect.timeMode = static_cast<std::uint8_t>(m_nTimeMode);
+        if (m_nType != -1)
+            effect.type = static_cast<std::uint16_t>(m_nType);
+        effect.parameter1 = static_cast<std::int32_t>(m_nParameter1);
+        effect.parameter2 = static_cast<std::int32_t>(m_nParameter2);
+        effect.timeLength = static_cast<std::int32_t>(m_nTimeLength);
+        effect.resource.SetText(m_strResource.GetBytes());
+
+        // The rows rebuild the bits they stand for; bits that no row shows are kept.
+        std::uint32_t savingThrow = effect.savingThrow & ~kSavingThrowBits;
+        if (!m_listSavingThrow.GetCheck(0)) {
+            const int rows = m_listSavingThrow.GetItemCount();
+            for (int row = 0; row < rows && row < static_cast<int>(std::size(kSavingThrows));
+                 ++row)
+                if (m_listSavingThrow.GetCheck(row))
+                    savingThrow |= kSavingThrows[row].value;
+        }
+        effect.savingThrow = savingThrow;
+    }
+    EndDialog(IDOK);
+}
+
+void CEffectPropertiesDlg::OnClickUnknown()
+{
+    if (m_pEffect == nullptr)
+        return;
+    CEffectUnknownsDlg dlg(this);
+    dlg.CopyFrom(*m_pEffect);
+    if (dlg.DoModal() == IDOK)
+        dlg.CopyTo(*m_pEffect);
+}
