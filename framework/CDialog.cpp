@@ -52,7 +52,11 @@ int CDialog::DoModal()
     dlg->setFixedSize(DialogUnits(dlg->font()).mapSize(tmpl->cx, tmpl->cy));
 
     m_nModalResult = IDCANCEL;
-    if (OnInitDialog()) {
+    dlg->setWindowModality(Qt::ApplicationModal);
+    BOOL bSetFocus = OnInitDialog();
+    // Shown before the focus is placed, since a hidden widget does not take it.
+    dlg->show();
+    if (bSetFocus) {
         for (const DlgControl& c : tmpl->controls) {
             CWnd* ctrl = GetDlgItem(c.id);
             QWidget* w = ctrl != nullptr ? ctrl->GetSafeHwnd() : nullptr;

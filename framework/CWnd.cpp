@@ -12,6 +12,7 @@
 #include "framework/widgets/CheckBoxWidget.h"
 #include "framework/widgets/ComboBoxWidget.h"
 #include "framework/widgets/EditBox.h"
+#include "framework/widgets/GroupBoxWidget.h"
 #include "framework/widgets/ListViewWidget.h"
 #include "framework/widgets/MultiLineEdit.h"
 #include "framework/widgets/PushButtonWidget.h"
@@ -130,7 +131,8 @@ QString labelFor(const DialogTemplate& tmpl, const DlgControl& c)
     for (const DlgControl& l : tmpl.controls) {
         if (l.kind != CtlKind::Label || l.text == nullptr || *l.text == 0)
             continue;
-        if (l.x + l.cx <= c.x + 2 && midY >= l.y - 4 && midY <= l.y + l.cy + 4) {
+        const int gap = c.x - (l.x + l.cx);
+        if (gap >= -2 && gap <= 40 && midY >= l.y - 4 && midY <= l.y + l.cy + 4) {
             int d = c.x - (l.x + l.cx);
             if (best == nullptr || d < bestDistance) {
                 best = &l;
@@ -214,10 +216,7 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
             break;
         }
         case CtlKind::GroupBox: {
-            auto* g = new QGroupBox(text, parent);
-            // It only frames its neighbours: clicks go to the controls inside it.
-            g->setAttribute(Qt::WA_TransparentForMouseEvents);
-            g->setFocusPolicy(Qt::NoFocus);
+            auto* g = new GroupBoxWidget(text, parent);
             groups.push_back(g);
             w = g;
             break;

@@ -6,14 +6,17 @@ namespace {
 // Judges only what the user inserts, so text set by code is never refused or rewritten.
 class InsertionFilter : public QValidator {
 public:
-    InsertionFilter(QLineEdit* edit, bool digitsOnly)
-        : QValidator(edit), m_edit(edit), m_digitsOnly(digitsOnly)
+    InsertionFilter(QLineEdit* edit, bool digitsOnly) : QValidator(edit), m_digitsOnly(digitsOnly)
     {
+        m_accepted = edit->text();
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { m_accepted = t; });
     }
 
+    // The line edit has already taken the new text when it asks, so the text before the change
+    // is the last one it reported.
     State validate(QString& input, int&) const override
     {
-        const QString old = m_edit->text();
+        const QString& old = m_accepted;
         qsizetype prefix = 0;
         qsizetype limit = std::min(old.size(), input.size());
         while (prefix < limit && old[prefix] == input[prefix])
@@ -33,7 +36,7 @@ public:
     }
 
 private:
-    QLineEdit* m_edit;
+    QString m_accepted;
     bool m_digitsOnly;
 };
 } // namespace

@@ -13,7 +13,7 @@ class MessageBoxRecorder {
 public:
     MessageBoxRecorder()
     {
-        AfxSetMessageBoxHandler([this](const QString& text, unsigned) {
+        AfxSetMessageBoxHandler([this](const QString& text, unsigned) -> int {
             texts << text;
             if (answers.empty())
                 return IDOK;
