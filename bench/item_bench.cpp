@@ -1,0 +1,163 @@
+// Load and save through the document against moving the same bytes as one block, for the real
+// corpus and for the largest item the format can hold. Prints the ratio of the two in this run
+// and the peak memory; no absolute time is judged.
+#include "framework/core/CArchive.h"
+#include "framework/core/CMemFile.h"
+#include "item/COrvandelDoc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+using ByteVec = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+std::vector<ByteVec> LoadCorpus()
+{
+    std::vector<ByteVec> files;
+    const fs::path dir = ORVANDEL_CORPUS_DIR;
+    if (!fs::is_directory(dir))
+        return files;
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.path().extension() == ".itm")
+            paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    for (const fs::path& p : paths) {
+        std::ifstream in(p, std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+ByteVec SaveDoc(COrvandelDoc& doc)
+{
+    CMemFile out;
+    CArchive ar(out, CArchive::store);
+    doc.Serialize(ar);
+    ar.Flush();
+    return out.Data();
+}
+
+// 65535 abilities; the first and the last own 65535 effects each, so the last one's first effect
+// index is 65535: every list and index at its limit. Built by loading a header and ability
+// table that describe it (the effect records read as zero), then saving it in full.
+ByteVec LargestItem()
+{
+    ByteVec file(kHeaderSize + kAbilitySize * 65535, 0);
+    COrvandelDoc empty;
+    std::copy(RecordBytes(empty.GetHeader()), RecordBytes(empty.GetHeader()) + kHeaderSize, file.begin());
+    auto put16 = [&](std::size_t at, std::uint16_t v) {
+        file[at] = static_cast<std::uint8_t>(v);
+        file[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    };
+    put16(0x68, 65535);
+    put16(kHeaderSize + 0x1E, 65535);
+    put16(kHeaderSize + kAbilitySize * 65534 + 0x1E, 65535);
+    COrvandelDoc doc;
+    CMemFile in(file);
+    CArchive ar(in, CArchive::load);
+    doc.Serialize(ar);
+    return SaveDoc(doc);
+}
+
+// The document's way: record by record into owned records, then out again.
+void DocumentRoundTrip(benchmark::State& state, const std::vector<ByteVec>& files)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (const ByteVec& f : files) {
+            COrvandelDoc doc;
+            CMemFile in(f);
+            CArchive ar(in, CArchive::load);
+            doc.Serialize(ar);
+            ByteVec out = SaveDoc(doc);
+            benchmark::DoNotOptimize(out.data());
+            bytes += f.size();
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+// The floor: the same devices, each file read and written as one block.
+void BlockRoundTrip(benchmark::State& state, const std::vector<ByteVec>& files)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (const ByteVec& f : files) {
+            CMemFile in(f);
+            ByteVec buffer(f.size());
+            in.Read(buffer.data(), buffer.size());
+            CMemFile out;
+            out.Write(buffer.data(), buffer.size());
+            benchmark::DoNotOptimize(out.Data().data());
+            bytes += f.size();
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+// Keeps each benchmark's time per iteration as it reports, for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    static const std::vector<ByteVec> corpus = LoadCorpus();
+    static const std::vector<ByteVec> largest = {LargestItem()};
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!corpus.empty()) {
+        benchmark::RegisterBenchmark("Corpus/Document", DocumentRoundTrip, corpus);
+        benchmark::RegisterBenchmark("Corpus/Block", BlockRoundTrip, corpus);
+        pairs.emplace_back("Corpus/Document", "Corpus/Block");
+    } else {
+        std::printf("No corpus at %s: its benchmarks are skipped.\n", ORVANDEL_CORPUS_DIR);
+    }
+    benchmark::RegisterBenchmark("Largest/Document", DocumentRoundTrip, largest)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Largest/Block", BlockRoundTrip, largest)->Unit(benchmark::kMillisecond);
+    pairs.emplace_back("Largest/Document", "Largest/Block");
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nLoad + save through the document against one block copy, same run:\n");
+    for (const auto& [doc, block] : pairs) {
+        auto d = reporter.times.find(doc);
+        auto b = reporter.times.find(block);
+        if (d == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
+            continue;
+        std::printf("  %-18s %8.1f x  (%s / %s)\n", doc.substr(0, doc.find('/')).c_str(),
+                    d->second / b->second, doc.c_str(), block.c_str());
+    }
+    std::printf("  largest item: %zu bytes; corpus: %zu files\n", largest.front().size(), corpus.size());
+    struct rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("Peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);
+    return 0;
+}
