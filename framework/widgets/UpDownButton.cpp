@@ -64,12 +64,10 @@ void UpDownButton::step(int delta)
     bool ok = false;
     long long current = m_buddy->text().trimmed().toLongLong(&ok);
     long long next = 0;
-    if (!ok)
+    if (!ok || current < lo)
         next = lo;
     else if (current > hi)
         next = hi;
-    else if (current < lo)
-        next = lo;
     else {
         next = current + delta;
         if (next > hi)
