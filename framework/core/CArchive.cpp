@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-CArchive::CArchive(CFile& file, Mode mode) : m_file(file), m_mode(mode), m_buffer(kBufferSize) {}
+CArchive::CArchive(CFile& file, Mode mode)
+    : m_file(file), m_mode(mode), m_buffer(std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize))
+{
+}
 
 std::size_t CArchive::Read(void* buffer, std::size_t n)
 {
@@ -22,14 +25,14 @@ std::size_t CArchive::Read(void* buffer, std::size_t n)
                 break;
             }
             m_begin = 0;
-            m_end = m_file.Read(m_buffer.data(), kBufferSize);
+            m_end = m_file.Read(m_buffer.get(), kBufferSize);
             if (m_end == 0) {
                 m_atEnd = true;
                 break;
             }
         }
         std::size_t take = std::min(n - done, m_end - m_begin);
-        std::memcpy(out + done, m_buffer.data() + m_begin, take);
+        std::memcpy(out + done, m_buffer.get() + m_begin, take);
         m_begin += take;
         done += take;
     }
@@ -46,7 +49,7 @@ void CArchive::Write(const void* buffer, std::size_t n)
             return;
         }
     }
-    std::memcpy(m_buffer.data() + m_end, in, n);
+    std::memcpy(m_buffer.get() + m_end, in, n);
     m_end += n;
 }
 
@@ -55,6 +58,6 @@ void CArchive::Flush()
     if (m_mode == store && m_end > 0) {
         std::size_t pending = m_end;
         m_end = 0;
-        m_file.Write(m_buffer.data(), pending);
+        m_file.Write(m_buffer.get(), pending);
     }
 }

@@ -13,17 +13,20 @@ CDiskFile::~CDiskFile()
 
 bool CDiskFile::Open(const std::string& path, Mode mode, unsigned permissions)
 {
-    int flags = mode == Mode::Read ? O_RDONLY : (O_WRONLY | O_CREAT | O_EXCL);
+    // Non-blocking, so that opening a FIFO without a writer does not hang; only regular files
+    // (not folders, FIFOs or devices) are item files.
+    int flags = mode == Mode::Read ? (O_RDONLY | O_NONBLOCK) : (O_WRONLY | O_CREAT | O_EXCL);
     m_fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(permissions));
     if (m_fd < 0)
         return false;
     struct stat st{};
-    // A folder opens for reading on Linux but is no item file.
-    if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(m_fd);
         m_fd = -1;
         return false;
     }
+    if (mode == Mode::Read)
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     return true;
 }
 

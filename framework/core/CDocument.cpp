@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,12 +92,14 @@ bool CDocument::OnSaveDocument(const std::string& path)
             target = resolved;
     }
     fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    // A short name, so that a long but valid file name still leaves room for it.
+    std::string temp = (dir / ".orvandel-save.XXXXXX").string();
 
     mode_t mode = 0;
     struct stat st{};
     if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
+        // Only a regular file is replaced, and never one whose mode bits forbid writing.
+        if (!S_ISREG(st.st_mode) || IsReadOnlyFile(target.string())) {
             ReportError(AFX_IDP_FAILED_TO_SAVE_DOC);
             return false;
         }
@@ -128,6 +131,14 @@ bool CDocument::OnSaveDocument(const std::string& path)
     }
     if (ok && std::rename(temp.c_str(), target.c_str()) != 0)
         ok = false;
+    if (ok) {
+        // Make the rename itself durable.
+        int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+    }
     if (!ok) {
         ::unlink(temp.c_str());
         ReportError(AFX_IDP_FAILED_TO_SAVE_DOC);
