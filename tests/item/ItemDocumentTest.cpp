@@ -335,14 +335,34 @@ TEST_F(ItemDocumentFiles, OpenAndSaveThroughFiles)
 TEST_F(ItemDocumentFiles, OpenFailureKeepsTheCurrentItem)
 {
     std::filesystem::create_directory(dir / "folder.itm");
-    for (const char* name : {"missing.itm", "folder.itm"}) {
+    // A FIFO with no writer must be refused at once, not block the program.
+    ASSERT_EQ(::mkfifo((dir / "fifo.itm").c_str(), 0600), 0);
+    for (const char* name : {"missing.itm", "folder.itm", "fifo.itm"}) {
         COrvandelDoc doc;
         Populate(doc);
         const Snapshot before(doc);
         EXPECT_FALSE(doc.OnOpenDocument((dir / name).string())) << name;
         EXPECT_TRUE(Snapshot(doc) == before) << name;
     }
-    EXPECT_EQ(errors.Messages(), std::vector<std::string>(2, "Failed to open document."));
+    EXPECT_EQ(errors.Messages(), std::vector<std::string>(3, "Failed to open document."));
+}
+
+TEST_F(ItemDocumentFiles, SaveRefusesAReadOnlyFileAndTakesLongNames)
+{
+    COrvandelDoc doc;
+    Populate(doc);
+    const std::filesystem::path locked = dir / "locked.itm";
+    WriteFile(locked, {7});
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    EXPECT_TRUE(CDocument::IsReadOnlyFile(locked.string()));
+    EXPECT_FALSE(doc.OnSaveDocument(locked.string())) << "mode bits forbid it, also for root";
+    EXPECT_EQ(ReadFile(locked), ByteVec{7});
+    EXPECT_EQ(errors.Messages(), std::vector<std::string>{"Failed to save document."});
+
+    // A name of 250 bytes is valid, and so must be its save.
+    const std::filesystem::path longName = dir / (std::string(246, 'n') + ".itm");
+    ASSERT_TRUE(doc.OnSaveDocument(longName.string()));
+    EXPECT_EQ(ReadFile(longName), Save(doc));
 }
 
 TEST_F(ItemDocumentFiles, SaveOntoImpossiblePathsFailsAndTouchesNothing)
