@@ -1,0 +1,190 @@
+// The "Graphics" page on real widgets: the three icon names and the animation code.
+#include "views/CGraphicsView.h"
+
+#include "HeaderPagesTestSupport.h"
+#include "item/COrvandelDoc.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/PageHarness.h"
+#include "views/GraphicsTables.h"
+
+#include <gtest/gtest.h>
+
+using namespace pagetest;
+
+namespace {
+
+// The three icon boxes and the fields they edit, in exchange order.
+struct IconBox {
+    int edit;
+    ResourceName ItemHeader::*field;
+};
+constexpr IconBox kBoxes[] = {
+    {1029, &ItemHeader::descriptionIcon},
+    {1025, &ItemHeader::groundIcon},
+    {1027, &ItemHeader::inventoryIcon},
+};
+
+void SetName(ResourceName& name, const char (&bytes)[9])
+{
+    std::memcpy(name.bytes, bytes, 8);
+}
+
+void SetCode(ItemHeader& h, char a, char b)
+{
+    h.animationType[0] = static_cast<std::uint8_t>(a);
+    h.animationType[1] = static_cast<std::uint8_t>(b);
+}
+
+std::string Code(const ItemHeader& h)
+{
+    return std::string{static_cast<char>(h.animationType[0]), static_cast<char>(h.animationType[1])};
+}
+
+class GraphicsPage : public ::testing::Test {
+protected:
+    void Show(const ItemHeader& h)
+    {
+        harness.Doc().GetHeader() = h;
+        ASSERT_NE(harness.CreatePage(), nullptr);
+    }
+    ItemHeader& Hdr() { return harness.Doc().GetHeader(); }
+    QLineEdit* Edit(int id) { return harness.Control<QLineEdit>(id); }
+    ListViewWidget* Animations() { return harness.Control<ListViewWidget>(1030); }
+
+    MessageBoxRecorder messages;
+    PageHarness harness{RUNTIME_CLASS(CGraphicsView)};
+};
+
+TEST_F(GraphicsPage, NewItemShowsEmptyBoxesAndNone)
+{
+    harness.Doc().OnNewDocument();
+    ASSERT_NE(harness.CreatePage(), nullptr);
+    for (const IconBox& b : kBoxes) {
+        EXPECT_EQ(Edit(b.edit)->text(), QString()) << b.edit;
+        EXPECT_EQ(Edit(b.edit)->maxLength(), 8);
+    }
+    QStringList texts;
+    for (const AnimationRow& r : kAnimationRows)
+        texts << QString::fromLatin1(r.text);
+    EXPECT_EQ(RowTexts(Animations()), texts);
+    EXPECT_EQ(SelectedRow(Animations()), 0);
+    EXPECT_EQ(Code(Hdr()), std::string(2, '\0')) << "showing None stores nothing";
+    EXPECT_FALSE(harness.Doc().IsModified());
+}
+
+TEST_F(GraphicsPage, StoredCodeSelectsItsRowOrShowsNone)
+{
+    const struct {
+        char a, b;
+        int row;
+    } cases[] = {
+        {'2', 'A', 1},  {'A', 'X', 7},  {'H', '0', 18}, {'H', '5', 23}, {'W', 'H', 33},
+        {' ', ' ', 0},  {'a', 'x', 0},  {'Z', 'Z', 0},  {'\0', '\0', 0}, {'A', '\0', 0},
+    };
+    for (const auto& c : cases) {
+        ItemHeader h = NewHeader();
+        SetCode(h, c.a, c.b);
+        h.unknown24[0] = 'A'; // the bytes after the field are not part of it
+        h.unknown24[1] = 'X';
+        Show(h);
+        EXPECT_EQ(SelectedRow(Animations()), c.row) << c.a << c.b;
+        EXPECT_EQ(Code(Hdr()), (std::string{c.a, c.b}));
+    }
+}
+
+TEST_F(GraphicsPage, ClickStoresTheRowCodeKeyboardStoresNothing)
+{
+    Show(NewHeader());
+    ClickRowText(Animations(), 1);
+    EXPECT_EQ(Code(Hdr()), "2A");
+    EXPECT_TRUE(harness.Doc().IsModified());
+
+    ClickRowText(Animations(), 0);
+    EXPECT_EQ(Code(Hdr()), "  ") << "None stores two blanks";
+
+    ClickRowText(Animations(), 4);
+    harness.Doc().SetModifiedFlag(false);
+    Animations()->setFocus();
+    QTest::keyClick(Animations(), Qt::Key_Down);
+    QTest::keyClick(Animations(), Qt::Key_Down);
+    EXPECT_EQ(SelectedRow(Animations()), 6);
+    EXPECT_EQ(Code(Hdr()), "2W");
+    EXPECT_FALSE(harness.Doc().IsModified());
+
+    Animations()->scrollToItem(Animations()->topLevelItem(33));
+    ClickRowText(Animations(), 33);
+    EXPECT_EQ(Code(Hdr()), "WH");
+    EXPECT_EQ(Hdr().unknown24[0], 0);
+}
+
+TEST_F(GraphicsPage, IconNamesShowUpToTheFirstNulInStoredCase)
+{
+    ItemHeader h = NewHeader();
+    SetName(h.descriptionIcon, "ABCDEFGH");
+    SetName(h.groundIcon, "gIcon\0xy");
+    SetName(h.inventoryIcon, "\0ZZZZZZZ");
+    Show(h);
+    EXPECT_EQ(Edit(1029)->text(), QStringLiteral("ABCDEFGH"));
+    EXPECT_EQ(Edit(1025)->text(), QStringLiteral("gIcon"));
+    EXPECT_EQ(Edit(1027)->text(), QString());
+    EXPECT_EQ(HeaderBytes(Hdr()), HeaderBytes(h));
+
+    // A full name takes no ninth character.
+    QTest::keyClick(Edit(1029), Qt::Key_End);
+    QTest::keyClicks(Edit(1029), QStringLiteral("I"));
+    EXPECT_EQ(Edit(1029)->text(), QStringLiteral("ABCDEFGH"));
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(GraphicsPage, TypingRewritesTheWholeField)
+{
+    for (const IconBox& b : kBoxes) {
+        ItemHeader h = NewHeader();
+        SetName(h.*b.field, "ab\0xxxxx");
+        Show(h);
+        harness.Doc().SetModifiedFlag(false);
+        Retype(Edit(b.edit), QStringLiteral("sWd"));
+        ItemHeader expected = h;
+        SetName(expected.*b.field, "sWd\0\0\0\0\0");
+        EXPECT_EQ(HeaderBytes(Hdr()), HeaderBytes(expected)) << b.edit;
+        EXPECT_TRUE(harness.Doc().IsModified());
+
+        Retype(Edit(b.edit), QStringLiteral("ABCDEFGH"));
+        SetName(expected.*b.field, "ABCDEFGH");
+        EXPECT_EQ(HeaderBytes(Hdr()), HeaderBytes(expected));
+        QTest::keyClick(Edit(b.edit), Qt::Key_End);
+        QTest::keyClick(Edit(b.edit), Qt::Key_Backspace);
+        SetName(expected.*b.field, "ABCDEFG\0");
+        EXPECT_EQ(HeaderBytes(Hdr()), HeaderBytes(expected));
+    }
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(GraphicsPage, UnknownCodesSurviveEditsAndSave)
+{
+    const struct {
+        char a, b;
+    } codes[] = {{'a', 'x'}, {'Q', 'Q'}, {'\0', '\0'}, {'\xFF', '1'}};
+    for (const auto& c : codes) {
+        QTemporaryDir dir;
+        const std::string in = dir.filePath(QStringLiteral("in.itm")).toStdString();
+        const std::string out = dir.filePath(QStringLiteral("out.itm")).toStdString();
+        ItemHeader h = NewHeader();
+        SetCode(h, c.a, c.b);
+        h.unknown24[0] = 0x5A;
+        h.unknown24[1] = 0xA5;
+        SetName(h.inventoryIcon, "OLDNAME1");
+        WriteFile(in, HeaderBytes(h));
+        ASSERT_TRUE(harness.Doc().OnOpenDocument(in));
+        ASSERT_NE(harness.CreatePage(), nullptr);
+        EXPECT_EQ(SelectedRow(Animations()), 0);
+
+        Retype(Edit(1027), QStringLiteral("new"));
+        ASSERT_TRUE(harness.Doc().OnSaveDocument(out));
+        ItemHeader expected = h;
+        SetName(expected.inventoryIcon, "new\0\0\0\0\0");
+        EXPECT_EQ(ReadFile(out), HeaderBytes(expected));
+    }
+}
+
+} // namespace
