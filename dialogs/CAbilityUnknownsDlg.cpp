@@ -1,5 +1,6 @@
 #include "dialogs/CAbilityUnknownsDlg.h"
 
+#include "dialogs/ByteEditFit.h"
 #include "framework/CDataExchange.h"
 #include "item/ItemRecords.h"
 
@@ -46,5 +47,6 @@ void CAbilityUnknownsDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CAbilityUnknownsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    FitByteEdits(*this, kByteEdits);
     return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "dialogs/CEffectUnknownsDlg.h"
 
+#include "dialogs/ByteEditFit.h"
 #include "framework/CDataExchange.h"
 #include "item/ItemRecords.h"
 
@@ -45,5 +46,6 @@ void CEffectUnknownsDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CEffectUnknownsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    FitByteEdits(*this, kByteEdits);
     return TRUE;
 }

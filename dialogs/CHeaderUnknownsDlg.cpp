@@ -1,5 +1,6 @@
 #include "dialogs/CHeaderUnknownsDlg.h"
 
+#include "dialogs/ByteEditFit.h"
 #include "framework/CDataExchange.h"
 #include "item/ItemRecords.h"
 
@@ -45,5 +46,6 @@ void CHeaderUnknownsDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CHeaderUnknownsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    FitByteEdits(*this, kByteEdits);
     return TRUE;
 }

@@ -13,6 +13,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,16 @@ void CheckLayoutAndGrab(QWidget* d, int id)
                                  frame->frameShape() == QFrame::VLine)) {
             EXPECT_LE(std::min(frame->width(), frame->height()), 2) << id << ": a rule";
         }
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            QStyleOptionFrame opt;
+            opt.initFrom(edit);
+            opt.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit);
+            QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+            const int room = text.width() - 2 * 2 - 1; // the edit's inner margins, the cursor
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room)
+                << id << ": edit " << name.toStdString() << " clips \"" << edit->text().toStdString()
+                << "\"";
+        }
         if (auto* spin = qobject_cast<UpDownButton*>(w)) {
             ASSERT_NE(spin->buddy(), nullptr) << id << ": up-down " << name.toStdString();
             EXPECT_EQ(spin->geometry().left(), spin->buddy()->geometry().right() + 1)
@@ -74,6 +86,8 @@ TEST(DialogLayout, ControlsFitTheirDialogsAndScreenshotsAreTaken)
     }
     {
         CHeaderUnknownsDlg dlg;
+        for (unsigned char& b : dlg.m_bytes)
+            b = 188;
         RunModal(dlg, [](QWidget* d) {
             CheckLayoutAndGrab(d, 138);
             Click(d, IDCANCEL);
@@ -82,7 +96,7 @@ TEST(DialogLayout, ControlsFitTheirDialogsAndScreenshotsAreTaken)
     {
         CAbilityUnknownsDlg dlg;
         for (int k = 0; k < 20; ++k)
-            dlg.m_bytes[k] = static_cast<unsigned char>(k * 13);
+            dlg.m_bytes[k] = static_cast<unsigned char>(k < 10 ? 255 - k * 11 : k * 13);
         RunModal(dlg, [](QWidget* d) {
             CheckLayoutAndGrab(d, 139);
             Click(d, IDCANCEL);
