@@ -611,3 +611,30 @@ TEST_F(AbilitiesPageTest, SaveAfterEditsWritesTheExpectedFile)
 }
 
 } // namespace
+
+namespace {
+// Writes the page with a sample item to $ORVANDEL_SCREENSHOT_DIR/page-abilities.png when asked.
+TEST_F(AbilitiesPageTest, Screenshot)
+{
+    const QByteArray dir = qgetenv("ORVANDEL_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ORVANDEL_SCREENSHOT_DIR to write the screenshot";
+    AddMarkedAbilities(3, 2);
+    ItemAbility& a = Ability(0);
+    a.attackType = 1;
+    a.target = 1;
+    a.range = 1;
+    a.speed = 5;
+    a.damageDiceCount = 1;
+    a.damageDiceSides = 8;
+    a.damageBonus = 1;
+    a.damageType = 3;
+    a.charges = 0;
+    a.forceIdentify = 1;
+    a.projectileAnimation = 1;
+    a.quickIcon.SetText("ISW1H01");
+    Open();
+    const QString path = QString::fromLocal8Bit(dir) + QStringLiteral("/page-abilities.png");
+    EXPECT_TRUE(page->GetSafeHwnd()->grab().save(path));
+}
+} // namespace

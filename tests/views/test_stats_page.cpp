@@ -361,3 +361,23 @@ TEST_F(StatsPageTest, SaveAfterEditsWritesTheExpectedFile)
 }
 
 } // namespace
+
+namespace {
+// Writes the page with a sample item to $ORVANDEL_SCREENSHOT_DIR/page-stats.png when asked.
+TEST_F(StatsPageTest, Screenshot)
+{
+    const QByteArray dir = qgetenv("ORVANDEL_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ORVANDEL_SCREENSHOT_DIR to write the screenshot";
+    Header().price = 1500;
+    Header().maxQuantity = 1;
+    Header().loreToIdentify = 25;
+    Header().weight = 7;
+    Header().replacementItem.SetText("SW1H01");
+    AddMarkedEffects(4);
+    Open();
+    ClickRowText(List(), 1);
+    const QString path = QString::fromLocal8Bit(dir) + QStringLiteral("/page-stats.png");
+    EXPECT_TRUE(page->GetSafeHwnd()->grab().save(path));
+}
+} // namespace
