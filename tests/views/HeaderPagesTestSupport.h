@@ -8,6 +8,7 @@
 #include "item/ItemRecords.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -147,6 +148,20 @@ inline void Activate(QWidget* w)
     QApplication::setActiveWindow(top);
     top->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+}
+
+// Saves a picture of the page as docs/screenshots/<name> under the folder named by
+// ORVANDEL_SCREENSHOT_DIR; skips the test when the variable is not set.
+inline void SaveScreenshot(QWidget* page, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("ORVANDEL_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ORVANDEL_SCREENSHOT_DIR to write " << name.toStdString();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    // Deferred layouts (scroll bars of the lists) settle as they would on screen.
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(page->grab().save(QDir(dir).filePath(name)));
 }
 
 } // namespace pagetest

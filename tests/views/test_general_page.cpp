@@ -385,4 +385,17 @@ TEST(GeneralPageOtherDocument, DoesNothing)
     page->DestroyWindow();
 }
 
+TEST_F(GeneralPage, Screenshot)
+{
+    ItemHeader h = NewHeader();
+    h.identifiedName = 1234;
+    h.identifiedDescription = 1235;
+    h.unidentifiedName.set(-1);
+    h.unidentifiedDescription = 40000;
+    h.attributes = 0x16;
+    h.itemType = 0x14;
+    Show(h);
+    SaveScreenshot(harness.Page()->GetFormWidget(), QStringLiteral("page-general.png"));
+}
+
 } // namespace

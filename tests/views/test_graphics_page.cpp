@@ -187,4 +187,15 @@ TEST_F(GraphicsPage, UnknownCodesSurviveEditsAndSave)
     }
 }
 
+TEST_F(GraphicsPage, Screenshot)
+{
+    ItemHeader h = NewHeader();
+    SetName(h.inventoryIcon, "ISW1H01\0");
+    SetName(h.groundIcon, "GSW1H01\0");
+    SetName(h.descriptionIcon, "CSW1H01\0");
+    SetCode(h, 'S', '1');
+    Show(h);
+    SaveScreenshot(harness.Page()->GetFormWidget(), QStringLiteral("page-graphics.png"));
+}
+
 } // namespace

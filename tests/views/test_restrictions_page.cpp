@@ -296,4 +296,16 @@ TEST_F(RestrictionsPage, UnshownBitsAndScoresSurviveEditsAndSave)
     EXPECT_EQ(ReadFile(out), HeaderBytes(expected));
 }
 
+TEST_F(RestrictionsPage, Screenshot)
+{
+    ItemHeader h = NewHeader();
+    h.unusableBy = 0x00440208;
+    h.minStrength = 12;
+    h.minStrengthBonus = 50;
+    h.minDexterity = 9;
+    h.minCharisma.set(-1);
+    Show(h);
+    SaveScreenshot(harness.Page()->GetFormWidget(), QStringLiteral("page-restrictions.png"));
+}
+
 } // namespace
