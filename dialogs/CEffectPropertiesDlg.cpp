@@ -1,6 +1,7 @@
 #include "dialogs/CEffectPropertiesDlg.h"
 
 #include "dialogs/CEffectUnknownsDlg.h"
+#include "dialogs/EffectTables.h"
 #include "framework/CDataExchange.h"
 #include "framework/CSpinButtonCtrl.h"
 #include "item/ItemRecords.h"
@@ -9,29 +10,9 @@
 #include <iterator>
 
 namespace {
-// One row of the saving-throw list: its text and the bit it stands for ("None" stands for 0).
-struct SavingThrowRow {
-    const char* text;
-    std::uint32_t value;
-};
-constexpr SavingThrowRow kSavingThrows[] = {
-    {"None", 0},
-    {"Spells", 1},
-    {"Breath Weapon", 2},
-    {"Death/Poison", 4},
-    {"Rod/Staff/Wand", 8},
-    {"Petrification/Polymorph", 16},
-};
-// The bits that some row stands for; the others are carried through OK unchanged.
-constexpr std::uint32_t kSavingThrowBits = 1 | 2 | 4 | 8 | 16;
-
 constexpr int kSpinButtons[] = {1009, 1017, 1025, 1028, 1023};
 constexpr int kSpinLower = 0;
 constexpr int kSpinUpper = 32676;
-
-// The template lists types 0 to 153; the others get a numbered placeholder on opening.
-constexpr int kFirstUnknownType = 154;
-constexpr int kLastUnknownType = 254;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CEffectPropertiesDlg, CDialog)
@@ -75,15 +56,16 @@ BOOL CEffectPropertiesDlg::OnInitDialog()
     const std::uint32_t savingThrow = effect.savingThrow;
     m_listSavingThrow.SetExtendedStyle(m_listSavingThrow.GetExtendedStyle() | LVS_EX_CHECKBOXES);
     m_listSavingThrow.InsertColumn(0, CString(), LVCFMT_LEFT);
-    for (int row = 0; row < static_cast<int>(std::size(kSavingThrows)); ++row) {
-        m_listSavingThrow.InsertItem(row, CString(kSavingThrows[row].text));
-        m_listSavingThrow.SetCheck(row, (kSavingThrows[row].value & savingThrow) != 0);
+    for (int row = 0; row < static_cast<int>(std::size(kEffectSavingThrowRows)); ++row) {
+        m_listSavingThrow.InsertItem(row, CString(kEffectSavingThrowRows[row].text));
+        m_listSavingThrow.SetCheck(row, (kEffectSavingThrowRows[row].value & savingThrow) != 0);
     }
     if (savingThrow == 0)
         m_listSavingThrow.SetCheck(0, true);
     m_listSavingThrow.SetColumnWidth(0, LVSCW_AUTOSIZE);
 
-    for (int type = kFirstUnknownType; type <= kLastUnknownType; ++type) {
+    // The template lists the named types; the others get a numbered placeholder on opening.
+    for (int type = kFirstUnknownEffectType; type <= kLastUnknownEffectType; ++type) {
         CString text;
         text.Format("Unknown Effect %d", type);
         m_comboType.AddString(text);
@@ -129,13 +111,13 @@ void CEffectPropertiesDlg::OnOK()
         effect.resource.SetText(m_strResource.GetBytes());
 
         // The rows rebuild the bits they stand for; bits that no row shows are kept.
-        std::uint32_t savingThrow = effect.savingThrow & ~kSavingThrowBits;
+        std::uint32_t savingThrow = effect.savingThrow & ~kEffectSavingThrowBits;
         if (!m_listSavingThrow.GetCheck(0)) {
             const int rows = m_listSavingThrow.GetItemCount();
-            for (int row = 0; row < rows && row < static_cast<int>(std::size(kSavingThrows));
+            for (int row = 0; row < rows && row < static_cast<int>(std::size(kEffectSavingThrowRows));
                  ++row)
                 if (m_listSavingThrow.GetCheck(row))
-                    savingThrow |= kSavingThrows[row].value;
+                    savingThrow |= kEffectSavingThrowRows[row].value;
         }
         effect.savingThrow = savingThrow;
     }
