@@ -1,0 +1,107 @@
+// Times a tab change to the Statistics/Effects and the Abilities page (the page created from
+// its runtime class on the document, its initial update, the events that show it, and its
+// destruction) on a large item, against the same tab change on an empty item in the same run.
+#include "framework/CFormView.h"
+#include "item/COrvandelDoc.h"
+#include "res/ResourceRegistry.h"
+#include "views/CAbilityView.h"
+#include "views/CStatsView.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The window a tab view would be: the parent of the page.
+struct HostWnd : CWnd {};
+
+// One tab change: create the page as the tab view does, show it, destroy it.
+void TabChange(const CRuntimeClass* pageClass, COrvandelDoc& doc, HostWnd& host)
+{
+    auto* page = dynamic_cast<CFormView*>(pageClass->CreateObject());
+    CCreateContext context;
+    context.m_pNewViewClass = pageClass;
+    context.m_pCurrentDoc = &doc;
+    if (page == nullptr ||
+        !page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL_VIEW,
+                      QRect(0, 0, 1024, 1024), &host, 0, &context)) {
+        std::fprintf(stderr, "the page could not be created\n");
+        std::exit(1);
+    }
+    page->OnInitialUpdate();
+    QCoreApplication::processEvents(); // layout and paint, as the event loop does after a click
+    page->DestroyWindow();
+    QCoreApplication::processEvents();
+}
+
+// The median of the tab change's duration over runs, in microseconds.
+double MedianMicros(const CRuntimeClass* pageClass, COrvandelDoc& doc, HostWnd& host, int runs)
+{
+    TabChange(pageClass, doc, host); // warm up
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        TabChange(pageClass, doc, host);
+        auto end = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void FillLargeItem(COrvandelDoc& doc, int abilities, int firstAbilityEffects, int equipped)
+{
+    for (int i = 0; i < abilities; ++i)
+        doc.AddAbility();
+    for (int j = 0; j < firstAbilityEffects; ++j)
+        doc.AddAbilityEffect(0);
+    for (int j = 0; j < equipped; ++j)
+        doc.AddEquippedEffect();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterOrvandelResources();
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+
+    QWidget hostWidget;
+    hostWidget.resize(1100, 1100);
+    hostWidget.show();
+    HostWnd host;
+    host.Attach(&hostWidget);
+
+    COrvandelDoc empty;
+    COrvandelDoc large;
+    FillLargeItem(large, 2000, 500, 500);
+
+    struct Page {
+        const char* name;
+        const CRuntimeClass* cls;
+    };
+    const Page pages[] = {
+        {"Statistics/Effects", RUNTIME_CLASS(CStatsView)},
+        {"Abilities", RUNTIME_CLASS(CAbilityView)},
+    };
+    std::printf("Tab change, median of %d runs; large item: 2000 abilities, the first with 500 "
+                "effects, 500 equipped effects\n",
+                runs);
+    std::printf("%-20s %12s %12s %8s\n", "page", "empty (us)", "large (us)", "ratio");
+    for (const Page& p : pages) {
+        const double e = MedianMicros(p.cls, empty, host, runs);
+        const double l = MedianMicros(p.cls, large, host, runs);
+        std::printf("%-20s %12.0f %12.0f %7.2fx\n", p.name, e, l, l / e);
+    }
+    host.Detach();
+    return 0;
+}
