@@ -1,6 +1,7 @@
 #include "framework/CView.h"
 
 #include <QObject>
+#include <QVariant>
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -32,9 +33,22 @@ bool CView::Create(const char*, const char*, unsigned dwStyle, const QRect& rect
     return true;
 }
 
+namespace {
+constexpr const char* kViewProperty = "orvandelView";
+} // namespace
+
+CView* CView::FromWidget(const QWidget* widget)
+{
+    if (widget == nullptr)
+        return nullptr;
+    auto* view = static_cast<CView*>(widget->property(kViewProperty).value<void*>());
+    return view != nullptr && view->GetSafeHwnd() == widget ? view : nullptr;
+}
+
 void CView::AttachViewWidget(QWidget* widget)
 {
     Attach(widget);
+    widget->setProperty(kViewProperty, QVariant::fromValue(static_cast<void*>(this)));
     QObject::connect(widget, &QObject::destroyed, widget, [this] {
         Detach();
         PostNcDestroy();

@@ -40,6 +40,8 @@ public:
                         CCreateContext* pContext = nullptr);
     // Destroys the window and, with it, this object.
     void DestroyWindow();
+    // The view whose window widget is, or nullptr (the frame finds the active view by it).
+    static CView* FromWidget(const QWidget* widget);
 
 protected:
     CView() = default;

@@ -1,0 +1,50 @@
+#include "app/COrvandelApp.h"
+
+#include "app/CAboutBox.h"
+#include "app/CMainFrame.h"
+#include "framework/AfxRes.h"
+#include "framework/CCommandLineInfo.h"
+#include "framework/CSingleDocTemplate.h"
+#include "item/COrvandelDoc.h"
+#include "views/COrvandelView.h"
+
+IMPLEMENT_DYNAMIC(COrvandelApp, CWinApp)
+
+BEGIN_MESSAGE_MAP(COrvandelApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
+END_MESSAGE_MAP()
+
+COrvandelApp::COrvandelApp() = default;
+
+BOOL COrvandelApp::InitInstance()
+{
+    AfxEnableControlContainer();
+    Enable3dControlsStatic();
+    SetRegistryKey("Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(4);
+
+    AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(COrvandelDoc),
+                                          RUNTIME_CLASS(CMainFrame),
+                                          RUNTIME_CLASS(COrvandelView)));
+
+    EnableShellOpen();
+    RegisterShellFileTypes(TRUE);
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
+
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->DragAcceptFiles();
+    return TRUE;
+}
+
+void COrvandelApp::OnAppAbout()
+{
+    CAboutBox aboutDlg;
+    aboutDlg.DoModal();
+}

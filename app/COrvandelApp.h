@@ -1,0 +1,17 @@
+#pragma once
+
+#include "framework/CWinApp.h"
+
+// The application object: registers the item document's template and carries out the command
+// line, then shows the main window.
+class COrvandelApp : public CWinApp {
+    DECLARE_DYNAMIC(COrvandelApp)
+public:
+    COrvandelApp();
+
+    BOOL InitInstance() override;
+    void OnAppAbout();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};

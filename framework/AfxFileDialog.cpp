@@ -1,0 +1,51 @@
+#include "framework/AfxFileDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+FileDialogHandler& handler()
+{
+    static FileDialogHandler h;
+    return h;
+}
+
+// A saved name without an extension gets the document type's.
+QString withDefaultExtension(const QString& path, const QString& ext)
+{
+    if (ext.isEmpty() || path.isEmpty())
+        return path;
+    if (QFileInfo(path).fileName().contains(u'.'))
+        return path;
+    return path + ext;
+}
+} // namespace
+
+void AfxSetFileDialogHandler(FileDialogHandler h) { handler() = std::move(h); }
+
+std::optional<QString> AfxPromptFileName(const FileDialogRequest& request)
+{
+    std::optional<QString> chosen;
+    if (handler()) {
+        chosen = handler()(request);
+    } else {
+        QFileDialog dlg(QApplication::activeWindow(), request.title);
+        dlg.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dlg.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dlg.setNameFilters(request.filters);
+        if (!request.defaultExtension.isEmpty())
+            dlg.setDefaultSuffix(request.defaultExtension.mid(1));
+        if (!request.initialPath.isEmpty()) {
+            QFileInfo fi(request.initialPath);
+            if (fi.isAbsolute())
+                dlg.setDirectory(fi.absolutePath());
+            dlg.selectFile(fi.fileName());
+        }
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            chosen = dlg.selectedFiles().constFirst();
+    }
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    return request.bOpen ? *chosen : withDefaultExtension(*chosen, request.defaultExtension);
+}

@@ -1,0 +1,72 @@
+#include "framework/AppSettings.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+QString AppSettings::s_organization;
+QString AppSettings::s_application;
+
+namespace {
+constexpr const char* kRecentSection = "Recent File List";
+constexpr const char* kRecentEntry = "File%1";
+constexpr const char* kSettingsSection = "Settings";
+constexpr const char* kPreviewPages = "PreviewPages";
+constexpr int kPreviewPagesDefault = 0;
+} // namespace
+
+void AppSettings::SetNames(const QString& organization, const QString& application)
+{
+    s_organization = organization;
+    s_application = application;
+}
+
+void AppSettings::UseLocation(const QString& folder)
+{
+    QString path = folder.isEmpty()
+                       ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                       : folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+}
+
+QStringList AppSettings::RecentFiles(int maxCount)
+{
+    QSettings s(s_organization, s_application);
+    s.beginGroup(QString::fromLatin1(kRecentSection));
+    QStringList files;
+    for (int i = 1; i <= maxCount; ++i) {
+        QString f = s.value(QString::fromLatin1(kRecentEntry).arg(i)).toString();
+        if (!f.isEmpty())
+            files << f;
+    }
+    return files;
+}
+
+void AppSettings::SetRecentFiles(const QStringList& files, int maxCount)
+{
+    QSettings s(s_organization, s_application);
+    s.beginGroup(QString::fromLatin1(kRecentSection));
+    for (int i = 1; i <= maxCount; ++i) {
+        const QString key = QString::fromLatin1(kRecentEntry).arg(i);
+        if (i <= files.size())
+            s.setValue(key, files.at(i - 1));
+        else
+            s.remove(key);
+    }
+}
+
+int AppSettings::PreviewPages()
+{
+    QSettings s(s_organization, s_application);
+    return s.value(QString::fromLatin1(kSettingsSection) + u'/' + QString::fromLatin1(kPreviewPages),
+                   kPreviewPagesDefault)
+        .toInt();
+}
+
+void AppSettings::SetPreviewPages(int pages)
+{
+    QSettings s(s_organization, s_application);
+    s.setValue(QString::fromLatin1(kSettingsSection) + u'/' + QString::fromLatin1(kPreviewPages),
+               pages);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The framework's settings, typed, with their keys and defaults in one place: stored through
+// QSettings under the organisation and application names the application gives.
+class AppSettings {
+public:
+    // The organisation ("registry key") and application under which settings live.
+    static void SetNames(const QString& organization, const QString& application);
+    // Keeps settings in folder instead of the user's configuration folder (tests); an empty
+    // folder restores the default.
+    static void UseLocation(const QString& folder);
+
+    // "Recent File List" / "File1".."FileN", most recent first; empty entries are skipped.
+    static QStringList RecentFiles(int maxCount);
+    static void SetRecentFiles(const QStringList& files, int maxCount);
+    // "Settings" / "PreviewPages": pages shown side by side in print preview (0 = default).
+    static int PreviewPages();
+    static void SetPreviewPages(int pages);
+
+private:
+    static QString s_organization;
+    static QString s_application;
+};

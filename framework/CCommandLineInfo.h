@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for: a new item, a file to open, a file to print (on the default
+// or a named printer), or a DDE conversation (which here starts as a new item).
+class CCommandLineInfo {
+public:
+    enum Shell { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, FileNothing };
+
+    // Reads the arguments (without the program's name). Switches begin with "-"; anything else
+    // is a parameter, since a path on this platform may begin with "/".
+    void Parse(const QStringList& args);
+
+    Shell m_nShellCommand = FileNew;
+    QString m_strFileName;
+    QString m_strPrinterName;
+    QString m_strDriverName;
+    QString m_strPortName;
+
+private:
+    void ParseParam(const QString& param, bool bFlag, bool bLast);
+    int m_nParams = 0;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "framework/CCmdTarget.h"
+
+#include <QString>
+
+#include <memory>
+
+class CDocument;
+class CFrameWnd;
+class CDocCommandTarget;
+
+// Joins a document class, a frame class and a view class under one resource id, and carries
+// the file steps every document shares: the save question, Save and Save As.
+class CDocTemplate : public CCmdTarget {
+    DECLARE_DYNAMIC(CDocTemplate)
+public:
+    // The fields of the document string (resource nIDResource), separated by "\n".
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName
+    };
+
+    ~CDocTemplate() override;
+    QString GetDocString(DocStringIndex index) const;
+    int GetResourceId() const { return m_nIDResource; }
+
+    // Opens path, or makes a new document when path is null. Returns the document, or nullptr
+    // when that failed (the framework's message has then been shown).
+    virtual CDocument* OpenDocumentFile(const QString* path, bool bMakeVisible = true) = 0;
+    virtual CDocument* GetDocument() const = 0;
+    virtual CFrameWnd* GetFrame() const = 0;
+    virtual void CloseAllDocuments(bool bEndSession) = 0;
+    bool SaveAllModified();
+    // Told by the frame as it goes, so the template no longer refers to it.
+    virtual void OnFrameDestroyed(CFrameWnd* pFrame) = 0;
+
+    // "Save changes to %1?" when the document is modified: Yes saves, No drops the changes,
+    // Cancel (or a failed save) returns false.
+    bool SaveModified(CDocument* pDocument);
+    // Save: to the document's file, or through Save As when it has none or it is read-only.
+    bool DoFileSave(CDocument* pDocument);
+    // Saves under path, or under a name the user chooses when path is null; with bReplace
+    // the file becomes the document's file and a recent file.
+    bool DoSave(CDocument* pDocument, const QString* path, bool bReplace = true);
+    // "Item Files (*.itm)" and "All Files (*.*)".
+    QStringList FileFilters() const;
+
+    // The target that answers Save and Save As for the document.
+    CCmdTarget* GetDocCommandTarget() const;
+
+protected:
+    CDocTemplate(int nIDResource, const CRuntimeClass* pDocClass,
+                 const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass);
+    CDocument* CreateNewDocument();
+    // Creates the frame window with its client view on pDoc; nullptr when that fails.
+    CFrameWnd* CreateNewFrame(CDocument* pDoc);
+    void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, bool bMakeVisible = true);
+    void SetDefaultTitle(CDocument* pDocument);
+
+    int m_nIDResource;
+    const CRuntimeClass* m_pDocClass;
+    const CRuntimeClass* m_pFrameClass;
+    const CRuntimeClass* m_pViewClass;
+
+private:
+    std::unique_ptr<CDocCommandTarget> m_pDocCommands;
+};

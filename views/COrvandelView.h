@@ -1,0 +1,18 @@
+#pragma once
+
+#include "views/CTabCtrlView.h"
+
+// The main window's client view: the five tabs of the item, one page at a time, and the
+// print commands.
+class COrvandelView : public CTabCtrlView {
+    DECLARE_DYNCREATE(COrvandelView)
+public:
+    COrvandelView();
+    ~COrvandelView() override;
+
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
