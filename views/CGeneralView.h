@@ -16,7 +16,7 @@ public:
     CGeneralView();
     ~CGeneralView() override;
 
-protected:
+    DECLARE_MESSAGE_MAP()
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
 
@@ -26,7 +26,6 @@ protected:
     void OnChangeUnidentifiedName();
     void OnClickTypeList(NMHDR* pNMHDR, LRESULT* pResult);
     void OnItemChangedAttributeList(NMHDR* pNMHDR, LRESULT* pResult);
-    DECLARE_MESSAGE_MAP()
 
 private:
     // The view's document when it is an item document, else nullptr.

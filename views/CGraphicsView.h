@@ -16,7 +16,7 @@ public:
     CGraphicsView();
     ~CGraphicsView() override;
 
-protected:
+    DECLARE_MESSAGE_MAP()
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
 
@@ -24,7 +24,6 @@ protected:
     void OnChangeGroundIcon();
     void OnChangeInventoryIcon();
     void OnClickAnimationList(NMHDR* pNMHDR, LRESULT* pResult);
-    DECLARE_MESSAGE_MAP()
 
 private:
     // The view's document when it is an item document, else nullptr.

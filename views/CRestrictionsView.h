@@ -15,7 +15,7 @@ public:
     CRestrictionsView();
     ~CRestrictionsView() override;
 
-protected:
+    DECLARE_MESSAGE_MAP()
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
 
@@ -27,7 +27,6 @@ protected:
     void OnChangeMinStrength();
     void OnChangeMinWisdom();
     void OnItemChangedUsableBy(NMHDR* pNMHDR, LRESULT* pResult);
-    DECLARE_MESSAGE_MAP()
 
 private:
     // The view's document when it is an item document, else nullptr.
