@@ -5,6 +5,7 @@
 #include "HeaderPagesTestSupport.h"
 #include "framework/widgets/EditBox.h"
 #include "item/COrvandelDoc.h"
+#include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/PageHarness.h"
 #include "views/GeneralTables.h"
@@ -317,31 +318,34 @@ TEST_F(GeneralPage, TypeWithoutRowSelectsNothingAndStaysStored)
 // Values the controls cannot show survive edits of other fields and a save unchanged.
 TEST_F(GeneralPage, UnshownValuesSurviveEditsAndSave)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string in = dir.filePath(QStringLiteral("in.itm")).toStdString();
-    const std::string out = dir.filePath(QStringLiteral("out.itm")).toStdString();
+    for (std::uint16_t type : {std::uint16_t{36}, std::uint16_t{0xFFFF}}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string in = dir.filePath(QStringLiteral("in.itm")).toStdString();
+        const std::string out = dir.filePath(QStringLiteral("out.itm")).toStdString();
 
-    ItemHeader h = NewHeader();
-    h.itemType = 0xFFFF;
-    h.identifiedName.set(-1);
-    h.unidentifiedName.set(static_cast<std::int32_t>(0x80000000));
-    h.attributes = 0xA5;
-    h.unknown19[0] = 1;
-    h.unknown19[1] = 2;
-    h.unknown19[2] = 3;
-    WriteFile(in, HeaderBytes(h));
-    ASSERT_TRUE(harness.Doc().OnOpenDocument(in));
-    ASSERT_NE(harness.CreatePage(), nullptr);
-    EXPECT_EQ(Edit(1010)->text(), QStringLiteral("-1"));
+        ItemHeader h = NewHeader();
+        h.itemType = type;
+        h.identifiedName.set(-1);
+        h.unidentifiedName.set(static_cast<std::int32_t>(0x80000000));
+        h.attributes = 0xA5;
+        h.unknown19[0] = 1;
+        h.unknown19[1] = 2;
+        h.unknown19[2] = 3;
+        WriteFile(in, HeaderBytes(h));
+        ASSERT_TRUE(harness.Doc().OnOpenDocument(in));
+        ASSERT_NE(harness.CreatePage(), nullptr);
+        EXPECT_EQ(Edit(1010)->text(), QStringLiteral("-1"));
 
-    Retype(Edit(1006), QStringLiteral("77"));
-    ClickRowText(Attributes(), 3); // selection only
-    ASSERT_TRUE(harness.Doc().OnSaveDocument(out));
+        Retype(Edit(1006), QStringLiteral("77"));
+        ClickRowText(Attributes(), 3); // selection only
+        QTest::keyClick(Types(), Qt::Key_Down); // browsing only
+        ASSERT_TRUE(harness.Doc().OnSaveDocument(out));
 
-    ItemHeader expected = h;
-    expected.identifiedDescription = 77;
-    EXPECT_EQ(ReadFile(out), HeaderBytes(expected));
+        ItemHeader expected = h;
+        expected.identifiedDescription = 77;
+        EXPECT_EQ(ReadFile(out), HeaderBytes(expected)) << type;
+    }
 }
 
 TEST_F(GeneralPage, EditsOfANewItemReachTheSavedFile)
@@ -396,6 +400,62 @@ TEST_F(GeneralPage, Screenshot)
     h.itemType = 0x14;
     Show(h);
     SaveScreenshot(harness.Page()->GetFormWidget(), QStringLiteral("page-general.png"));
+}
+
+// The page inside the real main window: the first tab at start-up, refreshed in place by Open.
+TEST(GeneralPageInMainWindow, ShowsNewItemAndIsRefreshedByOpen)
+{
+    MessageBoxRecorder messages;
+    MainWindowHarness app;
+    ASSERT_TRUE(app.Started());
+    ASSERT_EQ(app.CurrentTab(), 0);
+    ASSERT_NE(dynamic_cast<CGeneralView*>(app.CurrentPage()), nullptr);
+    auto* types = app.Control<ListViewWidget>(1026);
+    EXPECT_EQ(app.Control<QLineEdit>(1010)->text(), QStringLiteral("0"));
+    EXPECT_EQ(SelectedRow(types), 0);
+    EXPECT_EQ(Checks(app.Control<ListViewWidget>(1005)), std::vector<bool>(8, false));
+
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("odd.itm"));
+    ItemHeader h = NewHeader();
+    h.itemType = 0xFFFF;
+    h.identifiedName.set(-1);
+    h.attributes = 0x81;
+    WriteFile(in.toStdString(), HeaderBytes(h));
+    ASSERT_TRUE(app.OpenFile(in));
+    EXPECT_EQ(app.Control<QLineEdit>(1010)->text(), QStringLiteral("-1"));
+    EXPECT_EQ(SelectedRow(app.Control<ListViewWidget>(1026)), 0) << "the row selected before stays";
+    EXPECT_EQ(Checks(app.Control<ListViewWidget>(1005)),
+              (std::vector<bool>{true, false, false, false, false, false, false, true}));
+    EXPECT_EQ(app.Doc().GetHeader().itemType.get(), 0xFFFF);
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST(GeneralPageInMainWindow, EditsReachTheSavedFileAndNothingElseChanges)
+{
+    MessageBoxRecorder messages;
+    MainWindowHarness app;
+    ASSERT_TRUE(app.Started());
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.itm"));
+    const QString out = dir.filePath(QStringLiteral("out.itm"));
+    ItemHeader h = NewHeader();
+    h.itemType = 36;
+    h.unidentifiedName.set(-1);
+    h.unknown19[2] = 0x77;
+    WriteFile(in.toStdString(), HeaderBytes(h));
+    ASSERT_TRUE(app.OpenFile(in));
+    EXPECT_FALSE(app.Doc().IsModified());
+
+    Retype(app.Control<QLineEdit>(1006), QStringLiteral("4242"));
+    EXPECT_TRUE(app.Doc().IsModified());
+    ClickRowCheck(app.Control<ListViewWidget>(1005), 4); // "Cursed"
+    ASSERT_TRUE(app.SaveAs(out));
+
+    ItemHeader expected = h;
+    expected.identifiedDescription = 4242;
+    expected.attributes = 0x10;
+    EXPECT_EQ(ReadFile(out.toStdString()), HeaderBytes(expected));
 }
 
 } // namespace

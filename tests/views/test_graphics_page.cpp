@@ -3,6 +3,7 @@
 
 #include "HeaderPagesTestSupport.h"
 #include "item/COrvandelDoc.h"
+#include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/PageHarness.h"
 #include "views/GraphicsTables.h"
@@ -196,6 +197,47 @@ TEST_F(GraphicsPage, Screenshot)
     SetCode(h, 'S', '1');
     Show(h);
     SaveScreenshot(harness.Page()->GetFormWidget(), QStringLiteral("page-graphics.png"));
+}
+
+TEST(GraphicsPageInMainWindow, ShowsNewItemOnItsTab)
+{
+    MessageBoxRecorder messages;
+    MainWindowHarness app;
+    ASSERT_TRUE(app.Started());
+    app.SelectTab(1);
+    ASSERT_NE(dynamic_cast<CGraphicsView*>(app.CurrentPage()), nullptr);
+    for (int id : {1025, 1027, 1029})
+        EXPECT_EQ(app.Control<QLineEdit>(id)->text(), QString()) << id;
+    EXPECT_EQ(SelectedRow(app.Control<ListViewWidget>(1030)), 0);
+    EXPECT_EQ(Code(app.Doc().GetHeader()), std::string(2, '\0'));
+}
+
+TEST(GraphicsPageInMainWindow, UnknownCodeSurvivesAnIconEditAndSaveAs)
+{
+    MessageBoxRecorder messages;
+    MainWindowHarness app;
+    ASSERT_TRUE(app.Started());
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.itm"));
+    const QString out = dir.filePath(QStringLiteral("out.itm"));
+    ItemHeader h = NewHeader();
+    SetCode(h, 'a', 'x');
+    h.unknown24[0] = 0x11;
+    h.unknown24[1] = 0x22;
+    SetName(h.groundIcon, "GROUND01");
+    WriteFile(in.toStdString(), HeaderBytes(h));
+    ASSERT_TRUE(app.OpenFile(in));
+    app.SelectTab(1);
+    ASSERT_NE(dynamic_cast<CGraphicsView*>(app.CurrentPage()), nullptr);
+    EXPECT_EQ(app.Control<QLineEdit>(1025)->text(), QStringLiteral("GROUND01"));
+    EXPECT_EQ(SelectedRow(app.Control<ListViewWidget>(1030)), 0);
+
+    Retype(app.Control<QLineEdit>(1029), QStringLiteral("cDesc"));
+    EXPECT_TRUE(app.Doc().IsModified());
+    ASSERT_TRUE(app.SaveAs(out));
+    ItemHeader expected = h;
+    SetName(expected.descriptionIcon, "cDesc\0\0\0");
+    EXPECT_EQ(ReadFile(out.toStdString()), HeaderBytes(expected));
 }
 
 } // namespace

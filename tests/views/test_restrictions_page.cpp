@@ -4,6 +4,7 @@
 
 #include "HeaderPagesTestSupport.h"
 #include "item/COrvandelDoc.h"
+#include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/PageHarness.h"
 #include "views/RestrictionsTables.h"
@@ -306,6 +307,45 @@ TEST_F(RestrictionsPage, Screenshot)
     h.minCharisma.set(-1);
     Show(h);
     SaveScreenshot(harness.Page()->GetFormWidget(), QStringLiteral("page-restrictions.png"));
+}
+
+TEST(RestrictionsPageInMainWindow, ShowsNewItemOnItsTab)
+{
+    MessageBoxRecorder messages;
+    MainWindowHarness app;
+    ASSERT_TRUE(app.Started());
+    app.SelectTab(2);
+    ASSERT_NE(dynamic_cast<CRestrictionsView*>(app.CurrentPage()), nullptr);
+    for (const UsabilityListCase& l : kLists)
+        EXPECT_EQ(Checks(app.Control<ListViewWidget>(l.id)), std::vector<bool>(l.rows.size(), true));
+    for (const ScoreBox& b : kBoxes)
+        EXPECT_EQ(app.Control<QLineEdit>(b.edit)->text(), QStringLiteral("0"));
+}
+
+TEST(RestrictionsPageInMainWindow, Bits29And31SurviveEditsAndSaveAs)
+{
+    MessageBoxRecorder messages;
+    MainWindowHarness app;
+    ASSERT_TRUE(app.Started());
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.itm"));
+    const QString out = dir.filePath(QStringLiteral("out.itm"));
+    ItemHeader h = NewHeader();
+    h.unusableBy = 0xA0000000;
+    h.minConstitution.set(-7);
+    WriteFile(in.toStdString(), HeaderBytes(h));
+    ASSERT_TRUE(app.OpenFile(in));
+    app.SelectTab(2);
+    ASSERT_NE(dynamic_cast<CRestrictionsView*>(app.CurrentPage()), nullptr);
+    EXPECT_EQ(app.Control<QLineEdit>(1019)->text(), QStringLiteral("-7"));
+
+    ClickRowCheck(app.Control<ListViewWidget>(1038), 1); // the right "Neutral"
+    Retype(app.Control<QLineEdit>(1036), QStringLiteral("75"));
+    ASSERT_TRUE(app.SaveAs(out));
+    ItemHeader expected = h;
+    expected.unusableBy = 0xA0000008;
+    expected.minStrengthBonus.set(75);
+    EXPECT_EQ(ReadFile(out.toStdString()), HeaderBytes(expected));
 }
 
 } // namespace
