@@ -3,6 +3,7 @@
 #include "views/CAbilityView.h"
 
 #include "PageListTestSupport.h"
+#include "tests/support/MainWindowHarness.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/PageHarness.h"
 #include "views/AbilityTables.h"
@@ -560,56 +561,6 @@ TEST_F(AbilitiesPageTest, OnlyActionsThatChangeTheItemMarkItModified)
     }
 }
 
-// A save after a run of edits writes exactly the item those edits describe.
-TEST_F(AbilitiesPageTest, SaveAfterEditsWritesTheExpectedFile)
-{
-    Open();
-    ClickButton(Button(kNewAbility));
-    ChooseComboItem(Combo(kTarget), 4);
-    Retype(Edit(kDiceCount), QStringLiteral("2"));
-    Retype(Edit(kDiceSides), QStringLiteral("6"));
-    Retype(Edit(kQuickIcon), QStringLiteral("SPWI"));
-    ClickButton(Button(kNewEffect));
-    ClickButton(Button(kNewEffect));
-    ClickButton(Button(kNewAbility));
-    Retype(Edit(kCharges), QStringLiteral("70000"));
-    ClickButton(Button(kNewEffect));
-    WhenModalOpens([](QWidget* d) {
-        Retype(DialogControl<QLineEdit>(d, 1051), QStringLiteral("200")); // byte 0x03
-        PressDialogButton(d, IDOK);
-    });
-    ClickButton(Button(kUnknown));
-    ClickRowText(Abilities(), 0);
-    ClickRowText(Effects(), 0);
-    ClickButton(Button(kDeleteEffect));
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string path = dir.filePath(QStringLiteral("edited.itm")).toStdString();
-    ASSERT_TRUE(Doc().OnSaveDocument(path));
-
-    ItemHeader header = NewHeader();
-    header.abilityCount = 2;
-    header.effectOffset = 114 + 2 * 56;
-    ItemAbility first{};
-    first.target = 5;
-    first.damageDiceCount = 2;
-    first.damageDiceSides = 6;
-    first.quickIcon.SetText("SPWI");
-    first.effectCount = 1;
-    first.firstEffectIndex = 0;
-    ItemAbility second{};
-    second.charges = 4464;
-    second.unknown02[1] = 200;
-    second.effectCount = 1;
-    second.firstEffectIndex = 1;
-    ByteVec file = BytesOf(header);
-    for (const ItemAbility* a : {&first, &second})
-        file.insert(file.end(), RecordBytes(*a), RecordBytes(*a) + kAbilitySize);
-    file.resize(file.size() + 2 * kEffectSize, 0);
-    EXPECT_EQ(ReadFile(path), file);
-}
-
 } // namespace
 
 namespace {
@@ -637,4 +588,112 @@ TEST_F(AbilitiesPageTest, Screenshot)
     const QString path = QString::fromLocal8Bit(dir) + QStringLiteral("/page-abilities.png");
     EXPECT_TRUE(page->GetSafeHwnd()->grab().save(path));
 }
+} // namespace
+
+namespace {
+// The page inside the real main window, reached by a click on its tab.
+class AbilitiesPageInMainWindowTest : public ::testing::Test {
+public:
+    static constexpr int kAbilitiesTab = 4;
+    void ShowPage()
+    {
+        ASSERT_TRUE(w.Started());
+        w.SelectTab(kAbilitiesTab);
+        page = dynamic_cast<CAbilityView*>(w.CurrentPage());
+        ASSERT_NE(page, nullptr);
+    }
+    QLineEdit* Edit(int id) { return w.Control<QLineEdit>(id); }
+    QComboBox* Combo(int id) { return w.Control<QComboBox>(id); }
+    ListViewWidget* Abilities() { return w.Control<ListViewWidget>(kAbilityList); }
+    ListViewWidget* Effects() { return w.Control<ListViewWidget>(kEffectList); }
+    QWidget* Button(int id) { return w.Control(id); }
+    MainWindowHarness w;
+    CAbilityView* page = nullptr;
+};
+
+TEST_F(AbilitiesPageInMainWindowTest, TabShowsTheFirstAbility)
+{
+    const int a = w.Doc().AddAbility();
+    w.Doc().GetAbility(a).target = 3;
+    w.Doc().GetAbility(a).thac0Modifier = 0xFFFE;
+    w.Doc().AddAbilityEffect(a);
+    w.Doc().AddAbility();
+    ShowPage();
+    EXPECT_EQ(RowTexts(Abilities()), (QStringList{QStringLiteral("Item Ability 0"), QStringLiteral("Item Ability 1")}));
+    EXPECT_EQ(page->m_nCurrentAbility, 0);
+    EXPECT_EQ(Combo(kTarget)->currentText(), QStringLiteral("Dead player"));
+    EXPECT_EQ(Edit(kThac0)->text(), QStringLiteral("65534"));
+    EXPECT_EQ(RowTexts(Effects()), QStringList{QStringLiteral("Target Effect 0")});
+}
+
+// Leaving the tab destroys the page and its current ability; coming back starts afresh.
+TEST_F(AbilitiesPageInMainWindowTest, LeavingTheTabAndReturningRenumbersAndStartsAtTheFirst)
+{
+    for (int i = 0; i < 3; ++i)
+        w.Doc().GetAbility(w.Doc().AddAbility()).range = static_cast<std::uint16_t>(10 + i);
+    ShowPage();
+    ClickRowText(Abilities(), 1);
+    ClickButton(Button(kDeleteAbility));
+    ClickButton(Button(kNewAbility));
+    EXPECT_EQ(RowTexts(Abilities()), (QStringList{QStringLiteral("Item Ability 0"), QStringLiteral("Item Ability 2"),
+                                                  QStringLiteral("Item Ability 2")}));
+    EXPECT_EQ(page->m_nCurrentAbility, 2);
+    w.SelectTab(0);
+    ShowPage();
+    EXPECT_EQ(RowTexts(Abilities()), (QStringList{QStringLiteral("Item Ability 0"), QStringLiteral("Item Ability 1"),
+                                                  QStringLiteral("Item Ability 2")}));
+    EXPECT_EQ(page->m_nCurrentAbility, 0);
+    EXPECT_EQ(Edit(kRange)->text(), QStringLiteral("10"));
+}
+
+// A save after a run of edits writes exactly the item those edits describe.
+TEST_F(AbilitiesPageInMainWindowTest, SaveAfterEditsWritesTheExpectedFile)
+{
+    ShowPage();
+    ClickButton(Button(kNewAbility));
+    ChooseComboItem(Combo(kTarget), 4);
+    Retype(Edit(kDiceCount), QStringLiteral("2"));
+    Retype(Edit(kDiceSides), QStringLiteral("6"));
+    Retype(Edit(kQuickIcon), QStringLiteral("SPWI"));
+    ClickButton(Button(kNewEffect));
+    ClickButton(Button(kNewEffect));
+    ClickButton(Button(kNewAbility));
+    Retype(Edit(kCharges), QStringLiteral("70000"));
+    ClickButton(Button(kNewEffect));
+    WhenModalOpens([](QWidget* d) {
+        Retype(DialogControl<QLineEdit>(d, 1051), QStringLiteral("200")); // byte 0x03
+        PressDialogButton(d, IDOK);
+    });
+    ClickButton(Button(kUnknown));
+    ClickRowText(Abilities(), 0);
+    ClickRowText(Effects(), 0);
+    ClickButton(Button(kDeleteEffect));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("edited.itm"));
+    ASSERT_TRUE(w.SaveAs(path));
+
+    ItemHeader header = NewHeader();
+    header.abilityCount = 2;
+    header.effectOffset = 114 + 2 * 56;
+    ItemAbility first{};
+    first.target = 5;
+    first.damageDiceCount = 2;
+    first.damageDiceSides = 6;
+    first.quickIcon.SetText("SPWI");
+    first.effectCount = 1;
+    first.firstEffectIndex = 0;
+    ItemAbility second{};
+    second.charges = 4464;
+    second.unknown02[1] = 200;
+    second.effectCount = 1;
+    second.firstEffectIndex = 1;
+    ByteVec file = BytesOf(header);
+    for (const ItemAbility* a : {&first, &second})
+        file.insert(file.end(), RecordBytes(*a), RecordBytes(*a) + kAbilitySize);
+    file.resize(file.size() + 2 * kEffectSize, 0);
+    EXPECT_EQ(ReadFile(path.toStdString()), file);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "views/CStatsView.h"
 
 #include "PageListTestSupport.h"
+#include "tests/support/MainWindowHarness.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/PageHarness.h"
 
@@ -327,39 +328,6 @@ TEST_F(StatsPageTest, OnlyActionsThatChangeTheItemMarkItModified)
     }
 }
 
-// A save after a run of edits writes exactly the item those edits describe.
-TEST_F(StatsPageTest, SaveAfterEditsWritesTheExpectedFile)
-{
-    Open();
-    Retype(Edit(kPrice), QStringLiteral("1234"));
-    Retype(Edit(kLore), QStringLiteral("70000"));
-    Retype(Edit(kItemFile), QStringLiteral("SW1H01"));
-    ClickButton(Button(kNew));
-    ClickButton(Button(kNew));
-    ClickRowText(List(), 0);
-    ClickButton(Button(kDelete));
-    WhenModalOpens([](QWidget* d) {
-        Retype(DialogControl<QLineEdit>(d, 1012), QStringLiteral("7"));
-        PressDialogButton(d, IDOK);
-    });
-    ClickButton(Button(kUnknown));
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string path = dir.filePath(QStringLiteral("edited.itm")).toStdString();
-    ASSERT_TRUE(Doc().OnSaveDocument(path));
-
-    ItemHeader expected = NewHeader();
-    expected.price = 1234;
-    expected.loreToIdentify = 4464;
-    expected.replacementItem.SetText("SW1H01");
-    expected.unknown19[2] = 7;
-    expected.equippedEffectCount = 1;
-    ByteVec file = BytesOf(expected);
-    file.resize(file.size() + kEffectSize, 0);
-    EXPECT_EQ(ReadFile(path), file);
-}
-
 } // namespace
 
 namespace {
@@ -379,5 +347,89 @@ TEST_F(StatsPageTest, Screenshot)
     ClickRowText(List(), 1);
     const QString path = QString::fromLocal8Bit(dir) + QStringLiteral("/page-stats.png");
     EXPECT_TRUE(page->GetSafeHwnd()->grab().save(path));
+}
+} // namespace
+
+namespace {
+// The page inside the real main window, reached by a click on its tab.
+class StatsPageInMainWindowTest : public ::testing::Test {
+public:
+    static constexpr int kStatsTab = 3;
+    void ShowPage()
+    {
+        ASSERT_TRUE(w.Started());
+        w.SelectTab(kStatsTab);
+        ASSERT_NE(dynamic_cast<CStatsView*>(w.CurrentPage()), nullptr);
+    }
+    QLineEdit* Edit(int id) { return w.Control<QLineEdit>(id); }
+    ListViewWidget* List() { return w.Control<ListViewWidget>(kList); }
+    QWidget* Button(int id) { return w.Control(id); }
+    MainWindowHarness w;
+};
+
+TEST_F(StatsPageInMainWindowTest, TabShowsTheHeaderFieldsOfTheItem)
+{
+    ItemHeader& header = w.Doc().GetHeader();
+    header.price = -3;
+    header.loreToIdentify = 0xFFFE;
+    header.replacementItem.SetText("SW1H01");
+    w.Doc().AddEquippedEffect();
+    ShowPage();
+    EXPECT_EQ(Edit(kPrice)->text(), QStringLiteral("-3"));
+    EXPECT_EQ(Edit(kLore)->text(), QStringLiteral("65534"));
+    EXPECT_EQ(Edit(kItemFile)->text(), QStringLiteral("SW1H01"));
+    EXPECT_EQ(RowTexts(List()), QStringList{QStringLiteral("Effect 0")});
+}
+
+// Leaving the tab destroys the page; coming back builds the labels from the positions again.
+TEST_F(StatsPageInMainWindowTest, LeavingTheTabAndReturningRenumbersTheRows)
+{
+    for (int i = 0; i < 3; ++i)
+        w.Doc().GetEquippedEffect(w.Doc().AddEquippedEffect()).type = static_cast<std::uint16_t>(100 + i);
+    ShowPage();
+    ClickRowText(List(), 1);
+    ClickButton(Button(kDelete));
+    ClickButton(Button(kNew));
+    EXPECT_EQ(RowTexts(List()), (QStringList{QStringLiteral("Effect 0"), QStringLiteral("Effect 2"),
+                                             QStringLiteral("Effect 2")}));
+    w.SelectTab(0);
+    ShowPage();
+    EXPECT_EQ(RowTexts(List()), (QStringList{QStringLiteral("Effect 0"), QStringLiteral("Effect 1"),
+                                             QStringLiteral("Effect 2")}));
+    EXPECT_EQ(w.Doc().GetEquippedEffect(1).type, 102);
+}
+
+// A save after a run of edits writes exactly the item those edits describe.
+TEST_F(StatsPageInMainWindowTest, SaveAfterEditsWritesTheExpectedFile)
+{
+    ShowPage();
+    Retype(Edit(kPrice), QStringLiteral("1234"));
+    Retype(Edit(kLore), QStringLiteral("70000"));
+    Retype(Edit(kItemFile), QStringLiteral("SW1H01"));
+    ClickButton(Button(kNew));
+    ClickButton(Button(kNew));
+    ClickRowText(List(), 0);
+    ClickButton(Button(kDelete));
+    WhenModalOpens([](QWidget* d) {
+        Retype(DialogControl<QLineEdit>(d, 1012), QStringLiteral("7"));
+        PressDialogButton(d, IDOK);
+    });
+    ClickButton(Button(kUnknown));
+    EXPECT_TRUE(w.Doc().IsModified());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("edited.itm"));
+    ASSERT_TRUE(w.SaveAs(path));
+
+    ItemHeader expected = NewHeader();
+    expected.price = 1234;
+    expected.loreToIdentify = 4464;
+    expected.replacementItem.SetText("SW1H01");
+    expected.unknown19[2] = 7;
+    expected.equippedEffectCount = 1;
+    ByteVec file = BytesOf(expected);
+    file.resize(file.size() + kEffectSize, 0);
+    EXPECT_EQ(ReadFile(path.toStdString()), file);
 }
 } // namespace
