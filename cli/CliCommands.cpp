@@ -1,18 +1,33 @@
 #include "cli/CliCommands.h"
 
+#include "cli/ItemCheck.h"
+#include "cli/ItemDiff.h"
 #include "cli/ItemDump.h"
+#include "cli/ItemImageDocument.h"
+#include "cli/ItemImport.h"
+#include "framework/core/CArchive.h"
+#include "framework/core/CDiskFile.h"
 #include "framework/core/CDocument.h"
+#include "framework/core/CMemFile.h"
 #include "item/COrvandelDoc.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
-// Sends the framework's file messages to err while a command runs, then back to stderr.
+using Json = ItemDump::Json;
+
+// Sends the framework's file messages to err while a command runs, then back to stderr; with a
+// file name, each message is prefixed by it (for commands over several files).
 class ScopedErrorReporter {
 public:
-    explicit ScopedErrorReporter(std::ostream& err)
+    explicit ScopedErrorReporter(std::ostream& err, const std::string* prefix = nullptr)
     {
-        CDocument::SetErrorReporter([&err](const std::string& message) { err << message << '\n'; });
+        CDocument::SetErrorReporter([&err, prefix](const std::string& message) {
+            if (prefix != nullptr)
+                err << *prefix << ": ";
+            err << message << '\n';
+        });
     }
     ~ScopedErrorReporter()
     {
@@ -28,6 +43,108 @@ int UsageError(std::ostream& err)
     err << CliCommands::Usage();
     return CliCommands::BadUsage;
 }
+
+// Splits the arguments after the command into --json and operands; anything else that starts
+// with '-' is a usage error (returned as false).
+bool ParseOperands(const std::vector<std::string>& args, bool allowJson, bool& json,
+                   std::vector<std::string>& operands)
+{
+    json = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (allowJson && args[i] == "--json")
+            json = true;
+        else if (!args[i].empty() && args[i][0] == '-')
+            return false;
+        else
+            operands.push_back(args[i]);
+    }
+    return true;
+}
+
+// The whole content of a regular file, or nothing when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> ReadWhole(const std::string& path)
+{
+    CDiskFile file;
+    if (!file.Open(path, CDiskFile::Mode::Read))
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    try {
+        std::uint8_t buffer[65536];
+        for (;;) {
+            const std::size_t got = file.Read(buffer, sizeof buffer);
+            if (got == 0)
+                break;
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string FindingLine(const std::string& path, const CheckFinding& f)
+{
+    std::string where = f.record;
+    if (!f.field.empty())
+        where += '.' + f.field;
+    return path + ": " + where + " at offset " + std::to_string(f.offset) + ": " + f.message;
+}
+
+Json FindingToJson(const CheckFinding& f)
+{
+    Json j = Json::object();
+    j["kind"] = ItemCheck::KindName(f.kind);
+    j["record"] = f.record;
+    if (!f.field.empty())
+        j["field"] = f.field;
+    j["offset"] = f.offset;
+    if (f.found)
+        j["found"] = *f.found;
+    if (f.expected)
+        j["expected"] = *f.expected;
+    j["message"] = f.message;
+    return j;
+}
+
+// Loads bytes into doc as Open does, from memory, so that the bytes judged are the bytes loaded.
+bool LoadFromBytes(COrvandelDoc& doc, const std::vector<std::uint8_t>& bytes)
+{
+    doc.DeleteContents();
+    if (bytes.empty())
+        return true;
+    try {
+        CMemFile file(bytes);
+        CArchive ar(file, CArchive::load);
+        doc.Serialize(ar);
+    } catch (const std::exception&) {
+        doc.DeleteContents();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> SaveToBytes(COrvandelDoc& doc)
+{
+    try {
+        CMemFile file;
+        CArchive ar(file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Flush();
+        return file.Data();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+int Finish(std::ostream& out, std::ostream& err, int code)
+{
+    out.flush();
+    if (!out) {
+        err << "Failed to write the output.\n";
+        return CliCommands::FileError;
+    }
+    return code;
+}
 } // namespace
 
 const char* CliCommands::Usage()
@@ -35,15 +152,34 @@ const char* CliCommands::Usage()
     return "Usage: orvandel-cli COMMAND ARGUMENTS\n"
            "\n"
            "Commands:\n"
-           "  roundtrip IN OUT    open the item file IN and save it as OUT, as Open and\n"
-           "                      Save As in the editor do\n"
-           "  dump [--json] FILE  print every field of every record of the item file FILE:\n"
-           "                      one 'name = value' line per field, or with --json one\n"
-           "                      JSON document that keeps every byte\n"
-           "  --help              print this text\n"
+           "  dump [--json] FILE        print every field of every record of the item file\n"
+           "                            FILE: one 'name = value' line per field, followed by\n"
+           "                            '# name' where the editor's pages name the value; with\n"
+           "                            --json one JSON document that keeps every byte\n"
+           "  import ITEM.json OUT      write the item file OUT from a 'dump --json' document:\n"
+           "                            the records come out byte for byte as listed; nothing\n"
+           "                            is written when the document has an error\n"
+           "  check [--json] FILE...    report what the editor's writer would change in each\n"
+           "                            file (offsets, first effect indexes, bytes after the\n"
+           "                            last record) and what does not match its counts (a\n"
+           "                            truncated file, counts an item file cannot index, a\n"
+           "                            signature or version other than \"ITM \" / \"V1  \")\n"
+           "  diff [--json] A B         list the fields that differ between the items A and\n"
+           "                            B, and the abilities and effects added or removed\n"
+           "  normalize FILE...         rewrite each file in place in the layout the editor\n"
+           "                            writes, only where that changes it, and print what was\n"
+           "                            rewritten; truncated files and files the format cannot\n"
+           "                            hold are reported and left as they are\n"
+           "  roundtrip IN OUT          open the item file IN and save it as OUT, as Open and\n"
+           "                            Save As in the editor do\n"
+           "  --help                    print this text\n"
            "\n"
-           "Exit status: 0 success, 2 bad usage, 3 a file could not be opened, read or\n"
-           "written.\n";
+           "Exit status:\n"
+           "  0  success; check: every file clean; diff: the items are equal\n"
+           "  1  check: a finding; diff: a difference; normalize: a file refused\n"
+           "  2  bad usage\n"
+           "  3  a file could not be opened, read or written, or an import document is\n"
+           "     not a valid item\n";
 }
 
 int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -58,26 +194,24 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
         return UsageError(err);
 
     const std::string& command = args[0];
-    if (command == "roundtrip") {
-        if (args.size() != 3)
-            return UsageError(err);
-        return RoundTrip(args[1], args[2], err);
-    }
-    if (command == "dump") {
-        bool json = false;
-        std::vector<std::string> files;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--json")
-                json = true;
-            else if (!args[i].empty() && args[i][0] == '-')
-                return UsageError(err);
-            else
-                files.push_back(args[i]);
-        }
-        if (files.size() != 1)
-            return UsageError(err);
-        return Dump(files[0], json, out, err);
-    }
+    bool json = false;
+    std::vector<std::string> operands;
+    const bool takesJson = command == "dump" || command == "check" || command == "diff";
+    if (!ParseOperands(args, takesJson, json, operands))
+        return UsageError(err);
+
+    if (command == "roundtrip" && operands.size() == 2)
+        return RoundTrip(operands[0], operands[1], err);
+    if (command == "dump" && operands.size() == 1)
+        return Dump(operands[0], json, out, err);
+    if (command == "import" && operands.size() == 2)
+        return Import(operands[0], operands[1], err);
+    if (command == "check" && !operands.empty())
+        return Check(operands, json, out, err);
+    if (command == "diff" && operands.size() == 2)
+        return Diff(operands[0], operands[1], json, out, err);
+    if (command == "normalize" && !operands.empty())
+        return Normalize(operands, out, err);
     return UsageError(err);
 }
 
@@ -102,10 +236,151 @@ int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std
         out << ItemDump::ToJson(doc).dump(2, ' ', false) << '\n';
     else
         ItemDump::WriteText(doc, out);
-    out.flush();
-    if (!out) {
-        err << "Failed to write the output.\n";
+    return Finish(out, err, Success);
+}
+
+int CliCommands::Import(const std::string& jsonPath, const std::string& outPath, std::ostream& err)
+{
+    const auto text = ReadWhole(jsonPath);
+    if (!text) {
+        err << jsonPath << ": cannot be opened or read\n";
         return FileError;
     }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ItemImport::FromText(std::string(text->begin(), text->end()));
+    } catch (const ImportError& e) {
+        err << jsonPath << ": " << e.what() << '\n';
+        return FileError;
+    }
+    {
+        ScopedErrorReporter reporter(err, &outPath);
+        ItemImageDocument doc(bytes);
+        if (!doc.OnSaveDocument(outPath))
+            return FileError;
+    }
+    // The records are written as given; say where they differ from what the editor writes.
+    for (const CheckFinding& f : ItemCheck::Inspect(bytes))
+        err << "warning: " << FindingLine(outPath, f) << '\n';
     return Success;
+}
+
+int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::ostream& out,
+                       std::ostream& err)
+{
+    int code = Success;
+    Json files = Json::array();
+    for (const std::string& path : paths) {
+        Json entry = Json::object();
+        entry["file"] = path;
+        const auto bytes = ReadWhole(path);
+        if (!bytes) {
+            code = FileError;
+            entry["error"] = AFX_IDP_FAILED_TO_OPEN_DOC;
+            err << path << ": " << AFX_IDP_FAILED_TO_OPEN_DOC << '\n';
+            files.push_back(std::move(entry));
+            continue;
+        }
+        const std::vector<CheckFinding> findings = ItemCheck::Inspect(*bytes);
+        if (!findings.empty() && code == Success)
+            code = Findings;
+        entry["size"] = bytes->size();
+        Json list = Json::array();
+        for (const CheckFinding& f : findings) {
+            if (json)
+                list.push_back(FindingToJson(f));
+            else
+                out << FindingLine(path, f) << '\n';
+        }
+        entry["findings"] = std::move(list);
+        files.push_back(std::move(entry));
+    }
+    if (json) {
+        Json root = Json::object();
+        root["files"] = std::move(files);
+        out << root.dump(2, ' ', false) << '\n';
+    }
+    return Finish(out, err, code);
+}
+
+int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std::ostream& out,
+                      std::ostream& err)
+{
+    COrvandelDoc docA;
+    COrvandelDoc docB;
+    {
+        ScopedErrorReporter reporter(err, &a);
+        if (!docA.OnOpenDocument(a))
+            return FileError;
+    }
+    {
+        ScopedErrorReporter reporter(err, &b);
+        if (!docB.OnOpenDocument(b))
+            return FileError;
+    }
+    const std::vector<ItemDifference> differences = ItemDiff::Compare(docA, docB);
+    if (json)
+        out << ItemDiff::ToJson(differences).dump(2, ' ', false) << '\n';
+    else
+        out << ItemDiff::ToText(differences);
+    return Finish(out, err, differences.empty() ? Success : Findings);
+}
+
+int CliCommands::Normalize(const std::vector<std::string>& paths, std::ostream& out,
+                           std::ostream& err)
+{
+    int code = Success;
+    auto worsen = [&code](int c) {
+        if (c == FileError || code == Success)
+            code = c;
+    };
+    for (const std::string& path : paths) {
+        const auto bytes = ReadWhole(path);
+        if (!bytes) {
+            err << path << ": " << AFX_IDP_FAILED_TO_OPEN_DOC << '\n';
+            worsen(FileError);
+            continue;
+        }
+        const std::vector<CheckFinding> findings = ItemCheck::Inspect(*bytes);
+        bool refused = false;
+        for (const CheckFinding& f : findings)
+            if (ItemCheck::BlocksRewrite(f)) {
+                err << FindingLine(path, f) << "; left as it is\n";
+                refused = true;
+            }
+        if (refused) {
+            worsen(Findings);
+            continue;
+        }
+        COrvandelDoc doc;
+        const bool loaded = LoadFromBytes(doc, *bytes);
+        const auto canonical = loaded ? SaveToBytes(doc) : std::nullopt;
+        if (!canonical) {
+            err << path << ": " << AFX_IDP_FAILED_TO_OPEN_DOC << '\n';
+            worsen(FileError);
+            continue;
+        }
+        if (*canonical == *bytes)
+            continue;
+        {
+            ScopedErrorReporter reporter(err, &path);
+            if (!doc.OnSaveDocument(path)) {
+                worsen(FileError);
+                continue;
+            }
+        }
+        std::string what;
+        for (const CheckFinding& f : findings) {
+            if (!ItemCheck::WriterChanges(f))
+                continue;
+            if (!what.empty())
+                what += "; ";
+            what += f.kind == CheckFinding::Kind::TrailingBytes
+                        ? std::to_string(*f.found) + " bytes after the last record dropped"
+                        : f.record + '.' + f.field + ' ' + std::to_string(*f.found) + " -> " +
+                              std::to_string(*f.expected);
+        }
+        out << "rewrote " << path << ": " << what << '\n';
+    }
+    return Finish(out, err, code);
 }

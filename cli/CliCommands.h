@@ -8,7 +8,8 @@
 // tests drive them without a process.
 class CliCommands {
 public:
-    enum ExitCode { Success = 0, Reserved = 1, BadUsage = 2, FileError = 3 };
+    // Findings: check found something, diff found a difference, normalize refused a file.
+    enum ExitCode { Success = 0, Findings = 1, BadUsage = 2, FileError = 3 };
 
     // args excludes the program name.
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -18,4 +19,12 @@ public:
     // Open followed by Save As: the item comes out in the layout the editor writes.
     static int RoundTrip(const std::string& in, const std::string& outPath, std::ostream& err);
     static int Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err);
+    // The inverse of dump --json: nothing is written unless the whole document is valid.
+    static int Import(const std::string& jsonPath, const std::string& outPath, std::ostream& err);
+    static int Check(const std::vector<std::string>& paths, bool json, std::ostream& out,
+                     std::ostream& err);
+    static int Diff(const std::string& a, const std::string& b, bool json, std::ostream& out,
+                    std::ostream& err);
+    static int Normalize(const std::vector<std::string>& paths, std::ostream& out,
+                         std::ostream& err);
 };

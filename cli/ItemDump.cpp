@@ -1,5 +1,6 @@
 #include "cli/ItemDump.h"
 
+#include "cli/ItemNames.h"
 #include "item/COrvandelDoc.h"
 
 #include <string>
@@ -45,28 +46,14 @@ std::string QuoteText(const std::uint8_t* bytes, std::size_t n)
     return out;
 }
 
-void WriteRecordText(std::ostream& out, const std::string& prefix,
+void WriteRecordText(std::ostream& out, const std::string& prefix, RecordKind kind,
                      std::span<const ItemField> table, const std::uint8_t* record)
 {
     for (const ItemField& f : table) {
-        const std::uint8_t* bytes = record + f.offset;
-        out << prefix << '.' << f.name << " = ";
-        switch (f.kind) {
-        case FieldKind::ResourceName:
-        case FieldKind::Chars: {
-            std::size_t n = TextLength(bytes, f.size);
-            out << QuoteText(bytes, n);
-            if (!TailIsZero(bytes, n, f.size))
-                out << " (hex " << ItemDump::Hex(bytes, f.size) << ')';
-            break;
-        }
-        case FieldKind::Bytes:
-            out << ItemDump::Hex(bytes, f.size);
-            break;
-        default:
-            out << ItemFields::GetInteger(f, record);
-            break;
-        }
+        out << prefix << '.' << f.name << " = " << ItemDump::FormatValue(f, record);
+        const std::string name = ItemNames::Describe(kind, f, record);
+        if (!name.empty())
+            out << "  # " << name;
         out << '\n';
     }
 }
@@ -112,25 +99,44 @@ ItemDump::Json ItemDump::TextFieldToJson(const std::uint8_t* bytes, std::size_t 
     return value;
 }
 
+std::string ItemDump::FormatValue(const ItemField& f, const std::uint8_t* record)
+{
+    const std::uint8_t* bytes = record + f.offset;
+    switch (f.kind) {
+    case FieldKind::ResourceName:
+    case FieldKind::Chars: {
+        std::size_t n = TextLength(bytes, f.size);
+        std::string text = QuoteText(bytes, n);
+        if (!TailIsZero(bytes, n, f.size))
+            text += " (hex " + Hex(bytes, f.size) + ')';
+        return text;
+    }
+    case FieldKind::Bytes:
+        return Hex(bytes, f.size);
+    default:
+        return std::to_string(ItemFields::GetInteger(f, record));
+    }
+}
+
+ItemDump::Json ItemDump::FieldToJson(const ItemField& f, const std::uint8_t* record)
+{
+    const std::uint8_t* bytes = record + f.offset;
+    switch (f.kind) {
+    case FieldKind::ResourceName:
+    case FieldKind::Chars:
+        return TextFieldToJson(bytes, f.size);
+    case FieldKind::Bytes:
+        return Hex(bytes, f.size);
+    default:
+        return ItemFields::GetInteger(f, record);
+    }
+}
+
 ItemDump::Json ItemDump::RecordToJson(std::span<const ItemField> table, const std::uint8_t* record)
 {
     Json obj = Json::object();
-    for (const ItemField& f : table) {
-        const std::uint8_t* bytes = record + f.offset;
-        std::string name(f.name);
-        switch (f.kind) {
-        case FieldKind::ResourceName:
-        case FieldKind::Chars:
-            obj[name] = TextFieldToJson(bytes, f.size);
-            break;
-        case FieldKind::Bytes:
-            obj[name] = Hex(bytes, f.size);
-            break;
-        default:
-            obj[name] = ItemFields::GetInteger(f, record);
-            break;
-        }
-    }
+    for (const ItemField& f : table)
+        obj[std::string(f.name)] = FieldToJson(f, record);
     return obj;
 }
 
@@ -157,15 +163,18 @@ ItemDump::Json ItemDump::ToJson(COrvandelDoc& doc)
 
 void ItemDump::WriteText(COrvandelDoc& doc, std::ostream& out)
 {
-    WriteRecordText(out, "header", ItemFields::Header(), RecordBytes(doc.GetHeader()));
+    WriteRecordText(out, "header", RecordKind::Header, ItemFields::Header(),
+                    RecordBytes(doc.GetHeader()));
     for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)
-        WriteRecordText(out, "equippedEffects[" + std::to_string(j) + "]", ItemFields::Effect(),
-                        RecordBytes(doc.GetEquippedEffect(j)));
+        WriteRecordText(out, "equippedEffects[" + std::to_string(j) + "]", RecordKind::Effect,
+                        ItemFields::Effect(), RecordBytes(doc.GetEquippedEffect(j)));
     for (int i = 0; i < doc.GetAbilityCount(); ++i) {
         const std::string ability = "abilities[" + std::to_string(i) + "]";
-        WriteRecordText(out, ability, ItemFields::Ability(), RecordBytes(doc.GetAbility(i)));
+        WriteRecordText(out, ability, RecordKind::Ability, ItemFields::Ability(),
+                        RecordBytes(doc.GetAbility(i)));
         for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
             WriteRecordText(out, ability + ".effects[" + std::to_string(j) + "]",
-                            ItemFields::Effect(), RecordBytes(doc.GetAbilityEffect(i, j)));
+                            RecordKind::Effect, ItemFields::Effect(),
+                            RecordBytes(doc.GetAbilityEffect(i, j)));
     }
 }

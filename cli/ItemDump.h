@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <ostream>
 #include <span>
+#include <string>
 
 class COrvandelDoc;
 
 // Renders every field of every record of a document by the field tables: as JSON that keeps
-// every byte (so that it can be read back), or as one "path = value" line per field.
+// every byte (so that it can be read back), or as one "path = value" line per field, followed by
+// "  # name" where a page names the value.
 class ItemDump {
 public:
     using Json = nlohmann::ordered_json;
@@ -22,6 +24,10 @@ public:
 
     // One record's fields as a JSON object, in table order.
     static Json RecordToJson(std::span<const ItemField> table, const std::uint8_t* record);
+    // One field's value as JSON (a number, a hex string or a text) and as the text after " = "
+    // on its dump line.
+    static Json FieldToJson(const ItemField& field, const std::uint8_t* record);
+    static std::string FormatValue(const ItemField& field, const std::uint8_t* record);
     // A text field (ResourceName or chars): the Latin-1 characters up to the first NUL as a
     // string, or {"text": ..., "hex": ...} when bytes after that NUL are not all zero.
     static Json TextFieldToJson(const std::uint8_t* bytes, std::size_t size);

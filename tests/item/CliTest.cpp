@@ -208,10 +208,11 @@ TEST_F(CliTest, TextDumpHasOneLinePerFieldInTableOrder)
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(RunCli({"dump", path}).out, r.out) << "deterministic";
 
+    // The value part of each line; the pages' names follow it after "  # " (CliNamesTest).
     std::vector<std::string> lines;
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+        lines.push_back(line.substr(0, line.find("  # ")));
     std::vector<std::string> expectedNames;
     auto names = [&](const std::string& prefix, std::span<const ItemField> table) {
         for (const ItemField& f : table)

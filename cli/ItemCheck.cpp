@@ -1,0 +1,219 @@
+#include "cli/ItemCheck.h"
+
+#include "cli/ItemDump.h"
+#include "item/COrvandelDoc.h"
+#include "item/ItemRecords.h"
+
+#include <cstring>
+
+namespace {
+constexpr std::uint64_t kMaxIndex = 65535;
+
+// The header the reader ends up with: the file's bytes over the emptied header.
+ItemHeader HeaderAsRead(const std::uint8_t* data, std::size_t size)
+{
+    ItemHeader h{};
+    std::memcpy(h.signature.bytes, "ITM ", 4);
+    std::memcpy(h.version.bytes, "V1  ", 4);
+    std::memcpy(RecordBytes(h), data, std::min(size, kHeaderSize));
+    return h;
+}
+
+// An ability as the reader builds it: zero where the file has no bytes.
+ItemAbility AbilityAsRead(const std::uint8_t* data, std::size_t size, std::uint64_t at)
+{
+    ItemAbility a{};
+    if (at < size)
+        std::memcpy(RecordBytes(a), data + at, std::min<std::uint64_t>(size - at, kAbilitySize));
+    return a;
+}
+
+std::string Indexed(const char* list, std::uint64_t i)
+{
+    return std::string(list) + '[' + std::to_string(i) + ']';
+}
+
+std::string Quoted(const std::uint8_t* bytes, std::size_t n)
+{
+    std::string printable;
+    for (std::size_t i = 0; i < n; ++i)
+        if (bytes[i] < 0x20 || bytes[i] >= 0x7F)
+            return "hex " + ItemDump::Hex(bytes, n);
+    printable.assign(reinterpret_cast<const char*>(bytes), n);
+    return '"' + printable + '"';
+}
+
+// The records of the file in file order, as paths and byte ranges, found from the counts.
+class RecordWalk {
+public:
+    RecordWalk(std::uint64_t abilities, std::uint64_t equipped, const std::vector<std::uint64_t>& counts)
+        : m_abilities(abilities), m_equipped(equipped), m_counts(counts)
+    {
+    }
+    std::uint64_t Total() const
+    {
+        std::uint64_t n = 1 + m_abilities + m_equipped;
+        for (std::uint64_t c : m_counts)
+            n += c;
+        return n;
+    }
+    std::uint64_t End() const
+    {
+        std::uint64_t effects = m_equipped;
+        for (std::uint64_t c : m_counts)
+            effects += c;
+        return kHeaderSize + kAbilitySize * m_abilities + kEffectSize * effects;
+    }
+    // How many records end at or before offset.
+    std::uint64_t CompleteBefore(std::uint64_t offset) const
+    {
+        if (offset < kHeaderSize)
+            return 0;
+        std::uint64_t n = 1;
+        std::uint64_t at = kHeaderSize;
+        const std::uint64_t abilities = std::min(m_abilities, (offset - at) / kAbilitySize);
+        n += abilities;
+        if (abilities < m_abilities)
+            return n;
+        at += kAbilitySize * m_abilities;
+        const std::uint64_t effects = (offset - at) / kEffectSize;
+        return n + std::min(effects, Total() - n);
+    }
+    // The path of the record that holds byte offset (or starts there).
+    std::string PathAt(std::uint64_t offset) const
+    {
+        if (offset < kHeaderSize)
+            return "header";
+        std::uint64_t at = kHeaderSize;
+        if (offset < at + kAbilitySize * m_abilities)
+            return Indexed("abilities", (offset - at) / kAbilitySize);
+        at += kAbilitySize * m_abilities;
+        std::uint64_t index = (offset - at) / kEffectSize;
+        if (index < m_equipped)
+            return Indexed("equippedEffects", index);
+        index -= m_equipped;
+        for (std::size_t i = 0; i < m_counts.size(); ++i) {
+            if (index < m_counts[i])
+                return Indexed("abilities", i) + '.' + Indexed("effects", index);
+            index -= m_counts[i];
+        }
+        return "end of file";
+    }
+    std::string LastPath() const { return End() == kHeaderSize ? "header" : PathAt(End() - 1); }
+
+private:
+    std::uint64_t m_abilities;
+    std::uint64_t m_equipped;
+    const std::vector<std::uint64_t>& m_counts;
+};
+} // namespace
+
+std::vector<CheckFinding> ItemCheck::Inspect(const std::uint8_t* data, std::size_t size)
+{
+    using Kind = CheckFinding::Kind;
+    std::vector<CheckFinding> findings;
+    // Only fields whose bytes the file holds are judged; the rest is the truncation's story.
+    auto present = [size](std::uint64_t at, std::uint64_t n) { return at + n <= size; };
+
+    const ItemHeader h = HeaderAsRead(data, size);
+    if (present(0, 4) && std::memcmp(h.signature.bytes, "ITM ", 4) != 0)
+        findings.push_back({Kind::Signature, "header", "signature", 0, {}, {},
+                            "is " + Quoted(h.signature.bytes, 4) + ", not \"ITM \""});
+    if (present(4, 4) && std::memcmp(h.version.bytes, "V1  ", 4) != 0)
+        findings.push_back({Kind::Version, "header", "version", 4, {}, {},
+                            "is " + Quoted(h.version.bytes, 4) + ", not \"V1  \""});
+
+    const std::uint64_t abilityCount = h.abilityCount;
+    const std::uint64_t equippedCount = h.equippedEffectCount;
+    if (present(0x64, 4) && h.abilityOffset.get() != kHeaderSize)
+        findings.push_back({Kind::AbilityOffset, "header", "abilityOffset", 0x64,
+                            h.abilityOffset.get(), static_cast<std::int64_t>(kHeaderSize),
+                            "is " + std::to_string(h.abilityOffset.get()) +
+                                "; the abilities start at 114, which the writer stores"});
+    const std::uint64_t effectOffset = kHeaderSize + kAbilitySize * abilityCount;
+    if (present(0x6A, 4) && h.effectOffset.get() != effectOffset)
+        findings.push_back({Kind::EffectOffset, "header", "effectOffset", 0x6A,
+                            h.effectOffset.get(), static_cast<std::int64_t>(effectOffset),
+                            "is " + std::to_string(h.effectOffset.get()) + "; with " +
+                                std::to_string(abilityCount) + " abilities the effects start at " +
+                                std::to_string(effectOffset) + ", which the writer stores"});
+
+    std::vector<std::uint64_t> counts;
+    counts.reserve(abilityCount);
+    std::uint64_t running = equippedCount;
+    bool reportedUnrepresentable = false;
+    for (std::uint64_t k = 0; k < abilityCount; ++k) {
+        const std::uint64_t at = kHeaderSize + kAbilitySize * k;
+        const ItemAbility a = AbilityAsRead(data, size, at);
+        const std::string record = Indexed("abilities", k);
+        if (running > kMaxIndex && !reportedUnrepresentable) {
+            reportedUnrepresentable = true;
+            findings.push_back({Kind::Unrepresentable, record, "firstEffectIndex", at + 0x20,
+                                static_cast<std::int64_t>(running),
+                                static_cast<std::int64_t>(kMaxIndex),
+                                "its first effect would be effect " + std::to_string(running) +
+                                    ", beyond the 65535 an item file can index; the editor "
+                                    "cannot open this file"});
+        } else if (present(at + 0x20, 2) && a.firstEffectIndex.get() != running) {
+            findings.push_back({Kind::FirstEffectIndex, record, "firstEffectIndex", at + 0x20,
+                                a.firstEffectIndex.get(), static_cast<std::int64_t>(running),
+                                "is " + std::to_string(a.firstEffectIndex.get()) +
+                                    "; its effects follow the " + std::to_string(running) +
+                                    " before them, so the writer stores " + std::to_string(running)});
+        }
+        counts.push_back(a.effectCount);
+        running += a.effectCount;
+    }
+    std::vector<std::size_t> sizes(counts.begin(), counts.end());
+    if (!reportedUnrepresentable &&
+        !COrvandelDoc::FitsFormat(abilityCount, equippedCount, sizes))
+        findings.push_back({Kind::Unrepresentable, "header", "", 0, {}, {},
+                            "the counts are more than an item file can hold; the editor cannot "
+                            "open this file"});
+
+    const RecordWalk walk(abilityCount, equippedCount, counts);
+    const std::uint64_t end = walk.End();
+    if (size < end) {
+        const std::uint64_t total = walk.Total();
+        const std::uint64_t missing = total - walk.CompleteBefore(size);
+        findings.push_back({Kind::Truncated, walk.PathAt(size), "", size,
+                            static_cast<std::int64_t>(size), static_cast<std::int64_t>(end),
+                            "the file ends here, where " + walk.PathAt(size) + " should be; its counts need " +
+                                std::to_string(end) + " bytes: " + std::to_string(missing) + " of " +
+                                std::to_string(total) + " records are missing or cut"});
+    } else if (size > end) {
+        findings.push_back({Kind::TrailingBytes, walk.LastPath(), "", end,
+                            static_cast<std::int64_t>(size - end), 0,
+                            std::to_string(size - end) + " bytes follow the last record, " +
+                                walk.LastPath() + "; the writer drops them"});
+    }
+    return findings;
+}
+
+const char* ItemCheck::KindName(CheckFinding::Kind kind)
+{
+    using Kind = CheckFinding::Kind;
+    switch (kind) {
+    case Kind::Signature: return "signature";
+    case Kind::Version: return "version";
+    case Kind::AbilityOffset: return "abilityOffset";
+    case Kind::EffectOffset: return "effectOffset";
+    case Kind::FirstEffectIndex: return "firstEffectIndex";
+    case Kind::Truncated: return "truncated";
+    case Kind::TrailingBytes: return "trailingBytes";
+    case Kind::Unrepresentable: return "unrepresentable";
+    }
+    return "?";
+}
+
+bool ItemCheck::BlocksRewrite(const CheckFinding& finding)
+{
+    return finding.kind == CheckFinding::Kind::Truncated ||
+           finding.kind == CheckFinding::Kind::Unrepresentable;
+}
+
+bool ItemCheck::WriterChanges(const CheckFinding& finding)
+{
+    return finding.kind != CheckFinding::Kind::Signature &&
+           finding.kind != CheckFinding::Kind::Version && !BlocksRewrite(finding);
+}

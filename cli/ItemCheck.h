@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One thing about a file that the editor's writer would change, or that does not match the
+// file's own counts.
+struct CheckFinding {
+    enum class Kind : std::uint8_t {
+        Signature,        // not "ITM " (the writer keeps it)
+        Version,          // not "V1  " (the writer keeps it)
+        AbilityOffset,    // not 114
+        EffectOffset,     // not 114 + 56 x abilityCount
+        FirstEffectIndex, // not the running effect index
+        Truncated,        // shorter than its counts need
+        TrailingBytes,    // bytes after the last record
+        Unrepresentable,  // counts an item file cannot index
+    };
+    Kind kind;
+    std::string record;    // "header", "abilities[1]", "abilities[1].effects[0]", ...
+    std::string field;     // the field, or empty when the finding is about the record or the file
+    std::uint64_t offset;  // file offset of the field, or where the file ends or goes on too long
+    std::optional<std::int64_t> found;
+    std::optional<std::int64_t> expected;
+    std::string message;   // one sentence, without the file name
+};
+
+// Inspects the bytes of an item file exactly as the reader takes them (in sequence, with the
+// counts as read) and lists what does not match the layout the writer produces.
+class ItemCheck {
+public:
+    static std::vector<CheckFinding> Inspect(const std::uint8_t* data, std::size_t size);
+    static std::vector<CheckFinding> Inspect(const std::vector<std::uint8_t>& bytes)
+    {
+        return Inspect(bytes.data(), bytes.size());
+    }
+
+    // A short code for the kind, as JSON output names it ("abilityOffset", "truncated", ...).
+    static const char* KindName(CheckFinding::Kind kind);
+    // True for findings that a rewrite cannot fix without inventing or losing records.
+    static bool BlocksRewrite(const CheckFinding& finding);
+    // True for findings that the writer changes when it saves (offsets, indexes, trailing
+    // bytes); signature and version are kept as they are.
+    static bool WriterChanges(const CheckFinding& finding);
+};

@@ -1,0 +1,142 @@
+#include "cli/ItemDiff.h"
+
+#include "cli/ItemNames.h"
+#include "item/COrvandelDoc.h"
+#include "item/ItemFields.h"
+
+#include <cstring>
+
+namespace {
+using Json = ItemDump::Json;
+
+std::string Indexed(const std::string& prefix, const char* list, int i)
+{
+    return prefix + list + '[' + std::to_string(i) + ']';
+}
+
+void CompareRecords(std::vector<ItemDifference>& out, const std::string& record, RecordKind kind,
+                    std::span<const ItemField> table, const std::uint8_t* a, const std::uint8_t* b)
+{
+    for (const ItemField& f : table) {
+        if (std::memcmp(a + f.offset, b + f.offset, f.size) == 0)
+            continue;
+        ItemDifference d{ItemDifference::Change::Field, record, std::string(f.name),
+                         ItemDump::FormatValue(f, a), ItemDump::FormatValue(f, b),
+                         ItemNames::Describe(kind, f, a), ItemNames::Describe(kind, f, b),
+                         ItemDump::FieldToJson(f, a), ItemDump::FieldToJson(f, b)};
+        out.push_back(std::move(d));
+    }
+}
+
+void AddRecord(std::vector<ItemDifference>& out, ItemDifference::Change change,
+               const std::string& record, int effects = 0)
+{
+    ItemDifference d{change, record, {}, {}, {}, {}, {}, {}, {}};
+    d.effects = effects;
+    out.push_back(std::move(d));
+}
+} // namespace
+
+std::vector<ItemDifference> ItemDiff::Compare(COrvandelDoc& a, COrvandelDoc& b)
+{
+    using Change = ItemDifference::Change;
+    std::vector<ItemDifference> out;
+    CompareRecords(out, "header", RecordKind::Header, ItemFields::Header(),
+                   RecordBytes(a.GetHeader()), RecordBytes(b.GetHeader()));
+
+    const int equippedA = a.GetEquippedEffectCount();
+    const int equippedB = b.GetEquippedEffectCount();
+    for (int j = 0; j < std::max(equippedA, equippedB); ++j) {
+        const std::string record = Indexed("", "equippedEffects", j);
+        if (j >= equippedA)
+            AddRecord(out, Change::Added, record);
+        else if (j >= equippedB)
+            AddRecord(out, Change::Removed, record);
+        else
+            CompareRecords(out, record, RecordKind::Effect, ItemFields::Effect(),
+                           RecordBytes(a.GetEquippedEffect(j)), RecordBytes(b.GetEquippedEffect(j)));
+    }
+
+    const int abilitiesA = a.GetAbilityCount();
+    const int abilitiesB = b.GetAbilityCount();
+    for (int i = 0; i < std::max(abilitiesA, abilitiesB); ++i) {
+        const std::string record = Indexed("", "abilities", i);
+        if (i >= abilitiesA) {
+            AddRecord(out, Change::Added, record, b.GetAbilityEffectCount(i));
+            continue;
+        }
+        if (i >= abilitiesB) {
+            AddRecord(out, Change::Removed, record, a.GetAbilityEffectCount(i));
+            continue;
+        }
+        CompareRecords(out, record, RecordKind::Ability, ItemFields::Ability(),
+                       RecordBytes(a.GetAbility(i)), RecordBytes(b.GetAbility(i)));
+        const int effectsA = a.GetAbilityEffectCount(i);
+        const int effectsB = b.GetAbilityEffectCount(i);
+        for (int j = 0; j < std::max(effectsA, effectsB); ++j) {
+            const std::string effect = Indexed(record + '.', "effects", j);
+            if (j >= effectsA)
+                AddRecord(out, Change::Added, effect);
+            else if (j >= effectsB)
+                AddRecord(out, Change::Removed, effect);
+            else
+                CompareRecords(out, effect, RecordKind::Effect, ItemFields::Effect(),
+                               RecordBytes(a.GetAbilityEffect(i, j)),
+                               RecordBytes(b.GetAbilityEffect(i, j)));
+        }
+    }
+    return out;
+}
+
+std::string ItemDiff::ToText(const std::vector<ItemDifference>& differences)
+{
+    std::string text;
+    for (const ItemDifference& d : differences) {
+        switch (d.change) {
+        case ItemDifference::Change::Field:
+            text += d.record + '.' + d.field + ": " + d.oldText + " -> " + d.newText;
+            if (!d.oldName.empty() || !d.newName.empty())
+                text += "  # " + (d.oldName.empty() ? "?" : d.oldName) + " -> " +
+                        (d.newName.empty() ? "?" : d.newName);
+            break;
+        case ItemDifference::Change::Added:
+        case ItemDifference::Change::Removed:
+            text += d.change == ItemDifference::Change::Added ? "+ " : "- ";
+            text += d.record;
+            if (d.record.find('.') == std::string::npos && d.record.rfind("abilities", 0) == 0)
+                text += " (" + std::to_string(d.effects) + (d.effects == 1 ? " effect)" : " effects)");
+            break;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+Json ItemDiff::ToJson(const std::vector<ItemDifference>& differences)
+{
+    Json list = Json::array();
+    for (const ItemDifference& d : differences) {
+        Json entry = Json::object();
+        entry["record"] = d.record;
+        switch (d.change) {
+        case ItemDifference::Change::Field:
+            entry["change"] = "field";
+            entry["field"] = d.field;
+            entry["old"] = d.oldValue;
+            entry["new"] = d.newValue;
+            if (!d.oldName.empty())
+                entry["oldName"] = d.oldName;
+            if (!d.newName.empty())
+                entry["newName"] = d.newName;
+            break;
+        case ItemDifference::Change::Added:
+        case ItemDifference::Change::Removed:
+            entry["change"] = d.change == ItemDifference::Change::Added ? "added" : "removed";
+            if (d.record.find('.') == std::string::npos && d.record.rfind("abilities", 0) == 0)
+                entry["effects"] = d.effects;
+            break;
+        }
+        list.push_back(std::move(entry));
+    }
+    return list;
+}

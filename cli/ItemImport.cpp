@@ -1,0 +1,298 @@
+#include "cli/ItemImport.h"
+
+#include "item/COrvandelDoc.h"
+#include "item/ItemFields.h"
+#include "item/ItemRecords.h"
+
+#include <limits>
+#include <span>
+#include <string_view>
+
+namespace {
+using Json = ItemDump::Json;
+
+std::string Child(const std::string& pointer, std::string_view key)
+{
+    // JSON pointer escapes: '~' as "~0", '/' as "~1".
+    std::string out = pointer + '/';
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string Child(const std::string& pointer, std::size_t index)
+{
+    return pointer + '/' + std::to_string(index);
+}
+
+// A short picture of a value for a message: short values whole, long ones cut.
+std::string Shown(const Json& value)
+{
+    std::string text = value.dump();
+    if (text.size() > 40)
+        text = text.substr(0, 37) + "...";
+    return text;
+}
+
+const char* TypeName(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::number_float: return "a fraction";
+    default: return "a number";
+    }
+}
+
+const Json& Member(const Json& obj, const std::string& pointer, const char* key)
+{
+    auto it = obj.find(key);
+    if (it == obj.end())
+        throw ImportError(pointer, std::string("missing field \"") + key + '"');
+    return *it;
+}
+
+void ExpectObject(const Json& value, const std::string& pointer)
+{
+    if (!value.is_object())
+        throw ImportError(pointer, std::string("expected an object, found ") + TypeName(value));
+}
+
+void ExpectArray(const Json& value, const std::string& pointer)
+{
+    if (!value.is_array())
+        throw ImportError(pointer, std::string("expected an array, found ") + TypeName(value));
+}
+
+std::int64_t IntegerValue(const ItemField& f, const Json& value, const std::string& pointer)
+{
+    const std::string kind(ItemFields::KindName(f.kind));
+    if (!value.is_number_integer())
+        throw ImportError(pointer, "expected an integer (" + kind + "), found " + TypeName(value) +
+                                       " " + Shown(value));
+    const unsigned bits = static_cast<unsigned>(8 * f.size);
+    std::int64_t lo = 0;
+    std::int64_t hi = 0;
+    if (ItemFields::IsSigned(f.kind)) {
+        lo = -(std::int64_t{1} << (bits - 1));
+        hi = (std::int64_t{1} << (bits - 1)) - 1;
+    } else {
+        hi = static_cast<std::int64_t>((std::uint64_t{1} << bits) - 1);
+    }
+    const bool tooBig = value.is_number_unsigned()
+                            ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
+                            : value.get<std::int64_t>() > hi;
+    if (tooBig || (!value.is_number_unsigned() && value.get<std::int64_t>() < lo))
+        throw ImportError(pointer, Shown(value) + " is out of range for " + kind + " (" +
+                                       std::to_string(lo) + " to " + std::to_string(hi) + ")");
+    return value.get<std::int64_t>();
+}
+
+std::vector<std::uint8_t> HexBytes(const Json& value, std::size_t size, const std::string& pointer)
+{
+    const std::string expected = "expected " + std::to_string(2 * size) + " hex digits (" +
+                                 std::to_string(size) + " bytes)";
+    if (!value.is_string())
+        throw ImportError(pointer, expected + ", found " + TypeName(value));
+    const std::string& hex = value.get_ref<const std::string&>();
+    if (hex.size() != 2 * size)
+        throw ImportError(pointer, expected + ", found " + Shown(value));
+    auto digit = [&](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        throw ImportError(pointer, expected + ", found " + Shown(value));
+    };
+    std::vector<std::uint8_t> out(size);
+    for (std::size_t i = 0; i < size; ++i)
+        out[i] = static_cast<std::uint8_t>(digit(hex[2 * i]) << 4 | digit(hex[2 * i + 1]));
+    return out;
+}
+
+// UTF-8 text back to the Latin-1 bytes the dump made of it.
+std::vector<std::uint8_t> Latin1(const std::string& text, const std::string& pointer)
+{
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<std::uint8_t>(text[i]);
+        if (c == 0)
+            throw ImportError(pointer, "a text may not hold a NUL character; give the bytes as "
+                                       "{\"text\": ..., \"hex\": ...}");
+        if (c < 0x80) {
+            out.push_back(c);
+            continue;
+        }
+        if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size() &&
+            (static_cast<std::uint8_t>(text[i + 1]) & 0xC0) == 0x80) {
+            out.push_back(static_cast<std::uint8_t>((c & 0x03) << 6 |
+                                                    (static_cast<std::uint8_t>(text[i + 1]) & 0x3F)));
+            ++i;
+            continue;
+        }
+        throw ImportError(pointer, "has a character beyond Latin-1 (the fields hold one byte "
+                                   "per character, codes 1 to 255)");
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> TextBytes(const ItemField& f, const Json& value, const std::string& pointer)
+{
+    const std::string what = f.kind == FieldKind::ResourceName ? "a resource name" : "this code";
+    if (value.is_string()) {
+        std::vector<std::uint8_t> bytes = Latin1(value.get_ref<const std::string&>(), pointer);
+        if (bytes.size() > f.size)
+            throw ImportError(pointer, Shown(value) + " is " + std::to_string(bytes.size()) +
+                                           " bytes; " + what + " holds at most " +
+                                           std::to_string(f.size));
+        bytes.resize(f.size, 0);
+        return bytes;
+    }
+    if (!value.is_object())
+        throw ImportError(pointer, std::string("expected a string or {\"text\", \"hex\"}, found ") +
+                                       TypeName(value));
+    for (auto it = value.begin(); it != value.end(); ++it)
+        if (it.key() != "text" && it.key() != "hex")
+            throw ImportError(Child(pointer, it.key()), "unknown field");
+    std::vector<std::uint8_t> bytes = HexBytes(Member(value, pointer, "hex"), f.size,
+                                               Child(pointer, "hex"));
+    const Json& text = Member(value, pointer, "text");
+    if (!text.is_string())
+        throw ImportError(Child(pointer, "text"),
+                          std::string("expected a string, found ") + TypeName(text));
+    std::size_t n = 0;
+    while (n < bytes.size() && bytes[n] != 0)
+        ++n;
+    if (Latin1(text.get_ref<const std::string&>(), Child(pointer, "text")) !=
+        std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)))
+        throw ImportError(pointer, "\"text\" and \"hex\" disagree: the text must be the bytes "
+                                   "before the first NUL");
+    return bytes;
+}
+
+// One record from its object: every field of the table, nothing else but the allowed extras.
+template <typename Record>
+Record RecordFromJson(std::span<const ItemField> table, const Json& obj, const std::string& pointer,
+                      std::initializer_list<std::string_view> extras = {})
+{
+    ExpectObject(obj, pointer);
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        bool known = ItemFields::Find(table, it.key()) != nullptr;
+        for (std::string_view extra : extras)
+            known = known || it.key() == extra;
+        if (!known)
+            throw ImportError(Child(pointer, it.key()), "unknown field");
+    }
+    Record record{};
+    std::uint8_t* bytes = RecordBytes(record);
+    for (const ItemField& f : table) {
+        const std::string name(f.name);
+        const std::string at = Child(pointer, name);
+        const Json& value = Member(obj, pointer, name.c_str());
+        if (ItemFields::IsInteger(f.kind)) {
+            ItemFields::SetInteger(f, bytes, IntegerValue(f, value, at));
+            continue;
+        }
+        std::vector<std::uint8_t> raw = f.kind == FieldKind::Bytes ? HexBytes(value, f.size, at)
+                                                                  : TextBytes(f, value, at);
+        std::copy(raw.begin(), raw.end(), bytes + f.offset);
+    }
+    return record;
+}
+
+void ExpectCount(std::uint64_t stated, std::size_t listed, const std::string& pointer,
+                 const char* list)
+{
+    if (stated != listed)
+        throw ImportError(pointer, "is " + std::to_string(stated) + ", but \"" + list +
+                                       "\" lists " + std::to_string(listed));
+}
+
+template <typename Record>
+void Append(std::vector<std::uint8_t>& out, const Record& r)
+{
+    const std::uint8_t* p = RecordBytes(r);
+    out.insert(out.end(), p, p + sizeof(Record));
+}
+} // namespace
+
+std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
+{
+    ExpectObject(root, "");
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "header" && it.key() != "equippedEffects" && it.key() != "abilities")
+            throw ImportError(Child("", it.key()), "unknown field");
+
+    const ItemHeader header = RecordFromJson<ItemHeader>(ItemFields::Header(),
+                                                         Member(root, "", "header"), "/header");
+    const Json& equippedJson = Member(root, "", "equippedEffects");
+    ExpectArray(equippedJson, "/equippedEffects");
+    const Json& abilitiesJson = Member(root, "", "abilities");
+    ExpectArray(abilitiesJson, "/abilities");
+    ExpectCount(header.abilityCount, abilitiesJson.size(), "/header/abilityCount", "abilities");
+    ExpectCount(header.equippedEffectCount, equippedJson.size(), "/header/equippedEffectCount",
+                "equippedEffects");
+
+    std::vector<ItemAbility> abilities;
+    std::vector<std::vector<ItemEffect>> abilityEffects;
+    std::vector<std::size_t> counts;
+    for (std::size_t i = 0; i < abilitiesJson.size(); ++i) {
+        const std::string at = Child("/abilities", i);
+        abilities.push_back(
+            RecordFromJson<ItemAbility>(ItemFields::Ability(), abilitiesJson[i], at, {"effects"}));
+        const Json& effectsJson = Member(abilitiesJson[i], at, "effects");
+        ExpectArray(effectsJson, at + "/effects");
+        ExpectCount(abilities.back().effectCount, effectsJson.size(), at + "/effectCount", "effects");
+        std::vector<ItemEffect> effects;
+        for (std::size_t j = 0; j < effectsJson.size(); ++j)
+            effects.push_back(RecordFromJson<ItemEffect>(ItemFields::Effect(), effectsJson[j],
+                                                         Child(at + "/effects", j)));
+        counts.push_back(effects.size());
+        abilityEffects.push_back(std::move(effects));
+    }
+    std::vector<ItemEffect> equipped;
+    for (std::size_t j = 0; j < equippedJson.size(); ++j)
+        equipped.push_back(RecordFromJson<ItemEffect>(ItemFields::Effect(), equippedJson[j],
+                                                      Child("/equippedEffects", j)));
+    if (!COrvandelDoc::FitsFormat(abilities.size(), equipped.size(), counts))
+        throw ImportError("/abilities", "the item has more effects than an item file can index "
+                                        "(at most 65535 before any ability's first effect)");
+
+    std::vector<std::uint8_t> out;
+    Append(out, header);
+    for (const ItemAbility& a : abilities)
+        Append(out, a);
+    for (const ItemEffect& e : equipped)
+        Append(out, e);
+    for (const auto& list : abilityEffects)
+        for (const ItemEffect& e : list)
+            Append(out, e);
+    return out;
+}
+
+std::vector<std::uint8_t> ItemImport::FromText(const std::string& text)
+{
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
+        std::string message = e.what();
+        if (auto close = message.find("] "); message.rfind("[json.exception", 0) == 0 &&
+                                             close != std::string::npos)
+            message.erase(0, close + 2);
+        throw ImportError("", "not valid JSON: " + message);
+    }
+    return FromJson(root);
+}

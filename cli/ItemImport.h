@@ -1,0 +1,35 @@
+#pragma once
+
+#include "cli/ItemDump.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// What is wrong with an item's JSON form: where (a JSON pointer such as
+// "/abilities/0/quickIcon") and why.
+class ImportError : public std::runtime_error {
+public:
+    ImportError(std::string pointer, const std::string& message)
+        : std::runtime_error(pointer.empty() ? message : pointer + ": " + message),
+          m_pointer(std::move(pointer))
+    {
+    }
+    const std::string& Pointer() const { return m_pointer; }
+
+private:
+    std::string m_pointer;
+};
+
+// Reads an item back from the JSON form that ItemDump::ToJson writes: every field present,
+// of its type and within its range, and the counts matching the lists, so that the result is
+// the file's records byte for byte (offsets and indexes as given, not recomputed).
+class ItemImport {
+public:
+    // The records in file order: header, abilities, equipped effects, each ability's effects.
+    // Throws ImportError.
+    static std::vector<std::uint8_t> FromJson(const ItemDump::Json& root);
+    // Parses text first; a syntax error is an ImportError without a pointer.
+    static std::vector<std::uint8_t> FromText(const std::string& text);
+};
