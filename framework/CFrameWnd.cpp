@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QUrl>
@@ -97,10 +98,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         switch (e->type()) {
-        case QEvent::MouseButtonPress:
-            if (watched->isWidgetType())
+        case QEvent::MouseButtonPress: {
+            // A press nobody accepts travels up to the parents: only its first receiver,
+            // the widget under the mouse, counts.
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (watched->isWidgetType() && (me != m_lastPress || me->timestamp() != m_lastTime)) {
+                m_lastPress = me;
+                m_lastTime = me->timestamp();
                 m_owner->OnMousePressIn(static_cast<QWidget*>(watched));
+            }
             break;
+        }
         case QEvent::MouseButtonRelease:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -117,6 +125,8 @@ protected:
 private:
     CFrameWnd* m_owner;
     std::function<void()> m_schedule;
+    const QMouseEvent* m_lastPress = nullptr;
+    quint64 m_lastTime = 0;
 };
 } // namespace
 

@@ -8,6 +8,8 @@ class CDocument;
 class CView;
 class CFrameWnd;
 class CDC;
+class CPrintInfo;
+class QPrinter;
 
 // What a view's creation is told: its class, its document, the view it replaces, its frame.
 struct CCreateContext {
@@ -40,6 +42,20 @@ public:
                         CCreateContext* pContext = nullptr);
     // Destroys the window and, with it, this object.
     void DestroyWindow();
+    // Printing, called in this order by the print commands. The defaults: OnPreparePrinting
+    // prepares nothing (a view calls DoPreparePrinting for the dialog), OnPrepareDC ends the
+    // job after the first page when the view names no page count, OnPrint calls OnDraw.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // The print dialog (not for a direct job or a preview); false when cancelled.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // The standard print commands: with the dialog, straight to the printer, and preview.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
     // The view whose window widget is, or nullptr (the frame finds the active view by it).
     static CView* FromWidget(const QWidget* widget);
 
@@ -52,4 +68,8 @@ protected:
     void AttachViewWidget(QWidget* widget);
 
     CDocument* m_pDocument = nullptr;
+
+private:
+    void PrintJob(bool bDirect);
+    void PrintPages(QPrinter* printer, CPrintInfo& info);
 };

@@ -2,6 +2,7 @@
 
 #include "framework/AfxFileDialog.h"
 #include "framework/AfxMessageBox.h"
+#include "framework/AfxPrintDialog.h"
 #include "framework/AfxRes.h"
 #include "framework/AppSettings.h"
 #include "framework/CCmdUI.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <QPrinter>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -243,10 +243,8 @@ void CWinApp::OnOpenRecentFile(int nID)
 
 void CWinApp::OnFilePrintSetup()
 {
-    QPrintDialog dlg(&GetPrinter(), m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr);
-    dlg.setWindowTitle(QStringLiteral("Print Setup"));
-    dlg.setOptions(QAbstractPrintDialog::PrintToFile);
-    dlg.exec();
+    AfxRunPrintDialog(GetPrinter(), m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr,
+                      true);
 }
 
 void CWinApp::OnAppExit()

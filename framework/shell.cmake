@@ -2,6 +2,8 @@
 # bars, the tab control view, settings, recent files and printing.
 target_sources(orvandel_framework PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AfxFileDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AfxPrintDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CViewPrinting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AppSettings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CCommandLineInfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CControlBar.cpp

@@ -1,5 +1,6 @@
 #include "views/COrvandelView.h"
 
+#include "framework/AfxRes.h"
 #include "views/CAbilityView.h"
 #include "views/CGeneralView.h"
 #include "views/CGraphicsView.h"
@@ -9,6 +10,9 @@
 IMPLEMENT_DYNCREATE(COrvandelView, CTabCtrlView)
 
 BEGIN_MESSAGE_MAP(COrvandelView, CTabCtrlView)
+    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrintDirect)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 COrvandelView::COrvandelView() = default;
@@ -28,3 +32,9 @@ void COrvandelView::OnInitialUpdate()
 }
 
 void COrvandelView::OnUpdate(CView*, LPARAM, CObject*) {}
+
+BOOL COrvandelView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void COrvandelView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void COrvandelView::OnEndPrinting(CDC*, CPrintInfo*) {}

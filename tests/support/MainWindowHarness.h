@@ -28,7 +28,12 @@
 class MainWindowHarness {
 public:
     // args: the command line after the program's name; none starts with a new item.
-    explicit MainWindowHarness(const QStringList& args = {}) { Start(args); }
+    // settingsDir: where settings live (to see them survive a restart); by default a private
+    // temporary folder.
+    explicit MainWindowHarness(const QStringList& args = {}, const QString& settingsDir = {})
+    {
+        Start(args, settingsDir);
+    }
     ~MainWindowHarness() { Stop(); }
     MainWindowHarness(const MainWindowHarness&) = delete;
     MainWindowHarness& operator=(const MainWindowHarness&) = delete;
@@ -132,11 +137,11 @@ public:
     };
 
 private:
-    void Start(const QStringList& args)
+    void Start(const QStringList& args, const QString& settingsDir)
     {
         if (!m_settings.isValid())
             return;
-        m_settingsDir = m_settings.path();
+        m_settingsDir = settingsDir.isEmpty() ? m_settings.path() : settingsDir;
         AppSettings::UseLocation(m_settingsDir);
         m_app = std::make_unique<COrvandelApp>();
         m_app->SetCommandLine(args);

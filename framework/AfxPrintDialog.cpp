@@ -1,0 +1,25 @@
+#include "framework/AfxPrintDialog.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+PrintDialogHandler& handler()
+{
+    static PrintDialogHandler h;
+    return h;
+}
+} // namespace
+
+void AfxSetPrintDialogHandler(PrintDialogHandler h) { handler() = std::move(h); }
+
+bool AfxRunPrintDialog(QPrinter& printer, QWidget* parent, bool bSetupOnly)
+{
+    if (handler())
+        return handler()(printer, bSetupOnly);
+    QPrintDialog dlg(&printer, parent);
+    dlg.setWindowTitle(bSetupOnly ? QStringLiteral("Print Setup") : QStringLiteral("Print"));
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, !bSetupOnly);
+    return dlg.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,101 @@
+// The print machinery of CView: the job loop shared by Print, direct print and preview.
+#include "framework/CView.h"
+
+#include "framework/AfxMessageBox.h"
+#include "framework/AfxPrintDialog.h"
+#include "framework/AppSettings.h"
+#include "framework/CDC.h"
+#include "framework/CPrintInfo.h"
+#include "framework/CWinApp.h"
+#include "framework/CFrameWnd.h"
+
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+BOOL CView::OnPreparePrinting(CPrintInfo*) { return TRUE; }
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
+{
+    if (pInfo != nullptr && pInfo->GetMaxPage() == 0xFFFF && pInfo->m_nCurPage > 1)
+        pInfo->m_bContinuePrinting = false;
+}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return FALSE;
+    pInfo->m_pPrinter = &app->GetPrinter();
+    if (pInfo->m_bDirect || pInfo->m_bPreview)
+        return TRUE;
+    QWidget* parent = GetSafeHwnd() != nullptr ? GetSafeHwnd()->window() : nullptr;
+    return AfxRunPrintDialog(*pInfo->m_pPrinter, parent, false) ? TRUE : FALSE;
+}
+
+void CView::PrintPages(QPrinter* printer, CPrintInfo& info)
+{
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        if (!info.m_bPreview)
+            AfxMessageBox(QStringLiteral("Failed to start the print job."));
+        return;
+    }
+    CDC dc(&painter, true);
+    info.m_pPrinter = printer;
+    OnBeginPrinting(&dc, &info);
+    for (info.m_nCurPage = info.GetMinPage(); info.m_nCurPage <= info.GetMaxPage();
+         ++info.m_nCurPage) {
+        OnPrepareDC(&dc, &info);
+        if (!info.m_bContinuePrinting)
+            break;
+        if (info.m_nCurPage > info.GetMinPage())
+            printer->newPage();
+        info.m_rectDraw = painter.viewport();
+        OnPrint(&dc, &info);
+    }
+    OnEndPrinting(&dc, &info);
+    painter.end();
+}
+
+void CView::PrintJob(bool bDirect)
+{
+    CPrintInfo info;
+    info.m_bDirect = bDirect;
+    if (!OnPreparePrinting(&info) || info.m_pPrinter == nullptr)
+        return;
+    PrintPages(info.m_pPrinter, info);
+}
+
+void CView::OnFilePrint() { PrintJob(false); }
+
+void CView::OnFilePrintDirect() { PrintJob(true); }
+
+void CView::OnFilePrintPreview()
+{
+    CPrintInfo info;
+    info.m_bPreview = true;
+    if (!OnPreparePrinting(&info) || info.m_pPrinter == nullptr)
+        return;
+    QWidget* parent = GetSafeHwnd() != nullptr ? GetSafeHwnd()->window() : nullptr;
+    QPrintPreviewDialog preview(info.m_pPrinter, parent);
+    preview.setObjectName(QStringLiteral("printpreview"));
+    auto* widget = preview.findChild<QPrintPreviewWidget*>();
+    if (widget != nullptr && AppSettings::PreviewPages() == 2)
+        widget->setViewMode(QPrintPreviewWidget::FacingPagesView);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [this](QPrinter* printer) {
+                         CPrintInfo page;
+                         page.m_bPreview = true;
+                         PrintPages(printer, page);
+                     });
+    preview.exec();
+    if (widget != nullptr)
+        AppSettings::SetPreviewPages(
+            widget->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1);
+}
