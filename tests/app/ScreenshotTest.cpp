@@ -1,0 +1,23 @@
+// Pictures of the main window on each tab, for the documentation and for a look by eye.
+#include "support/MainWindowHarness.h"
+
+#include <QDir>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+TEST(Screenshots, MainWindowOnEachTab)
+{
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    h.Window()->resize(1100, 820);
+    const QString folder = QStringLiteral(ORVANDEL_SOURCE_DIR "/docs/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int tab = 0; tab < 5; ++tab) {
+        h.SelectTab(tab);
+        ASSERT_EQ(h.CurrentTab(), tab);
+        const QPixmap shot = h.Window()->grab();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QStringLiteral("%1/main-tab%2.png").arg(folder).arg(tab)));
+    }
+}
