@@ -167,7 +167,7 @@ bool CListCtrl::SetColumnWidth(int nCol, int cx)
     if (l == nullptr || nCol != 0)
         return false;
     if (cx == LVSCW_AUTOSIZE)
-        l->resizeColumnToContents(0);
+        l->fitColumnToTexts();
     else
         l->setColumnWidth(0, cx);
     return true;

@@ -212,6 +212,10 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
                                                       : Qt::AlignLeft;
             l->setAlignment(h | Qt::AlignTop);
             l->setWordWrap(c.cy > 12);
+            // A stand-in font may be wider than the template's: a one-line label grows to the
+            // right rather than clip its text.
+            if (!l->wordWrap() && !(c.style & (SS_RIGHT | SS_CENTER)))
+                rect.setWidth(std::max(rect.width(), QFontMetrics(font).horizontalAdvance(text) + 1));
             w = l;
             break;
         }

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
 
 ListViewWidget::ListViewWidget(const ControlSite& s, unsigned style, QWidget* parent)
     : QTreeWidget(parent), site(s)
@@ -104,6 +105,20 @@ int ListViewWidget::insertRow(int index, const QString& text)
     item->setFlags(flags);
     insertTopLevelItem(index, item);
     return index;
+}
+
+void ListViewWidget::fitColumnToTexts()
+{
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(topLevelItem(i)->text(0)));
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int width = widest + 2 * margin + 2;
+    if (hasCheckBoxes())
+        width += style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) +
+                 style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this) + margin;
+    setColumnWidth(0, width);
 }
 
 void ListViewWidget::mousePressEvent(QMouseEvent* event)

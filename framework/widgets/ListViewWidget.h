@@ -23,6 +23,9 @@ public:
     bool hasCheckBoxes() const;
     // Inserts a text-only row at index (clamped to the row count); returns its index.
     int insertRow(int index, const QString& text);
+    // Fits the column to its widest text from the font's metrics alone: laying out every row,
+    // as the view's own sizing does, is slow on lists of thousands of rows.
+    void fitColumnToTexts();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
