@@ -16,34 +16,42 @@ public:
 };
 } // namespace
 
-COrvandelDoc::COrvandelDoc() : m_header() { ResetHeader(); }
+COrvandelDoc::COrvandelDoc() : m_header() {
+    ResetHeader();
+}
 
-COrvandelDoc::~COrvandelDoc() { DeleteContents(); }
+COrvandelDoc::~COrvandelDoc() {
+    DeleteContents();
+}
 
-void COrvandelDoc::ResetHeader()
-{
+void COrvandelDoc::ResetHeader() {
     std::memset(RecordBytes(m_header), 0, sizeof m_header);
     std::memcpy(m_header.signature.bytes, "ITM ", 4);
     std::memcpy(m_header.version.bytes, "V1  ", 4);
 }
 
-bool COrvandelDoc::IsModified() { return CDocument::IsModified(); }
+bool COrvandelDoc::IsModified() {
+    return CDocument::IsModified();
+}
 
-void COrvandelDoc::SetModifiedFlag(bool bModified) { CDocument::SetModifiedFlag(bModified); }
+void COrvandelDoc::SetModifiedFlag(bool bModified) {
+    CDocument::SetModifiedFlag(bModified);
+}
 
-bool COrvandelDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
+bool COrvandelDoc::OnNewDocument() {
+    return CDocument::OnNewDocument();
+}
 
-void COrvandelDoc::DeleteContents()
-{
+void COrvandelDoc::DeleteContents() {
     for (int i = GetAbilityCount() - 1; i >= 0; --i)
         DeleteAbility(i);
     m_equippedEffects.RemoveAll();
+    m_nAbilityEffects = 0;
     ResetHeader();
 }
 
 bool COrvandelDoc::FitsFormat(std::size_t abilityCount, std::size_t equippedEffectCount,
-                              const std::vector<std::size_t>& effectCounts)
-{
+                              const std::vector<std::size_t>& effectCounts) {
     if (abilityCount > kMaxRecords || equippedEffectCount > kMaxRecords)
         return false;
     std::size_t running = equippedEffectCount;
@@ -55,8 +63,7 @@ bool COrvandelDoc::FitsFormat(std::size_t abilityCount, std::size_t equippedEffe
     return true;
 }
 
-std::vector<std::size_t> COrvandelDoc::EffectCounts() const
-{
+std::vector<std::size_t> COrvandelDoc::EffectCounts() const {
     std::vector<std::size_t> counts;
     counts.reserve(m_abilityEffects.size());
     for (const auto& list : m_abilityEffects)
@@ -64,18 +71,15 @@ std::vector<std::size_t> COrvandelDoc::EffectCounts() const
     return counts;
 }
 
-bool COrvandelDoc::FitsFormat() const
-{
+bool COrvandelDoc::FitsFormat() const {
     return FitsFormat(m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
                       EffectCounts());
 }
 
-int COrvandelDoc::AddAbility()
-{
-    std::vector<std::size_t> counts = EffectCounts();
-    counts.push_back(0);
-    if (!FitsFormat(m_abilities.size() + 1,
-                    static_cast<std::size_t>(m_equippedEffects.GetSize()), counts))
+int COrvandelDoc::AddAbility() {
+    // The new last ability's first effect index follows every effect the item holds.
+    if (m_abilities.size() + 1 > kMaxRecords ||
+        static_cast<std::size_t>(m_equippedEffects.GetSize()) + m_nAbilityEffects > kMaxRecords)
         return -1;
     int n = GetAbilityCount();
     m_abilities.push_back(std::make_unique<ItemAbility>());
@@ -83,59 +87,67 @@ int COrvandelDoc::AddAbility()
     return n;
 }
 
-void COrvandelDoc::DeleteAbility(int i)
-{
+void COrvandelDoc::DeleteAbility(int i) {
     if (!IsValidAbility(i))
         return;
     m_abilities.erase(m_abilities.begin() + i);
+    m_nAbilityEffects -=
+        static_cast<std::size_t>(m_abilityEffects[static_cast<std::size_t>(i)]->GetSize());
     m_abilityEffects[static_cast<std::size_t>(i)]->RemoveAll();
     m_abilityEffects.erase(m_abilityEffects.begin() + i);
 }
 
-int COrvandelDoc::AddAbilityEffect(int i)
-{
+int COrvandelDoc::AddAbilityEffect(int i) {
     if (!IsValidAbility(i))
         return -1;
-    std::vector<std::size_t> counts = EffectCounts();
-    ++counts[static_cast<std::size_t>(i)];
-    if (!FitsFormat(m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
-                    counts))
+    EffectList& list = *m_abilityEffects[static_cast<std::size_t>(i)];
+    if (static_cast<std::size_t>(list.GetSize()) + 1 > kMaxRecords)
         return -1;
-    return m_abilityEffects[static_cast<std::size_t>(i)]->Add();
+    // Only the abilities after i move their first index; the last one moves furthest.
+    if (i != GetAbilityCount() - 1 &&
+        LastFirstEffectIndex(m_equippedEffects.GetSize(), m_nAbilityEffects + 1) > kMaxRecords)
+        return -1;
+    ++m_nAbilityEffects;
+    return list.Add();
 }
 
-void COrvandelDoc::DeleteAbilityEffect(int i, int j)
-{
+void COrvandelDoc::DeleteAbilityEffect(int i, int j) {
     if (!IsValidAbility(i) || !m_abilityEffects[static_cast<std::size_t>(i)]->IsValidIndex(j))
         return;
     m_abilityEffects[static_cast<std::size_t>(i)]->RemoveAt(j);
+    --m_nAbilityEffects;
 }
 
-int COrvandelDoc::AddEquippedEffect()
-{
-    if (!FitsFormat(m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()) + 1,
-                    EffectCounts()))
+int COrvandelDoc::AddEquippedEffect() {
+    const std::size_t equipped = static_cast<std::size_t>(m_equippedEffects.GetSize()) + 1;
+    if (equipped > kMaxRecords ||
+        (!m_abilities.empty() &&
+         LastFirstEffectIndex(static_cast<int>(equipped), m_nAbilityEffects) > kMaxRecords))
         return -1;
     return m_equippedEffects.Add();
 }
 
-void COrvandelDoc::DeleteEquippedEffect(int j)
-{
+std::size_t COrvandelDoc::LastFirstEffectIndex(int equippedCount,
+                                               std::size_t abilityEffects) const {
+    std::size_t last =
+        m_abilityEffects.empty() ? 0 : static_cast<std::size_t>(m_abilityEffects.back()->GetSize());
+    return static_cast<std::size_t>(equippedCount) + abilityEffects - last;
+}
+
+void COrvandelDoc::DeleteEquippedEffect(int j) {
     if (!m_equippedEffects.IsValidIndex(j))
         return;
     m_equippedEffects.RemoveAt(j);
 }
 
-void COrvandelDoc::Serialize(CArchive& ar)
-{
+void COrvandelDoc::Serialize(CArchive& ar) {
     if (ar.IsStoring())
         StoreItem(ar);
     else
         LoadItem(ar);
 }
 
-void COrvandelDoc::StoreItem(CArchive& ar)
-{
+void COrvandelDoc::StoreItem(CArchive& ar) {
     // Refuse before anything is recomputed or written: counts cut to 16 bits would corrupt it.
     if (!FitsFormat())
         throw UnrepresentableItem();
@@ -162,8 +174,7 @@ void COrvandelDoc::StoreItem(CArchive& ar)
             ar.Write(RecordBytes(list->GetAt(j)), kEffectSize);
 }
 
-void COrvandelDoc::LoadItem(CArchive& ar)
-{
+void COrvandelDoc::LoadItem(CArchive& ar) {
     // A short read leaves the rest of a record as it was: zero, or the emptied header.
     ar.Read(RecordBytes(m_header), kHeaderSize);
 
@@ -191,6 +202,7 @@ void COrvandelDoc::LoadItem(CArchive& ar)
         EffectList& list = *m_abilityEffects[i];
         for (std::size_t j = 0; j < counts[i]; ++j) {
             int k = list.Add();
+            ++m_nAbilityEffects;
             ar.Read(RecordBytes(list.GetAt(k)), kEffectSize);
         }
     }

@@ -24,12 +24,10 @@ public:
     ItemHeader& GetHeader() { return m_header; }
     int GetAbilityCount() const { return static_cast<int>(m_abilities.size()); }
     ItemAbility& GetAbility(int i) { return *m_abilities[static_cast<std::size_t>(i)]; }
-    int GetAbilityEffectCount(int i) const
-    {
+    int GetAbilityEffectCount(int i) const {
         return m_abilityEffects[static_cast<std::size_t>(i)]->GetSize();
     }
-    ItemEffect& GetAbilityEffect(int i, int j)
-    {
+    ItemEffect& GetAbilityEffect(int i, int j) {
         return m_abilityEffects[static_cast<std::size_t>(i)]->GetAt(j);
     }
     int GetEquippedEffectCount() const { return m_equippedEffects.GetSize(); }
@@ -55,15 +53,17 @@ private:
     void LoadItem(CArchive& ar);
     void StoreItem(CArchive& ar);
     void ResetHeader();
-    bool IsValidAbility(int i) const
-    {
-        return i >= 0 && i < GetAbilityCount() &&
-               i < static_cast<int>(m_abilityEffects.size());
+    bool IsValidAbility(int i) const {
+        return i >= 0 && i < GetAbilityCount() && i < static_cast<int>(m_abilityEffects.size());
     }
     std::vector<std::size_t> EffectCounts() const;
+    // The first effect index the writer would give the last ability.
+    std::size_t LastFirstEffectIndex(int equippedCount, std::size_t abilityEffects) const;
 
     ItemHeader m_header;
     EffectList m_equippedEffects;
     std::vector<std::unique_ptr<ItemAbility>> m_abilities;
     std::vector<std::unique_ptr<EffectList>> m_abilityEffects;
+    // The sum of the ability effect lists' sizes, so that an add checks the limits at once.
+    std::size_t m_nAbilityEffects = 0;
 };
