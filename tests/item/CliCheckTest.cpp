@@ -1,0 +1,205 @@
+// orvandel-cli check: each finding on a small crafted file, with its record and offset.
+#include "CliTestSupport.h"
+
+#include "cli/ItemDump.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace itemtest;
+using namespace clitest;
+namespace fs = std::filesystem;
+using Json = ItemDump::Json;
+
+namespace {
+
+// One equipped effect and two abilities, the first with two effects, the second with one:
+// 114 + 2 x 56 + 4 x 48 = 418 bytes in the writer's layout.
+RawItem BaseItem()
+{
+    RawItem item;
+    item.abilities = {Patterned<ItemAbility>(1), Patterned<ItemAbility>(2)};
+    item.equipped = {Patterned<ItemEffect>(3)};
+    item.abilityEffects = {{Patterned<ItemEffect>(4), Patterned<ItemEffect>(5)},
+                           {Patterned<ItemEffect>(6)}};
+    item.Canonicalize();
+    return item;
+}
+
+struct Expected {
+    const char* kind;
+    const char* record;
+    const char* field;
+    std::uint64_t offset;
+    const char* messagePart;
+};
+
+ByteVec Cut(ByteVec bytes, std::size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(CliCheck, EachFindingOnACraftedFile)
+{
+    using Make = std::function<ByteVec()>;
+    auto with = [](std::function<void(RawItem&)> edit) {
+        return [edit] {
+            RawItem item = BaseItem();
+            edit(item);
+            return item.Bytes();
+        };
+    };
+    const struct {
+        const char* what;
+        Make make;
+        std::vector<Expected> findings;
+    } cases[] = {
+        {"clean", with([](RawItem&) {}), {}},
+        {"signature", with([](RawItem& i) { std::memcpy(i.header.signature.bytes, "ITX ", 4); }),
+         {{"signature", "header", "signature", 0, "is \"ITX \", not \"ITM \""}}},
+        {"version", with([](RawItem& i) { std::memcpy(i.header.version.bytes, "V2\0\0", 4); }),
+         {{"version", "header", "version", 4, "is hex 56320000, not \"V1  \""}}},
+        {"ability offset", with([](RawItem& i) { i.header.abilityOffset = 200u; }),
+         {{"abilityOffset", "header", "abilityOffset", 0x64, "is 200; the abilities start at 114"}}},
+        {"effect offset", with([](RawItem& i) { i.header.effectOffset = 114u; }),
+         {{"effectOffset", "header", "effectOffset", 0x6A,
+           "is 114; with 2 abilities the effects start at 226"}}},
+        {"first effect index", with([](RawItem& i) { i.abilities[1].firstEffectIndex = static_cast<std::uint16_t>(0); }),
+         {{"firstEffectIndex", "abilities[1]", "firstEffectIndex", 114 + 56 + 0x20,
+           "is 0; its effects follow the 3 before them"}}},
+        {"trailing bytes",
+         [] {
+             ByteVec b = BaseItem().Bytes();
+             b.insert(b.end(), {1, 2, 3, 4, 5});
+             return b;
+         },
+         {{"trailingBytes", "abilities[1].effects[0]", "", 418,
+           "5 bytes follow the last record, abilities[1].effects[0]"}}},
+        {"cut in the effect table", [] { return Cut(BaseItem().Bytes(), 300); },
+         {{"truncated", "abilities[0].effects[0]", "", 300,
+           "its counts need 418 bytes: 3 of 7 records are missing or cut"}}},
+        // The second ability is gone, so its effect count reads as zero, as the reader sees it.
+        {"cut in the first ability", [] { return Cut(BaseItem().Bytes(), 150); },
+         {{"truncated", "abilities[0]", "", 150, "its counts need 370 bytes: 5 of 6 records"}}},
+        {"cut in the header", [] { return Cut(BaseItem().Bytes(), 50); },
+         {{"truncated", "header", "", 50, "its counts need 114 bytes: 1 of 1 records"}}},
+        {"empty file", [] { return ByteVec{}; },
+         {{"truncated", "header", "", 0, "1 of 1 records"}}},
+        {"two at once",
+         [] {
+             RawItem i = BaseItem();
+             i.header.abilityOffset = 0u;
+             ByteVec b = i.Bytes();
+             b.push_back(0);
+             return b;
+         },
+         {{"abilityOffset", "header", "abilityOffset", 0x64, "is 0"},
+          {"trailingBytes", "abilities[1].effects[0]", "", 418, "1 bytes follow"}}},
+        // 65535 equipped effects leave no index for the second ability's first effect.
+        {"unrepresentable",
+         [] {
+             RawItem i;
+             i.abilities = {ItemAbility{}, ItemAbility{}};
+             i.abilityEffects = {{}, {}};
+             i.Canonicalize();
+             i.header.equippedEffectCount = static_cast<std::uint16_t>(65535);
+             i.abilities[0].firstEffectIndex = static_cast<std::uint16_t>(65535);
+             i.abilities[0].effectCount = static_cast<std::uint16_t>(1);
+             i.abilities[1].effectCount = static_cast<std::uint16_t>(1);
+             return i.Bytes();
+         },
+         {{"unrepresentable", "abilities[1]", "firstEffectIndex", 114 + 56 + 0x20,
+           "would be effect 65536, beyond the 65535 an item file can index"},
+          {"truncated", "equippedEffects[0]", "", 226, "65537 of 65540 records"}}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = (dir / "case.itm").string();
+        WriteFile(path, c.make());
+        Result text = RunCli({"check", path});
+        EXPECT_EQ(text.code, c.findings.empty() ? 0 : 1) << c.what;
+        EXPECT_TRUE(text.err.empty()) << c.what;
+        const std::vector<std::string> lines = Lines(text.out);
+        ASSERT_EQ(lines.size(), c.findings.size()) << c.what << "\n" << text.out;
+
+        Result json = RunCli({"check", "--json", path});
+        EXPECT_EQ(json.code, text.code) << c.what;
+        const Json root = Json::parse(json.out);
+        ASSERT_EQ(root["files"].size(), 1u);
+        EXPECT_EQ(root["files"][0]["file"], path);
+        const Json& findings = root["files"][0]["findings"];
+        ASSERT_EQ(findings.size(), c.findings.size()) << c.what;
+        for (std::size_t i = 0; i < c.findings.size(); ++i) {
+            const Expected& e = c.findings[i];
+            const std::string where = std::string(e.record) + (*e.field ? std::string(".") + e.field : "");
+            const std::string prefix = path + ": " + where + " at offset " + std::to_string(e.offset) + ": ";
+            EXPECT_EQ(lines[i].rfind(prefix, 0), 0u) << c.what << ": " << lines[i];
+            EXPECT_NE(lines[i].find(e.messagePart), std::string::npos) << c.what << ": " << lines[i];
+            EXPECT_EQ(findings[i]["kind"], e.kind) << c.what;
+            EXPECT_EQ(findings[i]["record"], e.record) << c.what;
+            EXPECT_EQ(findings[i].value("field", ""), e.field) << c.what;
+            EXPECT_EQ(findings[i]["offset"], e.offset) << c.what;
+        }
+    }
+}
+
+TEST(CliCheck, SeveralFilesAndTheirExitStatus)
+{
+    TempDir dir;
+    const std::string clean = (dir / "clean.itm").string();
+    const std::string stale = (dir / "stale.itm").string();
+    const std::string missing = (dir / "missing.itm").string();
+    WriteFile(clean, BaseItem().Bytes());
+    RawItem item = BaseItem();
+    item.header.abilityOffset = 1u;
+    WriteFile(stale, item.Bytes());
+    fs::create_directory(dir / "folder");
+
+    EXPECT_EQ(RunCli({"check", clean, clean}).code, 0);
+    Result r = RunCli({"check", clean, stale});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(Lines(r.out).size(), 1u) << "a clean file prints nothing";
+
+    // An unreadable file wins over findings, and the others are still checked.
+    r = RunCli({"check", "--json", missing, stale, (dir / "folder").string()});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, missing + ": Failed to open document.\n" + (dir / "folder").string() +
+                         ": Failed to open document.\n");
+    const Json root = Json::parse(r.out);
+    ASSERT_EQ(root["files"].size(), 3u);
+    EXPECT_EQ(root["files"][0]["error"], "Failed to open document.");
+    EXPECT_EQ(root["files"][1]["findings"].size(), 1u);
+    EXPECT_EQ(root["files"][1]["size"], 418);
+
+    EXPECT_EQ(RunCli({"check"}).code, 2);
+    EXPECT_EQ(RunCli({"check", "--jsn", clean}).code, 2);
+    EXPECT_EQ(RunCli({"check", "--json"}).code, 2);
+}
+
+TEST(CliCheck, EveryCorpusFileIsJudgedWithoutError)
+{
+    const fs::path corpus = ORVANDEL_CORPUS_DIR;
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    std::vector<std::string> args = {"check", "--json"};
+    for (const auto& entry : fs::recursive_directory_iterator(corpus))
+        if (entry.path().extension() == ".itm")
+            args.push_back(entry.path().string());
+    ASSERT_GT(args.size(), 2u);
+    Result r = RunCli(args);
+    EXPECT_NE(r.code, 3) << r.err;
+    const Json root = Json::parse(r.out);
+    for (const Json& file : root["files"]) {
+        // A file the check calls clean is one that the editor saves back unchanged.
+        if (!file["findings"].empty())
+            continue;
+        const ByteVec bytes = ReadFile(file["file"].get<std::string>());
+        COrvandelDoc doc;
+        Load(doc, bytes);
+        EXPECT_EQ(Save(doc), bytes) << file["file"];
+    }
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+// orvandel-cli import: the inverse of dump --json, byte for byte, and its refusals.
+#include "CliTestSupport.h"
+
+#include "cli/ItemDump.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace itemtest;
+using namespace clitest;
+namespace fs = std::filesystem;
+using Json = ItemDump::Json;
+
+namespace {
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+class CliImportTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        COrvandelDoc doc;
+        ItemHeader& h = doc.GetHeader();
+        h.price = 100;
+        h.maxQuantity = static_cast<std::uint16_t>(65535);
+        h.inventoryIcon.SetText("ISW1H01");
+        h.descriptionIcon.SetText("AB");
+        h.descriptionIcon.bytes[5] = 'Z';
+        int a = doc.AddAbility();
+        doc.AddAbilityEffect(a);
+        doc.GetAbilityEffect(a, doc.AddAbilityEffect(a)).type = 12;
+        doc.AddEquippedEffect();
+        itm = (dir / "fixture.itm").string();
+        ASSERT_TRUE(doc.OnSaveDocument(itm));
+        Result r = RunCli({"dump", "--json", itm});
+        ASSERT_EQ(r.code, 0);
+        fixture = Json::parse(r.out);
+    }
+    TempDir dir;
+    std::string itm;
+    Json fixture;
+};
+
+TEST_F(CliImportTest, EveryCorpusFileComesBackRecordForRecord)
+{
+    const fs::path corpus = ORVANDEL_CORPUS_DIR;
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    const std::string json = (dir / "item.json").string();
+    const std::string out = (dir / "out.itm").string();
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+        if (entry.path().extension() != ".itm")
+            continue;
+        ++files;
+        const std::string path = entry.path().string();
+        Result dumped = RunCli({"dump", "--json", path});
+        ASSERT_EQ(dumped.code, 0) << path;
+        WriteText(json, dumped.out);
+        Result imported = RunCli({"import", json, out});
+        ASSERT_EQ(imported.code, 0) << path << ": " << imported.err;
+
+        COrvandelDoc doc;
+        const ByteVec original = ReadFile(entry.path());
+        Load(doc, original);
+        const ByteVec records = LoadedRecords(doc);
+        EXPECT_EQ(ReadFile(out), records) << path;
+        if (original.size() == records.size()) {
+            EXPECT_EQ(ReadFile(out), original) << path << ": a file without extra bytes comes back whole";
+        }
+        EXPECT_EQ(RunCli({"dump", "--json", out}).out, dumped.out) << path;
+        EXPECT_EQ(RunCli({"dump", out}).out, RunCli({"dump", path}).out) << path;
+    }
+    EXPECT_GT(files, 0);
+}
+
+TEST_F(CliImportTest, KeepsOffsetsIndexesAndOddBytesAsGivenAndWarnsOfThem)
+{
+    RawItem item;
+    item.header = Patterned<ItemHeader>(1);
+    std::memcpy(item.header.signature.bytes, "\0TM\x01", 4);
+    std::memcpy(item.header.version.bytes, "V1  ", 4);
+    item.abilities = {Patterned<ItemAbility>(2), Patterned<ItemAbility>(3)};
+    item.equipped = {Patterned<ItemEffect>(4)};
+    item.abilityEffects = {{Patterned<ItemEffect>(5)}, {}};
+    item.Canonicalize();
+    item.header.abilityOffset = 200u;
+    item.abilities[1].firstEffectIndex = static_cast<std::uint16_t>(7);
+    WriteFile(dir / "odd.itm", item.Bytes());
+
+    Result dumped = RunCli({"dump", "--json", (dir / "odd.itm").string()});
+    ASSERT_EQ(dumped.code, 0);
+    WriteText(dir / "odd.json", dumped.out);
+    const std::string out = (dir / "out.itm").string();
+    Result r = RunCli({"import", (dir / "odd.json").string(), out});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(ReadFile(out), item.Bytes());
+    const std::vector<std::string> warnings = Lines(r.err);
+    ASSERT_EQ(warnings.size(), 3u) << r.err;
+    EXPECT_EQ(warnings[0].rfind("warning: " + out + ": header.signature at offset 0: ", 0), 0u);
+    EXPECT_EQ(warnings[1].rfind("warning: " + out + ": header.abilityOffset at offset 100: ", 0), 0u);
+    EXPECT_EQ(warnings[2].rfind("warning: " + out + ": abilities[1].firstEffectIndex at offset 202: ", 0), 0u);
+}
+
+TEST_F(CliImportTest, TextAndHexFormsDecodeToTheFieldBytes)
+{
+    Json doc = fixture;
+    doc["header"]["groundIcon"] = "ABCDEFG\xc3\xa9";  // eight Latin-1 bytes, nine in UTF-8
+    doc["header"]["replacementItem"] = {{"text", "A"}, {"hex", "4100420000000000"}};
+    doc["header"]["unknown19"] = "0A0bFf";
+    doc["header"]["animationType"] = "";
+    WriteText(dir / "in.json", doc.dump());
+    const std::string out = (dir / "out.itm").string();
+    Result r = RunCli({"import", (dir / "in.json").string(), out});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const ByteVec bytes = ReadFile(out);
+    ASSERT_GE(bytes.size(), kHeaderSize);
+    EXPECT_EQ(ByteVec(bytes.begin() + 0x44, bytes.begin() + 0x4C),
+              (ByteVec{'A', 'B', 'C', 'D', 'E', 'F', 'G', 0xE9}));
+    EXPECT_EQ(ByteVec(bytes.begin() + 0x10, bytes.begin() + 0x18), (ByteVec{'A', 0, 'B', 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ByteVec(bytes.begin() + 0x19, bytes.begin() + 0x1C), (ByteVec{0x0A, 0x0B, 0xFF}));
+    EXPECT_EQ(ByteVec(bytes.begin() + 0x22, bytes.begin() + 0x24), (ByteVec{0, 0}));
+}
+
+TEST_F(CliImportTest, ErrorsNameTheFieldAndWriteNothing)
+{
+    using Edit = std::function<void(Json&)>;
+    const struct {
+        const char* what;
+        Edit edit;        // applied to the fixture's JSON
+        const char* text; // raw text instead, when set
+        const char* message;
+    } cases[] = {
+        {"syntax", nullptr, "{\"header\": ", "not valid JSON: parse error at line 1, column 12"},
+        {"not an object", nullptr, "[1, 2]", "expected an object, found an array"},
+        {"unknown top-level key", [](Json& j) { j["comment"] = "x"; }, nullptr, "/comment: unknown field"},
+        {"missing list", [](Json& j) { j.erase("abilities"); }, nullptr, "missing field \"abilities\""},
+        {"missing field", [](Json& j) { j["header"].erase("price"); }, nullptr, "/header: missing field \"price\""},
+        {"misspelt field", [](Json& j) { j["header"]["prise"] = 1; }, nullptr, "/header/prise: unknown field"},
+        {"string for integer", [](Json& j) { j["header"]["price"] = "100"; }, nullptr,
+         "/header/price: expected an integer (s32), found a string \"100\""},
+        {"fraction", [](Json& j) { j["header"]["weight"] = 1.5; }, nullptr,
+         "/header/weight: expected an integer (s32), found a fraction 1.5"},
+        {"boolean", [](Json& j) { j["header"]["attributes"] = true; }, nullptr,
+         "/header/attributes: expected an integer (u8), found a boolean true"},
+        {"u16 too big", [](Json& j) { j["header"]["maxQuantity"] = 65536; }, nullptr,
+         "/header/maxQuantity: 65536 is out of range for u16 (0 to 65535)"},
+        {"s16 too small", [](Json& j) { j["header"]["minStrength"] = -32769; }, nullptr,
+         "/header/minStrength: -32769 is out of range for s16 (-32768 to 32767)"},
+        {"u32 negative", [](Json& j) { j["header"]["unusableBy"] = -1; }, nullptr,
+         "/header/unusableBy: -1 is out of range for u32 (0 to 4294967295)"},
+        {"huge", [](Json& j) { j["header"]["price"] = 18446744073709551615ULL; }, nullptr,
+         "/header/price: 18446744073709551615 is out of range for s32"},
+        {"u8 in an effect", [](Json& j) { j["abilities"][0]["effects"][1]["target"] = 256; }, nullptr,
+         "/abilities/0/effects/1/target: 256 is out of range for u8 (0 to 255)"},
+        {"name over 8 bytes", [](Json& j) { j["header"]["inventoryIcon"] = "TOOLONGNAME"; }, nullptr,
+         "/header/inventoryIcon: \"TOOLONGNAME\" is 11 bytes; a resource name holds at most 8"},
+        {"name over 8 in an ability", [](Json& j) { j["abilities"][0]["quickIcon"] = "ABCDEFGH\xc3\xa9"; }, nullptr,
+         "/abilities/0/quickIcon: \"ABCDEFGH\xc3\xa9\" is 9 bytes; a resource name holds at most 8"},
+        {"code over its size", [](Json& j) { j["header"]["signature"] = "ITM  "; }, nullptr,
+         "/header/signature: \"ITM  \" is 5 bytes; this code holds at most 4"},
+        {"beyond Latin-1", [](Json& j) { j["header"]["groundIcon"] = "GSW\xe2\x82\xac"; }, nullptr,
+         "/header/groundIcon: has a character beyond Latin-1"},
+        {"NUL in text", [](Json& j) { j["header"]["groundIcon"] = std::string("A\0B", 3); }, nullptr,
+         "/header/groundIcon: a text may not hold a NUL character"},
+        {"hex length", [](Json& j) { j["header"]["unknown19"] = "0a00f"; }, nullptr,
+         "/header/unknown19: expected 6 hex digits (3 bytes), found \"0a00f\""},
+        {"hex digit", [](Json& j) { j["header"]["unknown19"] = "0a00fg"; }, nullptr,
+         "/header/unknown19: expected 6 hex digits (3 bytes), found \"0a00fg\""},
+        {"text/hex: short hex", [](Json& j) { j["header"]["descriptionIcon"]["hex"] = "4142"; }, nullptr,
+         "/header/descriptionIcon/hex: expected 16 hex digits (8 bytes)"},
+        {"text/hex disagree", [](Json& j) { j["header"]["descriptionIcon"]["text"] = "AC"; }, nullptr,
+         "/header/descriptionIcon: \"text\" and \"hex\" disagree"},
+        {"text/hex extra key", [](Json& j) { j["header"]["descriptionIcon"]["note"] = 1; }, nullptr,
+         "/header/descriptionIcon/note: unknown field"},
+        {"ability count", [](Json& j) { j["header"]["abilityCount"] = 2; }, nullptr,
+         "/header/abilityCount: is 2, but \"abilities\" lists 1"},
+        {"equipped count", [](Json& j) { j["equippedEffects"].push_back(j["equippedEffects"][0]); }, nullptr,
+         "/header/equippedEffectCount: is 1, but \"equippedEffects\" lists 2"},
+        {"effect count", [](Json& j) { j["abilities"][0]["effects"].erase(1); }, nullptr,
+         "/abilities/0/effectCount: is 2, but \"effects\" lists 1"},
+        {"no effects list", [](Json& j) { j["abilities"][0].erase("effects"); }, nullptr,
+         "/abilities/0: missing field \"effects\""},
+        {"list of wrong type", [](Json& j) { j["equippedEffects"] = Json::object(); }, nullptr,
+         "/equippedEffects: expected an array, found an object"},
+        {"record of wrong type", [](Json& j) { j["abilities"][0]["effects"][0] = 5; }, nullptr,
+         "/abilities/0/effects/0: expected an object, found a number"},
+    };
+    const std::string json = (dir / "in.json").string();
+    const fs::path existing = dir / "existing.itm";
+    const ByteVec old = {1, 2, 3};
+    for (const auto& c : cases) {
+        if (c.text != nullptr) {
+            WriteText(json, c.text);
+        } else {
+            Json doc = fixture;
+            c.edit(doc);
+            WriteText(json, doc.dump(2));
+        }
+        WriteFile(existing, old);
+        for (const fs::path& target : {existing, dir / "new.itm"}) {
+            Result r = RunCli({"import", json, target.string()});
+            EXPECT_EQ(r.code, 3) << c.what;
+            EXPECT_EQ(r.err.rfind(json + ": " + c.message, 0), 0u) << c.what << ": " << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": one line";
+            EXPECT_TRUE(r.out.empty()) << c.what;
+        }
+        EXPECT_EQ(ReadFile(existing), old) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "new.itm")) << c.what;
+    }
+    // Nothing but the test's own files: no temporary file left behind.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path()))
+        ++entries;
+    EXPECT_EQ(entries, 3u);
+}
+
+TEST_F(CliImportTest, FileErrorsAndUsage)
+{
+    WriteText(dir / "in.json", fixture.dump());
+    const std::string json = (dir / "in.json").string();
+    fs::create_directory(dir / "folder");
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string err;
+    } cases[] = {
+        {{"import", (dir / "missing.json").string(), (dir / "a.itm").string()}, 3,
+         (dir / "missing.json").string() + ": cannot be opened or read\n"},
+        {{"import", (dir / "folder").string(), (dir / "a.itm").string()}, 3,
+         (dir / "folder").string() + ": cannot be opened or read\n"},
+        {{"import", json, (dir / "nowhere" / "a.itm").string()}, 3,
+         (dir / "nowhere" / "a.itm").string() + ": Failed to save document.\n"},
+        {{"import", json, (dir / "folder").string()}, 3,
+         (dir / "folder").string() + ": Failed to save document.\n"},
+        {{"import", json}, 2, "Usage: orvandel-cli"},
+        {{"import", "--json", json, (dir / "a.itm").string()}, 2, "Usage: orvandel-cli"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunCli(c.args);
+        EXPECT_EQ(r.code, c.code) << c.err;
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "a.itm"));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+TEST_F(CliImportTest, ImportThenDumpGivesTheSameText)
+{
+    const std::string text = fixture.dump(2, ' ', false) + "\n";
+    WriteText(dir / "in.json", text);
+    const std::string out = (dir / "out.itm").string();
+    ASSERT_EQ(RunCli({"import", (dir / "in.json").string(), out}).code, 0);
+    EXPECT_EQ(RunCli({"dump", "--json", out}).out, text);
+    EXPECT_EQ(ReadFile(out), ReadFile(itm));
+}
+
+} // namespace
