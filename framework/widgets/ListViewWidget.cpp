@@ -2,6 +2,7 @@
 
 #include "framework/DialogTemplate.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
@@ -109,10 +110,28 @@ int ListViewWidget::insertRow(int index, const QString& text)
 
 void ListViewWidget::fitColumnToTexts()
 {
+    // Sum cached character advances per row (shaping thousands of rows is slow), then measure
+    // the widest row exactly; kerning makes the sum differ by a pixel or two at most.
     const QFontMetrics fm(font());
+    QHash<char16_t, int> advances;
     int widest = 0;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        widest = std::max(widest, fm.horizontalAdvance(topLevelItem(i)->text(0)));
+    int widestRow = -1;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const QString text = topLevelItem(i)->text(0);
+        int w = 0;
+        for (QChar c : text) {
+            auto it = advances.find(c.unicode());
+            if (it == advances.end())
+                it = advances.insert(c.unicode(), fm.horizontalAdvance(c));
+            w += *it;
+        }
+        if (w > widest) {
+            widest = w;
+            widestRow = i;
+        }
+    }
+    if (widestRow >= 0)
+        widest = std::max(widest, fm.horizontalAdvance(topLevelItem(widestRow)->text(0))) + 2;
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     int width = widest + 2 * margin + 2;
     if (hasCheckBoxes())
