@@ -15,7 +15,8 @@ ItemHeader HeaderAsRead(const std::uint8_t* data, std::size_t size)
     ItemHeader h{};
     std::memcpy(h.signature.bytes, "ITM ", 4);
     std::memcpy(h.version.bytes, "V1  ", 4);
-    std::memcpy(RecordBytes(h), data, std::min(size, kHeaderSize));
+    if (size > 0) // an empty file may come with no buffer at all
+        std::memcpy(RecordBytes(h), data, std::min(size, kHeaderSize));
     return h;
 }
 
