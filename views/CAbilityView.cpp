@@ -6,6 +6,7 @@
 #include "framework/CSpinButtonCtrl.h"
 #include "item/COrvandelDoc.h"
 #include "views/AbilityTables.h"
+#include "views/PageSupport.h"
 #include "views/RecordChangeGuard.h"
 
 #include <cstddef>
@@ -63,13 +64,7 @@ CAbilityView::CAbilityView() : CFormView(IDD) {}
 
 CAbilityView::~CAbilityView() = default;
 
-COrvandelDoc* CAbilityView::ItemDoc() const
-{
-    CDocument* doc = GetDocument();
-    if (doc == nullptr || !doc->IsKindOf(RUNTIME_CLASS(COrvandelDoc)))
-        return nullptr;
-    return static_cast<COrvandelDoc*>(doc);
-}
+COrvandelDoc* CAbilityView::ItemDoc() const { return ItemDocumentOf(this); }
 
 ItemAbility* CAbilityView::CurrentAbility() const
 {
@@ -385,10 +380,7 @@ void CAbilityView::OnEffectProperties()
         j >= doc->GetAbilityEffectCount(m_nCurrentAbility))
         return;
     ItemEffect& effect = doc->GetAbilityEffect(m_nCurrentAbility, j);
-    RecordChangeGuard<ItemEffect> guard(doc, effect);
-    CEffectPropertiesDlg dlg(this);
-    dlg.m_pEffect = &effect;
-    dlg.DoModal();
+    EditEffectInPlace(this, doc, effect);
 }
 
 void CAbilityView::OnDblclkEffectList(NMHDR*, LRESULT* pResult)

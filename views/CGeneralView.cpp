@@ -4,6 +4,7 @@
 #include "framework/CSpinButtonCtrl.h"
 #include "item/COrvandelDoc.h"
 #include "views/GeneralTables.h"
+#include "views/PageSupport.h"
 #include "views/RecordChangeGuard.h"
 
 #include <algorithm>
@@ -28,13 +29,7 @@ CGeneralView::CGeneralView() : CFormView(IDD) {}
 
 CGeneralView::~CGeneralView() = default;
 
-COrvandelDoc* CGeneralView::GetItemDocument() const
-{
-    CDocument* doc = GetDocument();
-    if (doc == nullptr || !doc->IsKindOf(RUNTIME_CLASS(COrvandelDoc)))
-        return nullptr;
-    return static_cast<COrvandelDoc*>(doc);
-}
+COrvandelDoc* CGeneralView::GetItemDocument() const { return ItemDocumentOf(this); }
 
 void CGeneralView::DoDataExchange(CDataExchange* pDX)
 {

@@ -3,6 +3,7 @@
 #include "framework/CDataExchange.h"
 #include "item/COrvandelDoc.h"
 #include "views/GraphicsTables.h"
+#include "views/PageSupport.h"
 #include "views/RecordChangeGuard.h"
 
 IMPLEMENT_DYNCREATE(CGraphicsView, CFormView)
@@ -23,13 +24,7 @@ CGraphicsView::CGraphicsView() : CFormView(IDD) {}
 
 CGraphicsView::~CGraphicsView() = default;
 
-COrvandelDoc* CGraphicsView::GetItemDocument() const
-{
-    CDocument* doc = GetDocument();
-    if (doc == nullptr || !doc->IsKindOf(RUNTIME_CLASS(COrvandelDoc)))
-        return nullptr;
-    return static_cast<COrvandelDoc*>(doc);
-}
+COrvandelDoc* CGraphicsView::GetItemDocument() const { return ItemDocumentOf(this); }
 
 void CGraphicsView::DoDataExchange(CDataExchange* pDX)
 {

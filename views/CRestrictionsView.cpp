@@ -3,6 +3,7 @@
 #include "framework/CDataExchange.h"
 #include "framework/CSpinButtonCtrl.h"
 #include "item/COrvandelDoc.h"
+#include "views/PageSupport.h"
 #include "views/RecordChangeGuard.h"
 #include "views/RestrictionsTables.h"
 
@@ -41,13 +42,7 @@ CRestrictionsView::CRestrictionsView() : CFormView(IDD) {}
 
 CRestrictionsView::~CRestrictionsView() = default;
 
-COrvandelDoc* CRestrictionsView::GetItemDocument() const
-{
-    CDocument* doc = GetDocument();
-    if (doc == nullptr || !doc->IsKindOf(RUNTIME_CLASS(COrvandelDoc)))
-        return nullptr;
-    return static_cast<COrvandelDoc*>(doc);
-}
+COrvandelDoc* CRestrictionsView::GetItemDocument() const { return ItemDocumentOf(this); }
 
 void CRestrictionsView::DoDataExchange(CDataExchange* pDX)
 {

@@ -5,6 +5,7 @@
 #include "framework/CDataExchange.h"
 #include "framework/CSpinButtonCtrl.h"
 #include "item/COrvandelDoc.h"
+#include "views/PageSupport.h"
 #include "views/RecordChangeGuard.h"
 
 #include <cstddef>
@@ -45,13 +46,7 @@ CStatsView::CStatsView() : CFormView(IDD) {}
 
 CStatsView::~CStatsView() = default;
 
-COrvandelDoc* CStatsView::ItemDoc() const
-{
-    CDocument* doc = GetDocument();
-    if (doc == nullptr || !doc->IsKindOf(RUNTIME_CLASS(COrvandelDoc)))
-        return nullptr;
-    return static_cast<COrvandelDoc*>(doc);
-}
+COrvandelDoc* CStatsView::ItemDoc() const { return ItemDocumentOf(this); }
 
 void CStatsView::DoDataExchange(CDataExchange* pDX)
 {
@@ -163,10 +158,7 @@ void CStatsView::OnEffectProperties()
     if (doc == nullptr || i >= doc->GetEquippedEffectCount())
         return;
     ItemEffect& effect = doc->GetEquippedEffect(i);
-    RecordChangeGuard<ItemEffect> guard(doc, effect);
-    CEffectPropertiesDlg dlg(this);
-    dlg.m_pEffect = &effect;
-    dlg.DoModal();
+    EditEffectInPlace(this, doc, effect);
 }
 
 void CStatsView::OnDblclkEffectList(NMHDR*, LRESULT* pResult)

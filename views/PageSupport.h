@@ -1,0 +1,27 @@
+#pragma once
+
+#include "dialogs/CEffectPropertiesDlg.h"
+#include "framework/CView.h"
+#include "item/COrvandelDoc.h"
+#include "views/RecordChangeGuard.h"
+
+// The view's document when it is the item document, else nullptr: the test every page handler
+// makes before it touches the item.
+inline COrvandelDoc* ItemDocumentOf(const CView* view)
+{
+    CDocument* doc = view->GetDocument();
+    if (doc == nullptr || !doc->IsKindOf(RUNTIME_CLASS(COrvandelDoc)))
+        return nullptr;
+    return static_cast<COrvandelDoc*>(doc);
+}
+
+// Runs the effect properties dialog on an effect inside the document. The dialog writes the
+// record itself (its "Unknown..." even when it is then cancelled), so the document is marked
+// modified when the record's bytes differ afterwards.
+inline void EditEffectInPlace(CWnd* parent, CDocument* doc, ItemEffect& effect)
+{
+    RecordChangeGuard<ItemEffect> guard(doc, effect);
+    CEffectPropertiesDlg dlg(parent);
+    dlg.m_pEffect = &effect;
+    dlg.DoModal();
+}
