@@ -6,12 +6,22 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+// Where the pictures go: $ORVANDEL_SCREENSHOT_DIR when set, else "screenshots" in the test's
+// working folder (the build tree), never the sources.
+QString ScreenshotDir()
+{
+    const QString dir = qEnvironmentVariable("ORVANDEL_SCREENSHOT_DIR");
+    return dir.isEmpty() ? QStringLiteral("screenshots") : dir;
+}
+} // namespace
+
 TEST(Screenshots, MainWindowOnEachTab)
 {
     MainWindowHarness h;
     ASSERT_TRUE(h.Started());
     h.Window()->resize(1100, 820);
-    const QString folder = QStringLiteral(ORVANDEL_SOURCE_DIR "/docs/screenshots");
+    const QString folder = ScreenshotDir();
     ASSERT_TRUE(QDir().mkpath(folder));
     for (int tab = 0; tab < 5; ++tab) {
         h.SelectTab(tab);
