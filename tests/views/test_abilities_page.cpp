@@ -2,7 +2,7 @@
 // stores with their conversions, the effect list and the dialogs it opens.
 #include "views/CAbilityView.h"
 
-#include "PageListTestSupport.h"
+#include "PageTestSupport.h"
 #include "tests/support/MainWindowHarness.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/PageHarness.h"
@@ -18,7 +18,7 @@
 #include <cstring>
 #include <string>
 
-using namespace listpagetest;
+using namespace pagetest;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // references, the attribute check list and the item type list.
 #include "views/CGeneralView.h"
 
-#include "HeaderPagesTestSupport.h"
+#include "PageTestSupport.h"
 #include "framework/widgets/EditBox.h"
 #include "item/COrvandelDoc.h"
 #include "support/MainWindowHarness.h"

@@ -1,7 +1,7 @@
 // The "Graphics" page on real widgets: the three icon names and the animation code.
 #include "views/CGraphicsView.h"
 
-#include "HeaderPagesTestSupport.h"
+#include "PageTestSupport.h"
 #include "item/COrvandelDoc.h"
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"

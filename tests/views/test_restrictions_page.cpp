@@ -2,7 +2,7 @@
 // ability scores.
 #include "views/CRestrictionsView.h"
 
-#include "HeaderPagesTestSupport.h"
+#include "PageTestSupport.h"
 #include "item/COrvandelDoc.h"
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"

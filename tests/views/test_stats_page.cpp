@@ -2,7 +2,7 @@
 // the dialogs it opens, driven by mouse and key events.
 #include "views/CStatsView.h"
 
-#include "PageListTestSupport.h"
+#include "PageTestSupport.h"
 #include "tests/support/MainWindowHarness.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/PageHarness.h"
@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-using namespace listpagetest;
+using namespace pagetest;
 
 namespace {
 

@@ -1,20 +1,24 @@
 #pragma once
 
-// Helpers of the tests of the two pages with record lists: real mouse and key events on rows,
-// edits, arrows and combo lists, dialogs caught or driven from inside their modal loops, and
-// item files compared byte for byte.
+// Helpers shared by the page tests: real mouse and key events on list rows, check boxes, edits,
+// up-down arrows and combo lists, dialogs caught or driven from inside their modal loops, and
+// item files written and read byte for byte.
 
 #include "framework/widgets/ListViewWidget.h"
 #include "framework/widgets/UpDownButton.h"
 #include "item/ItemRecords.h"
-#include "tests/support/ModalDriver.h"
+#include "support/ModalDriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -28,11 +32,11 @@
 #include <string>
 #include <vector>
 
-namespace listpagetest {
+namespace pagetest {
 
 using ByteVec = std::vector<std::uint8_t>;
 
-// An empty item's header as the writer stores it.
+// An empty item's header as the editor creates it, with the offsets the writer stores.
 inline ItemHeader NewHeader()
 {
     ItemHeader h{};
@@ -49,15 +53,40 @@ ByteVec BytesOf(const Record& r)
     return ByteVec(RecordBytes(r), RecordBytes(r) + sizeof(Record));
 }
 
+inline ByteVec HeaderBytes(const ItemHeader& h) { return BytesOf(h); }
+
+inline void WriteFile(const std::string& path, const ByteVec& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 inline ByteVec ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return ByteVec(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The centre of a row's text, right of its check box: a click there only selects.
 inline QPoint RowTextPoint(ListViewWidget* list, int row)
 {
-    return list->visualItemRect(list->topLevelItem(row)).center();
+    QRect r = list->visualItemRect(list->topLevelItem(row));
+    return QPoint(r.left() + std::min(r.width() - 2, 3 * r.height()), r.center().y());
+}
+
+// The centre of a row's check box, as the list's style places it.
+inline QPoint RowCheckPoint(ListViewWidget* list, int row)
+{
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    QStyleOptionViewItem opt;
+    opt.initFrom(list->viewport());
+    opt.rect = list->visualItemRect(item);
+    opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    opt.text = item->text(0);
+    opt.checkState = item->checkState(0);
+    opt.showDecorationSelected = true;
+    QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, list);
+    return box.center();
 }
 
 inline void ClickRowText(ListViewWidget* list, int row)
@@ -65,19 +94,23 @@ inline void ClickRowText(ListViewWidget* list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowTextPoint(list, row));
 }
 
-// A click below the last row, where no row is.
-inline void ClickEmptySpace(ListViewWidget* list)
+inline void ClickRowCheck(ListViewWidget* list, int row)
 {
-    QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
-    QPoint p(last.left() + 5, last.bottom() + 5);
-    ASSERT_LT(p.y(), list->viewport()->height()) << "the list has no empty space";
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCheckPoint(list, row));
 }
 
 inline int SelectedRow(ListViewWidget* list)
 {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
     return selected.size() == 1 ? list->indexOfTopLevelItem(selected.front()) : -1;
+}
+
+inline std::vector<bool> Checks(ListViewWidget* list)
+{
+    std::vector<bool> checks;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        checks.push_back(list->topLevelItem(i)->checkState(0) == Qt::Checked);
+    return checks;
 }
 
 inline QStringList RowTexts(ListViewWidget* list)
@@ -104,14 +137,19 @@ inline void Retype(QLineEdit* edit, const QString& text)
     }
 }
 
-inline void ClickArrow(UpDownButton* spin, bool up)
+inline QToolButton* Arrow(UpDownButton* spin, bool up)
 {
     for (QToolButton* b : spin->findChildren<QToolButton*>())
-        if (b->arrowType() == (up ? Qt::UpArrow : Qt::DownArrow)) {
-            QTest::mouseClick(b, Qt::LeftButton);
-            return;
-        }
-    FAIL() << "no arrow";
+        if (b->arrowType() == (up ? Qt::UpArrow : Qt::DownArrow))
+            return b;
+    return nullptr;
+}
+
+inline void ClickArrow(UpDownButton* spin, bool up)
+{
+    QToolButton* b = Arrow(spin, up);
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 // Shows the window that holds w and makes it active, as a window manager would.
@@ -122,6 +160,30 @@ inline void Activate(QWidget* w)
     QApplication::setActiveWindow(top);
     top->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+}
+
+// Saves a picture of the page as docs/screenshots/<name> under the folder named by
+// ORVANDEL_SCREENSHOT_DIR; skips the test when the variable is not set.
+inline void SaveScreenshot(QWidget* page, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("ORVANDEL_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ORVANDEL_SCREENSHOT_DIR to write " << name.toStdString();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    // Deferred layouts (scroll bars of the lists) settle as they would on screen.
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(page->grab().save(QDir(dir).filePath(name)));
+}
+
+
+// A click below the last row, where no row is.
+inline void ClickEmptySpace(ListViewWidget* list)
+{
+    QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
+    QPoint p(last.left() + 5, last.bottom() + 5);
+    ASSERT_LT(p.y(), list->viewport()->height()) << "the list has no empty space";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
 }
 
 // Cancels and counts every modal dialog that opens while it lives, so that a test of "does
@@ -190,4 +252,4 @@ inline void DoubleClickRow(ListViewWidget* list, int row)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowTextPoint(list, row));
 }
 
-} // namespace listpagetest
+} // namespace pagetest
