@@ -84,7 +84,7 @@ std::string UnusableBy(std::uint32_t value)
             if (FindUsability(kAlignmentPrefixRows, mask, name))
                 name += " *";
             else if (FindUsability(kAlignmentSuffixRows, mask, name))
-                name = "* " + name;
+                name.insert(0, "* ");
             else
                 name = BitName(bit);
         }
