@@ -33,6 +33,11 @@ bool CReBar::AddBar(CWnd* pBar, const char*, void*, unsigned dwStyle)
     band->toggleViewAction()->setVisible(false);
     band->setContextMenuPolicy(Qt::PreventContextMenu);
     const bool visible = !pBar->GetSafeHwnd()->isHidden();
+    // A toolbar band keeps room for all its buttons; the dialog bar takes what is left.
+    if (auto* tools = qobject_cast<QToolBar*>(pBar->GetSafeHwnd()))
+        tools->setMinimumWidth(tools->sizeHint().width());
+    else
+        pBar->GetSafeHwnd()->setMinimumWidth(0);
     band->addWidget(pBar->GetSafeHwnd());
     pBar->GetSafeHwnd()->show();
     mw->addToolBar(Qt::TopToolBarArea, band);
