@@ -8,6 +8,9 @@
 #include "item/COrvandelDoc.h"
 #include "views/COrvandelView.h"
 
+#include <QMainWindow>
+#include <QTimer>
+
 IMPLEMENT_DYNAMIC(COrvandelApp, CWinApp)
 
 BEGIN_MESSAGE_MAP(COrvandelApp, CWinApp)
@@ -40,6 +43,13 @@ BOOL COrvandelApp::InitInstance()
 
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->DragAcceptFiles();
+
+    // For start-up measurements only: once the window is shown and the event loop idle, close
+    // it as the user would, so a timed run covers start-up and the normal shutdown.
+    if (qEnvironmentVariableIntValue("ORVANDEL_EXIT_WHEN_IDLE") == 1) {
+        if (QMainWindow* w = m_pMainWnd->GetMainWindow())
+            QTimer::singleShot(0, w, [w] { w->close(); });
+    }
     return TRUE;
 }
 

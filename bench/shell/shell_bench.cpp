@@ -1,20 +1,34 @@
-// Times start-up of the main window (shown and idle, then closed) against a bare Qt program's
-// empty main window, and one tab change to "Abilities", in the same run; prints ratios.
+// Times whole programs as a user starts them: the editor from launch to its main window shown
+// and idle, then closed and ended, against a bare Qt program that shows an empty main window,
+// each as its own process, alternating, in the same run. Also times one tab change to
+// "Abilities" in process. Prints medians and ratios.
 #include "support/MainWindowHarness.h"
 
 #include "res/ResourceRegistry.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double median(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
 
 void settle()
 {
@@ -24,16 +38,36 @@ void settle()
 }
 
 // Median of n runs of f, in microseconds.
-double median(int n, const std::function<void()>& f)
+double medianOf(int n, const std::function<void()>& f)
 {
     std::vector<double> t;
     for (int i = 0; i < n; ++i) {
         const auto start = Clock::now();
         f();
-        t.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        t.push_back(micros(Clock::now() - start));
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return median(std::move(t));
+}
+
+// One launch of program until it has ended, in microseconds; nothing when it failed or did not
+// end by itself.
+std::optional<double> launch(const QString& program, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    const auto start = Clock::now();
+    p.start(program, {});
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return std::nullopt;
+    }
+    const double t = micros(Clock::now() - start);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return t;
 }
 } // namespace
 
@@ -43,9 +77,43 @@ int main(int argc, char** argv)
                                                                       : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     RegisterOrvandelResources();
+    constexpr int kLaunches = 15;
     constexpr int kRuns = 21;
 
-    const double bare = median(kRuns, [] {
+    // Both programs start offscreen with an empty settings folder of their own.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("ORVANDEL_EXIT_WHEN_IDLE"), QStringLiteral("1"));
+    const QString bareProgram = QStringLiteral(ORVANDEL_BARE_PROGRAM);
+    const QString editorProgram = QStringLiteral(ORVANDEL_EDITOR_PROGRAM);
+
+    std::vector<double> bare, editor;
+    // The first launch of each warms the file cache and is not counted.
+    for (int i = -1; i < kLaunches; ++i) {
+        const std::optional<double> b = launch(bareProgram, env);
+        const std::optional<double> e = launch(editorProgram, env);
+        if (!b || !e) {
+            std::fprintf(stderr, "%s did not start, show and end cleanly\n",
+                         !b ? "the bare program" : "orvandel");
+            return 1;
+        }
+        if (i >= 0) {
+            bare.push_back(*b);
+            editor.push_back(*e);
+        }
+    }
+    const double bareStart = median(bare);
+    const double editorStart = median(editor);
+    std::printf("start-up to shown and idle, then exit (own process, median of %d): bare Qt "
+                "%.1f ms, orvandel %.1f ms, ratio %.2f (aim 1.30 or less)\n",
+                kLaunches, bareStart / 1000, editorStart / 1000, editorStart / bareStart);
+
+    // In process: showing and closing a bare main window is the baseline of a tab change.
+    const double bareShow = medianOf(kRuns, [] {
         auto* w = new QMainWindow;
         w->resize(800, 600);
         w->show();
@@ -53,18 +121,9 @@ int main(int argc, char** argv)
         delete w;
         settle();
     });
-    const double shell = median(kRuns, [] {
-        MainWindowHarness h;
-        settle();
-        h.Stop();
-        settle();
-    });
-    std::printf("start-up, shown, idle and closed: bare %.0f us, editor %.0f us, ratio %.2f\n",
-                bare, shell, shell / bare);
-
     MainWindowHarness h;
     settle();
-    const double toGeneral = median(kRuns, [&] {
+    const double toSelected = medianOf(kRuns, [&] {
         h.SelectTab(0);
         settle();
     });
@@ -75,12 +134,13 @@ int main(int argc, char** argv)
         const auto start = Clock::now();
         h.SelectTab(4);
         settle();
-        changes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        changes.push_back(micros(Clock::now() - start));
     }
-    std::sort(changes.begin(), changes.end());
-    const double toAbilities = changes[changes.size() / 2];
-    std::printf("tab change to Abilities: %.0f us, ratio to bare start-up %.2f, to a click on the "
-                "selected tab %.2f\n",
-                toAbilities, toAbilities / bare, toAbilities / toGeneral);
+    const double toAbilities = median(std::move(changes));
+    std::printf("tab change to Abilities (in process, median of %d): %.0f us, ratio %.2f to "
+                "showing a bare main window in process (%.0f us), %.2f to a click on the "
+                "selected tab (%.0f us)\n",
+                kRuns, toAbilities, toAbilities / bareShow, bareShow, toAbilities / toSelected,
+                toSelected);
     return 0;
 }
