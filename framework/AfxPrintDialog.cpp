@@ -9,9 +9,23 @@ PrintDialogHandler& handler()
     static PrintDialogHandler h;
     return h;
 }
+
+PrintJobHandler& jobHandler()
+{
+    static PrintJobHandler h;
+    return h;
+}
 } // namespace
 
 void AfxSetPrintDialogHandler(PrintDialogHandler h) { handler() = std::move(h); }
+
+void AfxSetPrintJobHandler(PrintJobHandler h) { jobHandler() = std::move(h); }
+
+void AfxPreparePrintJob(QPrinter& printer)
+{
+    if (jobHandler())
+        jobHandler()(printer);
+}
 
 bool AfxRunPrintDialog(QPrinter& printer, QWidget* parent, bool bSetupOnly)
 {

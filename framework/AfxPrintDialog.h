@@ -12,3 +12,10 @@ bool AfxRunPrintDialog(QPrinter& printer, QWidget* parent, bool bSetupOnly);
 // handler restores the real dialog.
 using PrintDialogHandler = std::function<bool(QPrinter& printer, bool bSetupOnly)>;
 void AfxSetPrintDialogHandler(PrintDialogHandler handler);
+
+// Called on the printer of every print job (not a preview) just before the job starts, so
+// tests send jobs to a PDF file, or somewhere they fail, without a person or a real printer.
+// An empty handler leaves the printer as it is.
+using PrintJobHandler = std::function<void(QPrinter& printer)>;
+void AfxSetPrintJobHandler(PrintJobHandler handler);
+void AfxPreparePrintJob(QPrinter& printer);

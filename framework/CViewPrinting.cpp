@@ -40,10 +40,16 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 
 void CView::PrintPages(QPrinter* printer, CPrintInfo& info)
 {
+    if (!info.m_bPreview)
+        AfxPreparePrintJob(*printer);
     QPainter painter;
     if (!painter.begin(printer)) {
-        if (!info.m_bPreview)
-            AfxMessageBox(QStringLiteral("Failed to start the print job."));
+        if (info.m_bPreview)
+            return;
+        if (CWinApp* app = AfxGetApp())
+            app->ReportPrintFailure();
+        else
+            AfxMessageBox(CWinApp::PrintFailureMessage());
         return;
     }
     CDC dc(&painter, true);

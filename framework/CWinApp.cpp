@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -78,8 +79,9 @@ int CWinApp::Run()
         CloseAllDocuments(true);
         m_pPrinter.reset();
         ExitInstance();
-        // Printing from the command line ends here by design; anything else is a failure.
-        return m_nCmdShow == SW_HIDE ? 0 : 1;
+        // Printing from the command line ends here by design, successfully only when the job
+        // ran; anything else is a failure.
+        return m_bPrinted ? 0 : 1;
     }
     if (m_pMainWnd != nullptr) {
         m_bRunning = true;
@@ -141,11 +143,19 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         m_nCmdShow = SW_HIDE;
         if (rCmdInfo.m_strFileName.isEmpty() || OpenDocumentFile(rCmdInfo.m_strFileName) == nullptr)
             return FALSE;
-        if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo)
+        if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+            // QPrinter ignores an unknown name and would print on the default printer.
+            if (QPrinterInfo::printerInfo(rCmdInfo.m_strPrinterName).isNull()) {
+                ReportPrintFailure();
+                return FALSE;
+            }
             GetPrinter().setPrinterName(rCmdInfo.m_strPrinterName);
-        if (m_pMainWnd != nullptr)
-            m_pMainWnd->OnCmdMsg(MsgKind::Command, ID_FILE_PRINT_DIRECT, BN_CLICKED, nullptr,
-                                 nullptr);
+        }
+        const int failures = m_nPrintFailures;
+        m_bPrinted = m_pMainWnd != nullptr &&
+                     m_pMainWnd->OnCmdMsg(MsgKind::Command, ID_FILE_PRINT_DIRECT, BN_CLICKED,
+                                          nullptr, nullptr) &&
+                     m_nPrintFailures == failures;
         // The program ends once the file is printed.
         return FALSE;
     }
@@ -239,6 +249,12 @@ void CWinApp::OnOpenRecentFile(int nID)
         if (!m_pszRegistryKey.isEmpty())
             m_pRecentFileList->WriteList();
     }
+}
+
+void CWinApp::ReportPrintFailure()
+{
+    ++m_nPrintFailures;
+    AfxMessageBox(PrintFailureMessage());
 }
 
 void CWinApp::OnFilePrintSetup()

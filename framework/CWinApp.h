@@ -52,6 +52,10 @@ public:
 
     // The printer print jobs use; Print Setup changes it, "-pt" names it.
     QPrinter& GetPrinter();
+    // A print job that cannot start (no printer, an unknown one, the engine refuses) says so
+    // here; printing from the command line then ends with a failure code.
+    void ReportPrintFailure();
+    static QString PrintFailureMessage() { return QStringLiteral("Failed to start the print job."); }
 
     bool OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* result) override;
 
@@ -88,6 +92,9 @@ private:
     QStringList m_args;
     bool m_bArgsSet = false;
     bool m_bRunning = false;
+    int m_nPrintFailures = 0;
+    // Printing from the command line ran its job to the end.
+    bool m_bPrinted = false;
     std::unique_ptr<CDocTemplate> m_pDocTemplate;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     std::unique_ptr<QPrinter> m_pPrinter;

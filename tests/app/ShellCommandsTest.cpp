@@ -1,10 +1,9 @@
 // Commands of the main window: enabled states, bars, About, the save question, safe saving,
-// recent files, command line, dropped files and printing.
+// recent files, command line and dropped files.
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ModalDriver.h"
 
-#include "framework/AfxPrintDialog.h"
 #include "framework/CRecentFileList.h"
 #include "framework/CToolBar.h"
 
@@ -12,9 +11,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
@@ -361,25 +358,4 @@ TEST_F(ShellTest, ZeroLengthFileOpensAsEmptyItem)
     ASSERT_TRUE(h.OpenFile(empty));
     EXPECT_EQ(h.Doc().GetAbilityCount(), 0);
     EXPECT_FALSE(h.Doc().IsModified());
-}
-
-TEST_F(ShellTest, PrintToPdfGivesOneEmptyPage)
-{
-    ASSERT_TRUE(h.Started());
-    const QString pdf = File("out.pdf");
-    int dialogs = 0;
-    AfxSetPrintDialogHandler([&](QPrinter& printer, bool setupOnly) {
-        ++dialogs;
-        EXPECT_FALSE(setupOnly);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
-    ASSERT_TRUE(h.TriggerCommand(ID_FILE_PRINT));
-    AfxSetPrintDialogHandler({});
-    EXPECT_EQ(dialogs, 1);
-    const QByteArray out = readAll(pdf);
-    ASSERT_TRUE(out.startsWith("%PDF"));
-    const QString text = QString::fromLatin1(out);
-    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
 }
