@@ -55,7 +55,10 @@ public:
     // A print job that cannot start (no printer, an unknown one, the engine refuses) says so
     // here; printing from the command line then ends with a failure code.
     void ReportPrintFailure();
-    static QString PrintFailureMessage() { return QStringLiteral("Failed to start the print job."); }
+    static QString PrintFailureMessage()
+    {
+        return QStringLiteral("Failed to start the print job.");
+    }
 
     bool OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* result) override;
 

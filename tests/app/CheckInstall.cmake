@@ -1,0 +1,60 @@
+# Installs the build tree BUILD_DIR into a staging folder DEST_DIR (as DESTDIR, prefix /usr)
+# and checks that the desktop registration is complete and consistent: program, desktop
+# entry, MIME type, icons of every size and the zero-length new-item template.
+file(REMOVE_RECURSE "${DEST_DIR}")
+execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${DEST_DIR}"
+            "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix /usr
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed (${rc}): ${err}")
+endif()
+set(root "${DEST_DIR}/usr")
+set(failures "")
+
+function(expect_file path)
+    if(NOT EXISTS "${root}/${path}")
+        set(failures "${failures}\n  missing: ${path}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+expect_file(bin/orvandel)
+expect_file(share/applications/orvandel.desktop)
+expect_file(share/mime/packages/orvandel-item.xml)
+foreach(size 16 32 48 128)
+    expect_file(share/icons/hicolor/${size}x${size}/apps/orvandel.png)
+    expect_file(share/icons/hicolor/${size}x${size}/mimetypes/application-x-orvandel-item.png)
+endforeach()
+foreach(template "share/templates/BG Item.itm" "share/orvandel/templates/BG Item.itm")
+    expect_file("${template}")
+    if(EXISTS "${root}/${template}")
+        file(SIZE "${root}/${template}" size)
+        if(NOT size EQUAL 0)
+            set(failures "${failures}\n  not empty (${size} bytes): ${template}")
+        endif()
+    endif()
+endforeach()
+
+# The desktop entry names the MIME type and the icon that were installed.
+if(EXISTS "${root}/share/applications/orvandel.desktop")
+    file(READ "${root}/share/applications/orvandel.desktop" desktop)
+    file(READ "${root}/share/mime/packages/orvandel-item.xml" mime)
+    foreach(line "Exec=orvandel %f" "Icon=orvandel" "MimeType=application/x-orvandel-item;")
+        string(FIND "${desktop}" "${line}" at)
+        if(at EQUAL -1)
+            set(failures "${failures}\n  desktop entry lacks: ${line}")
+        endif()
+    endforeach()
+    foreach(text "type=\"application/x-orvandel-item\"" "pattern=\"*.itm\""
+                 "value=\"ITM V1  \"" "name=\"application-x-orvandel-item\"")
+        string(FIND "${mime}" "${text}" at)
+        if(at EQUAL -1)
+            set(failures "${failures}\n  MIME type lacks: ${text}")
+        endif()
+    endforeach()
+endif()
+
+if(failures)
+    message(FATAL_ERROR "install into ${DEST_DIR}:${failures}")
+endif()
+file(REMOVE_RECURSE "${DEST_DIR}")
