@@ -1,5 +1,7 @@
 #include "framework/CView.h"
 
+#include "framework/CFrameWnd.h"
+
 #include <QObject>
 #include <QVariant>
 
@@ -13,12 +15,24 @@ void CView::OnDraw(CDC*) {}
 
 QWidget* CView::CreateViewWidget(QWidget* parent, unsigned) { return new QWidget(parent); }
 
+BOOL CView::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+
 bool CView::Create(const char*, const char*, unsigned dwStyle, const QRect& rect,
                    CWnd* pParentWnd, int nID, CCreateContext* pContext)
 {
     QWidget* parent = pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr;
     if (pParentWnd != nullptr && parent == nullptr)
         return false;
+    CREATESTRUCT cs;
+    cs.x = rect.x();
+    cs.y = rect.y();
+    cs.cx = rect.width();
+    cs.cy = rect.height();
+    cs.style = dwStyle;
+    if (!PreCreateWindow(cs))
+        return false;
+    dwStyle = cs.style;
+    const QRect placed(cs.x, cs.y, cs.cx, cs.cy);
     m_pParentWnd = pParentWnd;
     if (pContext != nullptr)
         m_pDocument = pContext->m_pCurrentDoc;
@@ -26,7 +40,7 @@ bool CView::Create(const char*, const char*, unsigned dwStyle, const QRect& rect
     QWidget* w = CreateViewWidget(parent, dwStyle);
     if (w == nullptr)
         return false;
-    w->setGeometry(rect);
+    w->setGeometry(placed);
     AttachViewWidget(w);
     if (dwStyle & WS_VISIBLE)
         w->show();

@@ -10,6 +10,7 @@ class CFrameWnd;
 class CDC;
 class CPrintInfo;
 class QPrinter;
+struct CREATESTRUCT;
 
 // What a view's creation is told: its class, its document, the view it replaces, its frame.
 struct CCreateContext {
@@ -35,8 +36,11 @@ public:
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     virtual void OnDraw(CDC* pDC);
 
+    // May adjust the window's position, size and style before it is made; false stops the
+    // creation. The default changes nothing.
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     // Creates the view's window as a child of pParentWnd at rect, with the document of the
-    // context. Returns false when the window cannot be created.
+    // context. Returns false when the window cannot be created (or PreCreateWindow refuses).
     virtual bool Create(const char* lpszClassName, const char* lpszWindowName, unsigned dwStyle,
                         const QRect& rect, CWnd* pParentWnd, int nID,
                         CCreateContext* pContext = nullptr);

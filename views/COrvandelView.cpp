@@ -19,6 +19,8 @@ COrvandelView::COrvandelView() = default;
 
 COrvandelView::~COrvandelView() = default;
 
+BOOL COrvandelView::PreCreateWindow(CREATESTRUCT& cs) { return CTabCtrlView::PreCreateWindow(cs); }
+
 void COrvandelView::OnInitialUpdate()
 {
     CTabCtrlView::OnInitialUpdate();

@@ -10,6 +10,7 @@ public:
     COrvandelView();
     ~COrvandelView() override;
 
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;

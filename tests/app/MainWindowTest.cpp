@@ -55,3 +55,44 @@ TEST(MainWindow, SaveAsNewAndOpenKeepTheSelectedTab)
     EXPECT_EQ(static_cast<int>(h.Doc().GetHeader().price), 77);
     EXPECT_EQ(h.TabBar()->count(), 5);
 }
+
+namespace {
+// A tab view that records what PreCreateWindow is given and may refuse.
+class ProbeTabView : public CTabCtrlView {
+public:
+    explicit ProbeTabView(bool refuse) : m_refuse(refuse) {}
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
+        seen = QRect(cs.x, cs.y, cs.cx, cs.cy);
+        return m_refuse ? FALSE : CTabCtrlView::PreCreateWindow(cs);
+    }
+    QRect seen;
+
+private:
+    bool m_refuse;
+};
+} // namespace
+
+TEST(MainWindow, ViewCreationAsksPreCreateWindowFirst)
+{
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    // The client view's own hook keeps the defaults: it fills the frame as usual.
+    EXPECT_EQ(h.View().GetSafeHwnd(), h.Window()->centralWidget());
+    const QRect rect(3, 4, 300, 200);
+    for (bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse);
+        auto* view = new ProbeTabView(refuse);
+        const bool created =
+            view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, &h.Frame(), 7, nullptr);
+        EXPECT_EQ(view->seen, rect);
+        EXPECT_EQ(created, !refuse);
+        if (created) {
+            EXPECT_EQ(view->GetSafeHwnd()->geometry(), rect);
+            view->DestroyWindow();
+        } else {
+            EXPECT_EQ(view->GetSafeHwnd(), nullptr);
+            delete view;
+        }
+    }
+}
