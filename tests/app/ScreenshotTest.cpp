@@ -1,6 +1,7 @@
 // Pictures of the main window on each tab, for the documentation and for a look by eye.
 #include "support/MainWindowHarness.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 
@@ -26,6 +27,9 @@ TEST(Screenshots, MainWindowOnEachTab)
     for (int tab = 0; tab < 5; ++tab) {
         h.SelectTab(tab);
         ASSERT_EQ(h.CurrentTab(), tab);
+        // Deferred layouts (the page's scroll bars) settle as they do on screen.
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
         const QPixmap shot = h.Window()->grab();
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QStringLiteral("%1/main-tab%2.png").arg(folder).arg(tab)));

@@ -151,8 +151,9 @@ TEST(ExchangeParsing, SignedIntegersFollowTheFrameworkRules)
     for (const ParseCase& c : cases) {
         std::optional<long long> v = AfxParseInteger(QString::fromLatin1(c.text));
         EXPECT_EQ(v.has_value(), c.ok) << c.text;
-        if (c.ok && v)
+        if (c.ok && v) {
             EXPECT_EQ(*v, c.value) << c.text;
+        }
     }
     EXPECT_FALSE(AfxParseUnsigned(QStringLiteral("-1")).has_value());
     EXPECT_EQ(AfxParseUnsigned(QStringLiteral(" 255 ")).value_or(0), 255u);
