@@ -8,10 +8,7 @@ IMPLEMENT_DYNAMIC(CAboutBox, CDialog)
 BEGIN_MESSAGE_MAP(CAboutBox, CDialog)
 END_MESSAGE_MAP()
 
-CAboutBox::CAboutBox() : CDialog(IDD)
-{
-    m_disclaimer = CString::FromQString(AfxLoadString(129));
-}
+CAboutBox::CAboutBox() : CDialog(IDD) { m_disclaimer = CString::FromQString(AfxLoadString(129)); }
 
 void CAboutBox::DoDataExchange(CDataExchange* pDX)
 {

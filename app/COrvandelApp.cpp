@@ -30,8 +30,7 @@ BOOL COrvandelApp::InitInstance()
     LoadStdProfileSettings(4);
 
     AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(COrvandelDoc),
-                                          RUNTIME_CLASS(CMainFrame),
-                                          RUNTIME_CLASS(COrvandelView)));
+                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(COrvandelView)));
 
     EnableShellOpen();
     RegisterShellFileTypes(TRUE);

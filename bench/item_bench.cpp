@@ -56,7 +56,8 @@ ByteVec LargestItem()
 {
     ByteVec file(kHeaderSize + kAbilitySize * 65535, 0);
     COrvandelDoc empty;
-    std::copy(RecordBytes(empty.GetHeader()), RecordBytes(empty.GetHeader()) + kHeaderSize, file.begin());
+    std::copy(RecordBytes(empty.GetHeader()), RecordBytes(empty.GetHeader()) + kHeaderSize,
+              file.begin());
     auto put16 = [&](std::size_t at, std::uint16_t v) {
         file[at] = static_cast<std::uint8_t>(v);
         file[at + 1] = static_cast<std::uint8_t>(v >> 8);
@@ -138,8 +139,10 @@ int main(int argc, char** argv)
     } else {
         std::printf("No corpus at %s: its benchmarks are skipped.\n", ORVANDEL_CORPUS_DIR);
     }
-    benchmark::RegisterBenchmark("Largest/Document", DocumentRoundTrip, largest)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Largest/Block", BlockRoundTrip, largest)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Largest/Document", DocumentRoundTrip, largest)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Largest/Block", BlockRoundTrip, largest)
+        ->Unit(benchmark::kMillisecond);
     pairs.emplace_back("Largest/Document", "Largest/Block");
 
     RatioReporter reporter;
@@ -155,8 +158,9 @@ int main(int argc, char** argv)
         std::printf("  %-18s %8.1f x  (%s / %s)\n", doc.substr(0, doc.find('/')).c_str(),
                     d->second / b->second, doc.c_str(), block.c_str());
     }
-    std::printf("  largest item: %zu bytes; corpus: %zu files\n", largest.front().size(), corpus.size());
-    struct rusage usage{};
+    std::printf("  largest item: %zu bytes; corpus: %zu files\n", largest.front().size(),
+                corpus.size());
+    struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("Peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);
     return 0;

@@ -47,7 +47,8 @@ std::string Quoted(const std::uint8_t* bytes, std::size_t n)
 // The records of the file in file order, as paths and byte ranges, found from the counts.
 class RecordWalk {
 public:
-    RecordWalk(std::uint64_t abilities, std::uint64_t equipped, const std::vector<std::uint64_t>& counts)
+    RecordWalk(std::uint64_t abilities, std::uint64_t equipped,
+               const std::vector<std::uint64_t>& counts)
         : m_abilities(abilities), m_equipped(equipped), m_counts(counts)
     {
     }
@@ -118,10 +119,20 @@ std::vector<CheckFinding> ItemCheck::Inspect(const std::uint8_t* data, std::size
 
     const ItemHeader h = HeaderAsRead(data, size);
     if (present(0, 4) && std::memcmp(h.signature.bytes, "ITM ", 4) != 0)
-        findings.push_back({Kind::Signature, "header", "signature", 0, {}, {},
+        findings.push_back({Kind::Signature,
+                            "header",
+                            "signature",
+                            0,
+                            {},
+                            {},
                             "is " + Quoted(h.signature.bytes, 4) + ", not \"ITM \""});
     if (present(4, 4) && std::memcmp(h.version.bytes, "V1  ", 4) != 0)
-        findings.push_back({Kind::Version, "header", "version", 4, {}, {},
+        findings.push_back({Kind::Version,
+                            "header",
+                            "version",
+                            4,
+                            {},
+                            {},
                             "is " + Quoted(h.version.bytes, 4) + ", not \"V1  \""});
 
     const std::uint64_t abilityCount = h.abilityCount;
@@ -160,15 +171,20 @@ std::vector<CheckFinding> ItemCheck::Inspect(const std::uint8_t* data, std::size
                                 a.firstEffectIndex.get(), static_cast<std::int64_t>(running),
                                 "is " + std::to_string(a.firstEffectIndex.get()) +
                                     "; its effects follow the " + std::to_string(running) +
-                                    " before them, so the writer stores " + std::to_string(running)});
+                                    " before them, so the writer stores " +
+                                    std::to_string(running)});
         }
         counts.push_back(a.effectCount);
         running += a.effectCount;
     }
     std::vector<std::size_t> sizes(counts.begin(), counts.end());
-    if (!reportedUnrepresentable &&
-        !COrvandelDoc::FitsFormat(abilityCount, equippedCount, sizes))
-        findings.push_back({Kind::Unrepresentable, "header", "", 0, {}, {},
+    if (!reportedUnrepresentable && !COrvandelDoc::FitsFormat(abilityCount, equippedCount, sizes))
+        findings.push_back({Kind::Unrepresentable,
+                            "header",
+                            "",
+                            0,
+                            {},
+                            {},
                             "the counts are more than an item file can hold; the editor cannot "
                             "open this file"});
 
@@ -179,8 +195,9 @@ std::vector<CheckFinding> ItemCheck::Inspect(const std::uint8_t* data, std::size
         const std::uint64_t missing = total - walk.CompleteBefore(size);
         findings.push_back({Kind::Truncated, walk.PathAt(size), "", size,
                             static_cast<std::int64_t>(size), static_cast<std::int64_t>(end),
-                            "the file ends here, where " + walk.PathAt(size) + " should be; its counts need " +
-                                std::to_string(end) + " bytes: " + std::to_string(missing) + " of " +
+                            "the file ends here, where " + walk.PathAt(size) +
+                                " should be; its counts need " + std::to_string(end) +
+                                " bytes: " + std::to_string(missing) + " of " +
                                 std::to_string(total) + " records are missing or cut"});
     } else if (size > end) {
         findings.push_back({Kind::TrailingBytes, walk.LastPath(), "", end,
@@ -195,14 +212,22 @@ const char* ItemCheck::KindName(CheckFinding::Kind kind)
 {
     using Kind = CheckFinding::Kind;
     switch (kind) {
-    case Kind::Signature: return "signature";
-    case Kind::Version: return "version";
-    case Kind::AbilityOffset: return "abilityOffset";
-    case Kind::EffectOffset: return "effectOffset";
-    case Kind::FirstEffectIndex: return "firstEffectIndex";
-    case Kind::Truncated: return "truncated";
-    case Kind::TrailingBytes: return "trailingBytes";
-    case Kind::Unrepresentable: return "unrepresentable";
+    case Kind::Signature:
+        return "signature";
+    case Kind::Version:
+        return "version";
+    case Kind::AbilityOffset:
+        return "abilityOffset";
+    case Kind::EffectOffset:
+        return "effectOffset";
+    case Kind::FirstEffectIndex:
+        return "firstEffectIndex";
+    case Kind::Truncated:
+        return "truncated";
+    case Kind::TrailingBytes:
+        return "trailingBytes";
+    case Kind::Unrepresentable:
+        return "unrepresentable";
     }
     return "?";
 }

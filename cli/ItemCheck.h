@@ -20,12 +20,12 @@ struct CheckFinding {
         Unrepresentable,  // counts an item file cannot index
     };
     Kind kind;
-    std::string record;    // "header", "abilities[1]", "abilities[1].effects[0]", ...
-    std::string field;     // the field, or empty when the finding is about the record or the file
-    std::uint64_t offset;  // file offset of the field, or where the file ends or goes on too long
+    std::string record;   // "header", "abilities[1]", "abilities[1].effects[0]", ...
+    std::string field;    // the field, or empty when the finding is about the record or the file
+    std::uint64_t offset; // file offset of the field, or where the file ends or goes on too long
     std::optional<std::int64_t> found;
     std::optional<std::int64_t> expected;
-    std::string message;   // one sentence, without the file name
+    std::string message; // one sentence, without the file name
 };
 
 // Inspects the bytes of an item file exactly as the reader takes them (in sequence, with the

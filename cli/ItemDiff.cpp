@@ -20,10 +20,15 @@ void CompareRecords(std::vector<ItemDifference>& out, const std::string& record,
     for (const ItemField& f : table) {
         if (std::memcmp(a + f.offset, b + f.offset, f.size) == 0)
             continue;
-        ItemDifference d{ItemDifference::Change::Field, record, std::string(f.name),
-                         ItemDump::FormatValue(f, a), ItemDump::FormatValue(f, b),
-                         ItemNames::Describe(kind, f, a), ItemNames::Describe(kind, f, b),
-                         ItemDump::FieldToJson(f, a), ItemDump::FieldToJson(f, b)};
+        ItemDifference d{ItemDifference::Change::Field,
+                         record,
+                         std::string(f.name),
+                         ItemDump::FormatValue(f, a),
+                         ItemDump::FormatValue(f, b),
+                         ItemNames::Describe(kind, f, a),
+                         ItemNames::Describe(kind, f, b),
+                         ItemDump::FieldToJson(f, a),
+                         ItemDump::FieldToJson(f, b)};
         out.push_back(std::move(d));
     }
 }
@@ -54,7 +59,8 @@ std::vector<ItemDifference> ItemDiff::Compare(COrvandelDoc& a, COrvandelDoc& b)
             AddRecord(out, Change::Removed, record);
         else
             CompareRecords(out, record, RecordKind::Effect, ItemFields::Effect(),
-                           RecordBytes(a.GetEquippedEffect(j)), RecordBytes(b.GetEquippedEffect(j)));
+                           RecordBytes(a.GetEquippedEffect(j)),
+                           RecordBytes(b.GetEquippedEffect(j)));
     }
 
     const int abilitiesA = a.GetAbilityCount();
@@ -104,7 +110,8 @@ std::string ItemDiff::ToText(const std::vector<ItemDifference>& differences)
             text += d.change == ItemDifference::Change::Added ? "+ " : "- ";
             text += d.record;
             if (d.record.find('.') == std::string::npos && d.record.rfind("abilities", 0) == 0)
-                text += " (" + std::to_string(d.effects) + (d.effects == 1 ? " effect)" : " effects)");
+                text +=
+                    " (" + std::to_string(d.effects) + (d.effects == 1 ? " effect)" : " effects)");
             break;
         }
         text += '\n';

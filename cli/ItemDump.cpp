@@ -146,14 +146,16 @@ ItemDump::Json ItemDump::ToJson(COrvandelDoc& doc)
     root["header"] = RecordToJson(ItemFields::Header(), RecordBytes(doc.GetHeader()));
     Json equipped = Json::array();
     for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)
-        equipped.push_back(RecordToJson(ItemFields::Effect(), RecordBytes(doc.GetEquippedEffect(j))));
+        equipped.push_back(
+            RecordToJson(ItemFields::Effect(), RecordBytes(doc.GetEquippedEffect(j))));
     root["equippedEffects"] = std::move(equipped);
     Json abilities = Json::array();
     for (int i = 0; i < doc.GetAbilityCount(); ++i) {
         Json ability = RecordToJson(ItemFields::Ability(), RecordBytes(doc.GetAbility(i)));
         Json effects = Json::array();
         for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
-            effects.push_back(RecordToJson(ItemFields::Effect(), RecordBytes(doc.GetAbilityEffect(i, j))));
+            effects.push_back(
+                RecordToJson(ItemFields::Effect(), RecordBytes(doc.GetAbilityEffect(i, j))));
         ability["effects"] = std::move(effects);
         abilities.push_back(std::move(ability));
     }

@@ -43,13 +43,20 @@ std::string Shown(const Json& value)
 const char* TypeName(const Json& value)
 {
     switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::number_float: return "a fraction";
-    default: return "a number";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "a boolean";
+    case Json::value_t::string:
+        return "a string";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::number_float:
+        return "a fraction";
+    default:
+        return "a number";
     }
 }
 
@@ -99,8 +106,8 @@ std::int64_t IntegerValue(const ItemField& f, const Json& value, const std::stri
 
 std::vector<std::uint8_t> HexBytes(const Json& value, std::size_t size, const std::string& pointer)
 {
-    const std::string expected = "expected " + std::to_string(2 * size) + " hex digits (" +
-                                 std::to_string(size) + " bytes)";
+    const std::string expected =
+        "expected " + std::to_string(2 * size) + " hex digits (" + std::to_string(size) + " bytes)";
     if (!value.is_string())
         throw ImportError(pointer, expected + ", found " + TypeName(value));
     const std::string& hex = value.get_ref<const std::string&>();
@@ -136,8 +143,8 @@ std::vector<std::uint8_t> Latin1(const std::string& text, const std::string& poi
         }
         if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size() &&
             (static_cast<std::uint8_t>(text[i + 1]) & 0xC0) == 0x80) {
-            out.push_back(static_cast<std::uint8_t>((c & 0x03) << 6 |
-                                                    (static_cast<std::uint8_t>(text[i + 1]) & 0x3F)));
+            out.push_back(static_cast<std::uint8_t>(
+                (c & 0x03) << 6 | (static_cast<std::uint8_t>(text[i + 1]) & 0x3F)));
             ++i;
             continue;
         }
@@ -147,7 +154,8 @@ std::vector<std::uint8_t> Latin1(const std::string& text, const std::string& poi
     return out;
 }
 
-std::vector<std::uint8_t> TextBytes(const ItemField& f, const Json& value, const std::string& pointer)
+std::vector<std::uint8_t> TextBytes(const ItemField& f, const Json& value,
+                                    const std::string& pointer)
 {
     const std::string what = f.kind == FieldKind::ResourceName ? "a resource name" : "this code";
     if (value.is_string()) {
@@ -165,8 +173,8 @@ std::vector<std::uint8_t> TextBytes(const ItemField& f, const Json& value, const
     for (auto it = value.begin(); it != value.end(); ++it)
         if (it.key() != "text" && it.key() != "hex")
             throw ImportError(Child(pointer, it.key()), "unknown field");
-    std::vector<std::uint8_t> bytes = HexBytes(Member(value, pointer, "hex"), f.size,
-                                               Child(pointer, "hex"));
+    std::vector<std::uint8_t> bytes =
+        HexBytes(Member(value, pointer, "hex"), f.size, Child(pointer, "hex"));
     const Json& text = Member(value, pointer, "text");
     if (!text.is_string())
         throw ImportError(Child(pointer, "text"),
@@ -204,8 +212,8 @@ Record RecordFromJson(std::span<const ItemField> table, const Json& obj, const s
             ItemFields::SetInteger(f, bytes, IntegerValue(f, value, at));
             continue;
         }
-        std::vector<std::uint8_t> raw = f.kind == FieldKind::Bytes ? HexBytes(value, f.size, at)
-                                                                  : TextBytes(f, value, at);
+        std::vector<std::uint8_t> raw =
+            f.kind == FieldKind::Bytes ? HexBytes(value, f.size, at) : TextBytes(f, value, at);
         std::copy(raw.begin(), raw.end(), bytes + f.offset);
     }
     return record;
@@ -234,8 +242,8 @@ std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
         if (it.key() != "header" && it.key() != "equippedEffects" && it.key() != "abilities")
             throw ImportError(Child("", it.key()), "unknown field");
 
-    const ItemHeader header = RecordFromJson<ItemHeader>(ItemFields::Header(),
-                                                         Member(root, "", "header"), "/header");
+    const ItemHeader header =
+        RecordFromJson<ItemHeader>(ItemFields::Header(), Member(root, "", "header"), "/header");
     const Json& equippedJson = Member(root, "", "equippedEffects");
     ExpectArray(equippedJson, "/equippedEffects");
     const Json& abilitiesJson = Member(root, "", "abilities");
@@ -253,7 +261,8 @@ std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
             RecordFromJson<ItemAbility>(ItemFields::Ability(), abilitiesJson[i], at, {"effects"}));
         const Json& effectsJson = Member(abilitiesJson[i], at, "effects");
         ExpectArray(effectsJson, at + "/effects");
-        ExpectCount(abilities.back().effectCount, effectsJson.size(), at + "/effectCount", "effects");
+        ExpectCount(abilities.back().effectCount, effectsJson.size(), at + "/effectCount",
+                    "effects");
         std::vector<ItemEffect> effects;
         for (std::size_t j = 0; j < effectsJson.size(); ++j)
             effects.push_back(RecordFromJson<ItemEffect>(ItemFields::Effect(), effectsJson[j],
@@ -289,8 +298,8 @@ std::vector<std::uint8_t> ItemImport::FromText(const std::string& text)
     } catch (const Json::parse_error& e) {
         // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
         std::string message = e.what();
-        if (auto close = message.find("] "); message.rfind("[json.exception", 0) == 0 &&
-                                             close != std::string::npos)
+        if (auto close = message.find("] ");
+            message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
             message.erase(0, close + 2);
         throw ImportError("", "not valid JSON: " + message);
     }

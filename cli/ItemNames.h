@@ -14,5 +14,6 @@ enum class RecordKind : std::uint8_t { Header, Ability, Effect };
 class ItemNames {
 public:
     // The name of the value of field in record, or an empty string when no page names it.
-    static std::string Describe(RecordKind kind, const ItemField& field, const std::uint8_t* record);
+    static std::string Describe(RecordKind kind, const ItemField& field,
+                                const std::uint8_t* record);
 };

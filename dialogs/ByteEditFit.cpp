@@ -23,9 +23,8 @@ int TextRoom(QLineEdit* edit)
 {
     QStyleOptionFrame opt;
     opt.initFrom(edit);
-    opt.lineWidth = edit->hasFrame()
-                        ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit)
-                        : 0;
+    opt.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
     const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
     const QMargins margins = edit->textMargins();
     return contents.width() - margins.left() - margins.right() - 2 * 2 - 1;

@@ -114,8 +114,8 @@ void CEffectPropertiesDlg::OnOK()
         std::uint32_t savingThrow = effect.savingThrow & ~kEffectSavingThrowBits;
         if (!m_listSavingThrow.GetCheck(0)) {
             const int rows = m_listSavingThrow.GetItemCount();
-            for (int row = 0; row < rows && row < static_cast<int>(std::size(kEffectSavingThrowRows));
-                 ++row)
+            for (int row = 0;
+                 row < rows && row < static_cast<int>(std::size(kEffectSavingThrowRows)); ++row)
                 if (m_listSavingThrow.GetCheck(row))
                     savingThrow |= kEffectSavingThrowRows[row].value;
         }

@@ -188,10 +188,7 @@ inline constexpr std::array<const char*, 5> kEffectTargetItems = {
 
 // ItemEffect.timeMode: the index is the stored value.
 inline constexpr std::array<const char*, 5> kEffectTimeModeItems = {
-    "Duration (Rounds = Time Length / 60)",
-    "Permanent",
-    "While equipped",
-    "UNKNOWN",
+    "Duration (Rounds = Time Length / 60)", "Permanent", "While equipped", "UNKNOWN",
     "Delay (Rounds = Time Length / 60)",
 };
 

@@ -13,7 +13,7 @@ struct FileDialogRequest {
     bool bOpen = true;
     QString title;
     QString initialPath;
-    QStringList filters;     // e.g. "Item Files (*.itm)", "All Files (*.*)"
+    QStringList filters;      // e.g. "Item Files (*.itm)", "All Files (*.*)"
     QString defaultExtension; // e.g. ".itm", added to a saved name without one
 };
 std::optional<QString> AfxPromptFileName(const FileDialogRequest& request);

@@ -59,8 +59,9 @@ void AppSettings::SetRecentFiles(const QStringList& files, int maxCount)
 int AppSettings::PreviewPages()
 {
     QSettings s(s_organization, s_application);
-    return s.value(QString::fromLatin1(kSettingsSection) + u'/' + QString::fromLatin1(kPreviewPages),
-                   kPreviewPagesDefault)
+    return s
+        .value(QString::fromLatin1(kSettingsSection) + u'/' + QString::fromLatin1(kPreviewPages),
+               kPreviewPagesDefault)
         .toInt();
 }
 

@@ -16,7 +16,8 @@ const MessageMapEntry* CCmdTarget::FindEntry(MsgKind kind, int id, int code) con
     for (const MessageMap* map = GetMessageMap(); map != nullptr;
          map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const MessageMapEntry* e = map->entries; e->kind != MsgKind::End; ++e)
-            if (e->kind == kind && e->id == id && (kind == MsgKind::UpdateCommandUI || e->code == code))
+            if (e->kind == kind && e->id == id &&
+                (kind == MsgKind::UpdateCommandUI || e->code == code))
                 return e;
     }
     return nullptr;

@@ -44,7 +44,7 @@ protected:                                                                      
     const MessageMap* GetMessageMap() const override;
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }             \
+    const MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }              \
     const MessageMap* theClass::GetThisMessageMap()                                                \
     {                                                                                              \
         using ThisClass [[maybe_unused]] = theClass;                                               \
@@ -52,7 +52,9 @@ protected:                                                                      
         static const MessageMapEntry entries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    {MsgKind::End, 0, 0, nullptr}                                                                  \
+    {                                                                                              \
+        MsgKind::End, 0, 0, nullptr                                                                \
+    }                                                                                              \
     }                                                                                              \
     ;                                                                                              \
     static const MessageMap messageMap = {&TheBaseClass::GetThisMessageMap, &entries[0]};          \

@@ -15,16 +15,16 @@ IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 
 namespace {
 std::string toNative(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString fromNative(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString fromNative(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
 } // namespace
 
 CDocTemplate::CDocTemplate(int nIDResource, const CRuntimeClass* pDocClass,
                            const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass)
-    : m_nIDResource(nIDResource),
-      m_pDocClass(pDocClass),
-      m_pFrameClass(pFrameClass),
-      m_pViewClass(pViewClass),
-      m_pDocCommands(std::make_unique<CDocCommandTarget>(this))
+    : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass),
+      m_pViewClass(pViewClass), m_pDocCommands(std::make_unique<CDocCommandTarget>(this))
 {
 }
 

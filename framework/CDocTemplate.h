@@ -55,8 +55,8 @@ public:
     CCmdTarget* GetDocCommandTarget() const;
 
 protected:
-    CDocTemplate(int nIDResource, const CRuntimeClass* pDocClass,
-                 const CRuntimeClass* pFrameClass, const CRuntimeClass* pViewClass);
+    CDocTemplate(int nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,
+                 const CRuntimeClass* pViewClass);
     CDocument* CreateNewDocument();
     // Creates the frame window with its client view on pDoc; nullptr when that fails.
     CFrameWnd* CreateNewFrame(CDocument* pDoc);

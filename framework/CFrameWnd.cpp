@@ -193,8 +193,8 @@ CView* CFrameWnd::CreateView(CCreateContext* pContext, int nID)
         return nullptr;
     }
     // A view that fails to build its window deletes nothing itself.
-    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, QRect(0, 0, 0, 0),
-                      this, nID, pContext)) {
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, QRect(0, 0, 0, 0), this,
+                      nID, pContext)) {
         delete view;
         return nullptr;
     }
@@ -294,9 +294,8 @@ void CFrameWnd::OnUpdateFrameTitle()
     QWidget* w = GetSafeHwnd();
     if (w == nullptr)
         return;
-    QString appTitle = m_pTemplate != nullptr
-                           ? m_pTemplate->GetDocString(CDocTemplate::windowTitle)
-                           : QString();
+    QString appTitle =
+        m_pTemplate != nullptr ? m_pTemplate->GetDocString(CDocTemplate::windowTitle) : QString();
     if (appTitle.isEmpty() && AfxGetApp() != nullptr)
         appTitle = AfxGetApp()->m_pszAppName;
     if (m_pDocument != nullptr)
@@ -343,7 +342,8 @@ bool CFrameWnd::OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* res
 {
     if (kind == MsgKind::Notify)
         return CWnd::OnCmdMsg(kind, id, code, arg, result);
-    if (CView* view = GetActiveView(); view != nullptr && view->OnCmdMsg(kind, id, code, arg, result))
+    if (CView* view = GetActiveView();
+        view != nullptr && view->OnCmdMsg(kind, id, code, arg, result))
         return true;
     if (m_pDocument != nullptr && m_pTemplate != nullptr &&
         m_pTemplate->GetDocCommandTarget()->OnCmdMsg(kind, id, code, arg, result))

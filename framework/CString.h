@@ -10,7 +10,8 @@ class CString {
 public:
     CString() = default;
     // From Latin-1 bytes.
-    CString(const char* latin1) : m_text(QString::fromLatin1(latin1)) {} // NOLINT(google-explicit-constructor)
+    CString(const char* latin1)
+        : m_text(QString::fromLatin1(latin1)) {} // NOLINT(google-explicit-constructor)
     static CString FromBytes(std::string_view latin1);
     // Only characters U+0000..U+00FF; the controls refuse any other.
     static CString FromQString(const QString& text);

@@ -4,7 +4,10 @@
 
 IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 
-TabControlWidget* CTabCtrl::Widget() const { return dynamic_cast<TabControlWidget*>(GetSafeHwnd()); }
+TabControlWidget* CTabCtrl::Widget() const
+{
+    return dynamic_cast<TabControlWidget*>(GetSafeHwnd());
+}
 
 int CTabCtrl::InsertItem(int nItem, const CString& text, LPARAM lParam)
 {

@@ -32,8 +32,8 @@ private:
 };
 } // namespace
 
-bool CToolBar::CreateEx(CFrameWnd* pParentWnd, unsigned dwCtrlStyle, unsigned dwStyle,
-                        const QRect&, int nID)
+bool CToolBar::CreateEx(CFrameWnd* pParentWnd, unsigned dwCtrlStyle, unsigned dwStyle, const QRect&,
+                        int nID)
 {
     if (pParentWnd == nullptr || pParentWnd->GetSafeHwnd() == nullptr)
         return false;

@@ -17,8 +17,8 @@ QWidget* CView::CreateViewWidget(QWidget* parent, unsigned) { return new QWidget
 
 BOOL CView::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
-bool CView::Create(const char*, const char*, unsigned dwStyle, const QRect& rect,
-                   CWnd* pParentWnd, int nID, CCreateContext* pContext)
+bool CView::Create(const char*, const char*, unsigned dwStyle, const QRect& rect, CWnd* pParentWnd,
+                   int nID, CCreateContext* pContext)
 {
     QWidget* parent = pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr;
     if (pParentWnd != nullptr && parent == nullptr)
@@ -69,9 +69,6 @@ void CView::AttachViewWidget(QWidget* widget)
     });
 }
 
-void CView::DestroyWindow()
-{
-    delete GetSafeHwnd();
-}
+void CView::DestroyWindow() { delete GetSafeHwnd(); }
 
 void CView::PostNcDestroy() { delete this; }

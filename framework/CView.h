@@ -22,7 +22,12 @@ struct CCreateContext {
 };
 
 // Window styles a view's creation names.
-enum : unsigned { WS_CHILD = 1u << 0, WS_VISIBLE = 1u << 1, WS_BORDER = 1u << 2, WS_VSCROLL_VIEW = 1u << 3 };
+enum : unsigned {
+    WS_CHILD = 1u << 0,
+    WS_VISIBLE = 1u << 1,
+    WS_BORDER = 1u << 2,
+    WS_VSCROLL_VIEW = 1u << 3
+};
 
 // A window that shows the document. Like every view it deletes itself when its window is
 // destroyed.

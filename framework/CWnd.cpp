@@ -215,7 +215,8 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
             // A stand-in font may be wider than the template's: a one-line label grows to the
             // right rather than clip its text.
             if (!l->wordWrap() && !(c.style & (SS_RIGHT | SS_CENTER)))
-                rect.setWidth(std::max(rect.width(), QFontMetrics(font).horizontalAdvance(text) + 1));
+                rect.setWidth(
+                    std::max(rect.width(), QFontMetrics(font).horizontalAdvance(text) + 1));
             w = l;
             break;
         }

@@ -5,16 +5,16 @@
 
 // The kinds of control a dialog template can hold.
 enum class CtlKind {
-    Label,      // static text
+    Label, // static text
     GroupBox,
     Edit,
     UpDown,
     ListView,
-    ComboBox,   // drop-down list: no typing
+    ComboBox, // drop-down list: no typing
     PushButton,
-    CheckBox,   // automatic check box
+    CheckBox, // automatic check box
     Icon,
-    Frame,      // sunken rule or frame
+    Frame, // sunken rule or frame
 };
 
 // The styles that change a control's behaviour.

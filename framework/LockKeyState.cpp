@@ -16,8 +16,9 @@ std::optional<bool> QueryLockKey(LockKey key)
     Display* display = x11 != nullptr ? x11->display() : nullptr;
     if (display == nullptr)
         return std::nullopt;
-    const char* name = key == LockKey::Caps ? "Caps Lock" : key == LockKey::Num ? "Num Lock"
-                                                                                : "Scroll Lock";
+    const char* name = key == LockKey::Caps  ? "Caps Lock"
+                       : key == LockKey::Num ? "Num Lock"
+                                             : "Scroll Lock";
     Atom atom = XInternAtom(display, name, True);
     if (atom == None)
         return std::nullopt;

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t effects = static_cast<std::size_t>(doc.GetEquippedEffectCount());
     for (int i = 0; i < doc.GetAbilityCount(); ++i)
         effects += static_cast<std::size_t>(doc.GetAbilityEffectCount(i));
-    if (first.size() != kHeaderSize + kAbilitySize * static_cast<std::size_t>(doc.GetAbilityCount()) +
+    if (first.size() != kHeaderSize +
+                            kAbilitySize * static_cast<std::size_t>(doc.GetAbilityCount()) +
                             kEffectSize * effects)
         Fail("the saved size does not match the records");
 

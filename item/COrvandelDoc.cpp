@@ -16,33 +16,25 @@ public:
 };
 } // namespace
 
-COrvandelDoc::COrvandelDoc() : m_header() {
-    ResetHeader();
-}
+COrvandelDoc::COrvandelDoc() : m_header() { ResetHeader(); }
 
-COrvandelDoc::~COrvandelDoc() {
-    DeleteContents();
-}
+COrvandelDoc::~COrvandelDoc() { DeleteContents(); }
 
-void COrvandelDoc::ResetHeader() {
+void COrvandelDoc::ResetHeader()
+{
     std::memset(RecordBytes(m_header), 0, sizeof m_header);
     std::memcpy(m_header.signature.bytes, "ITM ", 4);
     std::memcpy(m_header.version.bytes, "V1  ", 4);
 }
 
-bool COrvandelDoc::IsModified() {
-    return CDocument::IsModified();
-}
+bool COrvandelDoc::IsModified() { return CDocument::IsModified(); }
 
-void COrvandelDoc::SetModifiedFlag(bool bModified) {
-    CDocument::SetModifiedFlag(bModified);
-}
+void COrvandelDoc::SetModifiedFlag(bool bModified) { CDocument::SetModifiedFlag(bModified); }
 
-bool COrvandelDoc::OnNewDocument() {
-    return CDocument::OnNewDocument();
-}
+bool COrvandelDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
-void COrvandelDoc::DeleteContents() {
+void COrvandelDoc::DeleteContents()
+{
     for (int i = GetAbilityCount() - 1; i >= 0; --i)
         DeleteAbility(i);
     m_equippedEffects.RemoveAll();
@@ -51,7 +43,8 @@ void COrvandelDoc::DeleteContents() {
 }
 
 bool COrvandelDoc::FitsFormat(std::size_t abilityCount, std::size_t equippedEffectCount,
-                              const std::vector<std::size_t>& effectCounts) {
+                              const std::vector<std::size_t>& effectCounts)
+{
     if (abilityCount > kMaxRecords || equippedEffectCount > kMaxRecords)
         return false;
     std::size_t running = equippedEffectCount;
@@ -63,7 +56,8 @@ bool COrvandelDoc::FitsFormat(std::size_t abilityCount, std::size_t equippedEffe
     return true;
 }
 
-std::vector<std::size_t> COrvandelDoc::EffectCounts() const {
+std::vector<std::size_t> COrvandelDoc::EffectCounts() const
+{
     std::vector<std::size_t> counts;
     counts.reserve(m_abilityEffects.size());
     for (const auto& list : m_abilityEffects)
@@ -71,12 +65,14 @@ std::vector<std::size_t> COrvandelDoc::EffectCounts() const {
     return counts;
 }
 
-bool COrvandelDoc::FitsFormat() const {
+bool COrvandelDoc::FitsFormat() const
+{
     return FitsFormat(m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
                       EffectCounts());
 }
 
-int COrvandelDoc::AddAbility() {
+int COrvandelDoc::AddAbility()
+{
     // The new last ability's first effect index follows every effect the item holds.
     if (m_abilities.size() + 1 > kMaxRecords ||
         static_cast<std::size_t>(m_equippedEffects.GetSize()) + m_nAbilityEffects > kMaxRecords)
@@ -87,7 +83,8 @@ int COrvandelDoc::AddAbility() {
     return n;
 }
 
-void COrvandelDoc::DeleteAbility(int i) {
+void COrvandelDoc::DeleteAbility(int i)
+{
     if (!IsValidAbility(i))
         return;
     m_abilities.erase(m_abilities.begin() + i);
@@ -97,7 +94,8 @@ void COrvandelDoc::DeleteAbility(int i) {
     m_abilityEffects.erase(m_abilityEffects.begin() + i);
 }
 
-int COrvandelDoc::AddAbilityEffect(int i) {
+int COrvandelDoc::AddAbilityEffect(int i)
+{
     if (!IsValidAbility(i))
         return -1;
     EffectList& list = *m_abilityEffects[static_cast<std::size_t>(i)];
@@ -111,14 +109,16 @@ int COrvandelDoc::AddAbilityEffect(int i) {
     return list.Add();
 }
 
-void COrvandelDoc::DeleteAbilityEffect(int i, int j) {
+void COrvandelDoc::DeleteAbilityEffect(int i, int j)
+{
     if (!IsValidAbility(i) || !m_abilityEffects[static_cast<std::size_t>(i)]->IsValidIndex(j))
         return;
     m_abilityEffects[static_cast<std::size_t>(i)]->RemoveAt(j);
     --m_nAbilityEffects;
 }
 
-int COrvandelDoc::AddEquippedEffect() {
+int COrvandelDoc::AddEquippedEffect()
+{
     const std::size_t equipped = static_cast<std::size_t>(m_equippedEffects.GetSize()) + 1;
     if (equipped > kMaxRecords ||
         (!m_abilities.empty() &&
@@ -127,27 +127,30 @@ int COrvandelDoc::AddEquippedEffect() {
     return m_equippedEffects.Add();
 }
 
-std::size_t COrvandelDoc::LastFirstEffectIndex(int equippedCount,
-                                               std::size_t abilityEffects) const {
+std::size_t COrvandelDoc::LastFirstEffectIndex(int equippedCount, std::size_t abilityEffects) const
+{
     std::size_t last =
         m_abilityEffects.empty() ? 0 : static_cast<std::size_t>(m_abilityEffects.back()->GetSize());
     return static_cast<std::size_t>(equippedCount) + abilityEffects - last;
 }
 
-void COrvandelDoc::DeleteEquippedEffect(int j) {
+void COrvandelDoc::DeleteEquippedEffect(int j)
+{
     if (!m_equippedEffects.IsValidIndex(j))
         return;
     m_equippedEffects.RemoveAt(j);
 }
 
-void COrvandelDoc::Serialize(CArchive& ar) {
+void COrvandelDoc::Serialize(CArchive& ar)
+{
     if (ar.IsStoring())
         StoreItem(ar);
     else
         LoadItem(ar);
 }
 
-void COrvandelDoc::StoreItem(CArchive& ar) {
+void COrvandelDoc::StoreItem(CArchive& ar)
+{
     // Refuse before anything is recomputed or written: counts cut to 16 bits would corrupt it.
     if (!FitsFormat())
         throw UnrepresentableItem();
@@ -174,7 +177,8 @@ void COrvandelDoc::StoreItem(CArchive& ar) {
             ar.Write(RecordBytes(list->GetAt(j)), kEffectSize);
 }
 
-void COrvandelDoc::LoadItem(CArchive& ar) {
+void COrvandelDoc::LoadItem(CArchive& ar)
+{
     // A short read leaves the rest of a record as it was: zero, or the emptied header.
     ar.Read(RecordBytes(m_header), kHeaderSize);
 

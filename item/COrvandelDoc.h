@@ -24,10 +24,12 @@ public:
     ItemHeader& GetHeader() { return m_header; }
     int GetAbilityCount() const { return static_cast<int>(m_abilities.size()); }
     ItemAbility& GetAbility(int i) { return *m_abilities[static_cast<std::size_t>(i)]; }
-    int GetAbilityEffectCount(int i) const {
+    int GetAbilityEffectCount(int i) const
+    {
         return m_abilityEffects[static_cast<std::size_t>(i)]->GetSize();
     }
-    ItemEffect& GetAbilityEffect(int i, int j) {
+    ItemEffect& GetAbilityEffect(int i, int j)
+    {
         return m_abilityEffects[static_cast<std::size_t>(i)]->GetAt(j);
     }
     int GetEquippedEffectCount() const { return m_equippedEffects.GetSize(); }
@@ -53,7 +55,8 @@ private:
     void LoadItem(CArchive& ar);
     void StoreItem(CArchive& ar);
     void ResetHeader();
-    bool IsValidAbility(int i) const {
+    bool IsValidAbility(int i) const
+    {
         return i >= 0 && i < GetAbilityCount() && i < static_cast<int>(m_abilityEffects.size());
     }
     std::vector<std::size_t> EffectCounts() const;

@@ -6,10 +6,7 @@ int EffectList::Add()
     return GetSize() - 1;
 }
 
-void EffectList::RemoveAt(int j)
-{
-    m_effects.erase(m_effects.begin() + j);
-}
+void EffectList::RemoveAt(int j) { m_effects.erase(m_effects.begin() + j); }
 
 void EffectList::RemoveAll()
 {

@@ -5,7 +5,7 @@
 namespace {
 // Offsets and sizes come from the record layouts themselves, and the name from the member, so a
 // table cannot drift from ItemRecords.h; only the kind is stated by hand.
-#define ITEM_FIELD(Record, member, kind)                                                         \
+#define ITEM_FIELD(Record, member, kind)                                                           \
     ItemField { #member, offsetof(Record, member), sizeof(Record::member), FieldKind::kind }
 
 constexpr auto kHeaderFields = std::to_array<ItemField>({
@@ -107,15 +107,24 @@ const ItemField* ItemFields::Find(std::span<const ItemField> table, std::string_
 std::string_view ItemFields::KindName(FieldKind kind)
 {
     switch (kind) {
-    case FieldKind::U8: return "u8";
-    case FieldKind::U16: return "u16";
-    case FieldKind::U32: return "u32";
-    case FieldKind::S16: return "s16";
-    case FieldKind::S32: return "s32";
-    case FieldKind::StringRef: return "StringRef";
-    case FieldKind::ResourceName: return "ResourceName";
-    case FieldKind::Bytes: return "bytes";
-    case FieldKind::Chars: return "chars";
+    case FieldKind::U8:
+        return "u8";
+    case FieldKind::U16:
+        return "u16";
+    case FieldKind::U32:
+        return "u32";
+    case FieldKind::S16:
+        return "s16";
+    case FieldKind::S32:
+        return "s32";
+    case FieldKind::StringRef:
+        return "StringRef";
+    case FieldKind::ResourceName:
+        return "ResourceName";
+    case FieldKind::Bytes:
+        return "bytes";
+    case FieldKind::Chars:
+        return "chars";
     }
     return "?";
 }

@@ -9,7 +9,17 @@
 
 // How the bytes of one field are read: integers of a width and sign, a string-table index, a
 // resource name, a fixed character code, or bytes nobody interprets.
-enum class FieldKind : std::uint8_t { U8, U16, U32, S16, S32, StringRef, ResourceName, Bytes, Chars };
+enum class FieldKind : std::uint8_t {
+    U8,
+    U16,
+    U32,
+    S16,
+    S32,
+    StringRef,
+    ResourceName,
+    Bytes,
+    Chars
+};
 
 // One field of a record: its name, where it lies in the record and how it is read.
 struct ItemField {
@@ -43,13 +53,17 @@ public:
     static constexpr std::size_t IntegerWidth(FieldKind kind)
     {
         switch (kind) {
-        case FieldKind::U8: return 1;
+        case FieldKind::U8:
+            return 1;
         case FieldKind::U16:
-        case FieldKind::S16: return 2;
+        case FieldKind::S16:
+            return 2;
         case FieldKind::U32:
         case FieldKind::S32:
-        case FieldKind::StringRef: return 4;
-        default: return 0;
+        case FieldKind::StringRef:
+            return 4;
+        default:
+            return 0;
         }
     }
     static std::string_view KindName(FieldKind kind);

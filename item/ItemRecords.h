@@ -83,79 +83,79 @@ using s16 = Le<std::int16_t>;
 using s32 = Le<std::int32_t>;
 
 struct ItemHeader {
-    Bytes<4> signature;               // 0x00 "ITM "
-    Bytes<4> version;                 // 0x04 "V1  "
-    StringRef unidentifiedName;       // 0x08
-    StringRef identifiedName;         // 0x0C
-    ResourceName replacementItem;     // 0x10
-    u8 attributes;                    // 0x18
-    Bytes<3> unknown19;               // 0x19
-    u16 itemType;                     // 0x1C
-    u32 unusableBy;                   // 0x1E
-    Bytes<2> animationType;           // 0x22
-    Bytes<2> unknown24;               // 0x24
-    s16 minStrength;                  // 0x26
-    s16 minStrengthBonus;             // 0x28
-    s16 minIntelligence;              // 0x2A
-    s16 minDexterity;                 // 0x2C
-    s16 minWisdom;                    // 0x2E
-    s16 minConstitution;              // 0x30
-    s16 minCharisma;                  // 0x32
-    s32 price;                        // 0x34
-    u16 maxQuantity;                  // 0x38
-    ResourceName inventoryIcon;       // 0x3A
-    u16 loreToIdentify;               // 0x42
-    ResourceName groundIcon;          // 0x44
-    s32 weight;                       // 0x4C
+    Bytes<4> signature;                // 0x00 "ITM "
+    Bytes<4> version;                  // 0x04 "V1  "
+    StringRef unidentifiedName;        // 0x08
+    StringRef identifiedName;          // 0x0C
+    ResourceName replacementItem;      // 0x10
+    u8 attributes;                     // 0x18
+    Bytes<3> unknown19;                // 0x19
+    u16 itemType;                      // 0x1C
+    u32 unusableBy;                    // 0x1E
+    Bytes<2> animationType;            // 0x22
+    Bytes<2> unknown24;                // 0x24
+    s16 minStrength;                   // 0x26
+    s16 minStrengthBonus;              // 0x28
+    s16 minIntelligence;               // 0x2A
+    s16 minDexterity;                  // 0x2C
+    s16 minWisdom;                     // 0x2E
+    s16 minConstitution;               // 0x30
+    s16 minCharisma;                   // 0x32
+    s32 price;                         // 0x34
+    u16 maxQuantity;                   // 0x38
+    ResourceName inventoryIcon;        // 0x3A
+    u16 loreToIdentify;                // 0x42
+    ResourceName groundIcon;           // 0x44
+    s32 weight;                        // 0x4C
     StringRef unidentifiedDescription; // 0x50
-    StringRef identifiedDescription;  // 0x54
-    ResourceName descriptionIcon;     // 0x58
-    Bytes<4> unknown60;               // 0x60
-    u32 abilityOffset;                // 0x64
-    u16 abilityCount;                 // 0x68
-    u32 effectOffset;                 // 0x6A
-    Bytes<2> unknown6E;               // 0x6E
-    u16 equippedEffectCount;          // 0x70
+    StringRef identifiedDescription;   // 0x54
+    ResourceName descriptionIcon;      // 0x58
+    Bytes<4> unknown60;                // 0x60
+    u32 abilityOffset;                 // 0x64
+    u16 abilityCount;                  // 0x68
+    u32 effectOffset;                  // 0x6A
+    Bytes<2> unknown6E;                // 0x6E
+    u16 equippedEffectCount;           // 0x70
 };
 
 struct ItemAbility {
-    u8 attackType;                    // 0x00
-    u8 forceIdentify;                 // 0x01
-    Bytes<2> unknown02;               // 0x02
-    ResourceName quickIcon;           // 0x04
-    u16 target;                       // 0x0C
-    u16 range;                        // 0x0E
-    u16 ammoType;                     // 0x10
-    u16 speed;                        // 0x12
-    u16 thac0Modifier;                // 0x14
-    u16 damageDiceSides;              // 0x16
-    u16 damageDiceCount;              // 0x18
-    u16 damageBonus;                  // 0x1A
-    u16 damageType;                   // 0x1C
-    u16 effectCount;                  // 0x1E
-    u16 firstEffectIndex;             // 0x20
-    u16 charges;                      // 0x22
-    Bytes<6> unknown24;               // 0x24
-    u16 projectileAnimation;          // 0x2A
-    Bytes<12> unknown2C;              // 0x2C
+    u8 attackType;           // 0x00
+    u8 forceIdentify;        // 0x01
+    Bytes<2> unknown02;      // 0x02
+    ResourceName quickIcon;  // 0x04
+    u16 target;              // 0x0C
+    u16 range;               // 0x0E
+    u16 ammoType;            // 0x10
+    u16 speed;               // 0x12
+    u16 thac0Modifier;       // 0x14
+    u16 damageDiceSides;     // 0x16
+    u16 damageDiceCount;     // 0x18
+    u16 damageBonus;         // 0x1A
+    u16 damageType;          // 0x1C
+    u16 effectCount;         // 0x1E
+    u16 firstEffectIndex;    // 0x20
+    u16 charges;             // 0x22
+    Bytes<6> unknown24;      // 0x24
+    u16 projectileAnimation; // 0x2A
+    Bytes<12> unknown2C;     // 0x2C
 };
 
 struct ItemEffect {
-    u16 type;                         // 0x00
-    u8 target;                        // 0x02
-    Bytes<1> unknown03;               // 0x03
-    s32 parameter1;                   // 0x04
-    s32 parameter2;                   // 0x08
-    u8 timeMode;                      // 0x0C
-    Bytes<1> unknown0D;               // 0x0D
-    s32 timeLength;                   // 0x0E
-    u16 probability;                  // 0x12
-    ResourceName resource;            // 0x14
-    s32 diceCount;                    // 0x1C
-    s32 diceSides;                    // 0x20
-    u32 savingThrow;                  // 0x24
-    s32 saveBonus;                    // 0x28
-    Bytes<4> unknown2C;               // 0x2C
+    u16 type;              // 0x00
+    u8 target;             // 0x02
+    Bytes<1> unknown03;    // 0x03
+    s32 parameter1;        // 0x04
+    s32 parameter2;        // 0x08
+    u8 timeMode;           // 0x0C
+    Bytes<1> unknown0D;    // 0x0D
+    s32 timeLength;        // 0x0E
+    u16 probability;       // 0x12
+    ResourceName resource; // 0x14
+    s32 diceCount;         // 0x1C
+    s32 diceSides;         // 0x20
+    u32 savingThrow;       // 0x24
+    s32 saveBonus;         // 0x28
+    Bytes<4> unknown2C;    // 0x2C
 };
 
 // The whole record as its stored bytes (object representation, which unsigned char may alias).

@@ -11,7 +11,8 @@ struct StringDef {
 };
 
 constexpr StringDef kStrings[] = {
-    {128, "Baldur's Gate Orvandel\n\nBGItem\nItem Files (*.itm)\n.itm\nOrvandel.Document\nBG Item Document"},
+    {128, "Baldur's Gate Orvandel\n\nBGItem\nItem Files (*.itm)\n.itm\nOrvandel.Document\nBG Item "
+          "Document"},
     {129, "WARRANTY DISCLAIMER\n\n"
           "This program is offered as it is, without warranties of any kind, express or implied, "
           "including any warranty that it is fit for a particular purpose or free of errors.\n\n"
@@ -77,15 +78,15 @@ constexpr MenuItemDef kMenu128[] = {
 };
 
 constexpr AcceleratorDef kAccelerators128[] = {
-    {"Ctrl+N", ID_FILE_NEW},        {"Ctrl+O", ID_FILE_OPEN},       {"Ctrl+S", ID_FILE_SAVE},
-    {"Ctrl+P", ID_FILE_PRINT},      {"Ctrl+Z", ID_EDIT_UNDO},       {"Ctrl+X", ID_EDIT_CUT},
-    {"Ctrl+C", ID_EDIT_COPY},       {"Ctrl+V", ID_EDIT_PASTE},      {"Alt+Backspace", ID_EDIT_UNDO},
-    {"Shift+Del", ID_EDIT_CUT},     {"Ctrl+Ins", ID_EDIT_COPY},     {"Shift+Ins", ID_EDIT_PASTE},
-    {"F6", ID_NEXT_PANE},           {"Shift+F6", ID_PREV_PANE},
+    {"Ctrl+N", ID_FILE_NEW},    {"Ctrl+O", ID_FILE_OPEN},   {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+P", ID_FILE_PRINT},  {"Ctrl+Z", ID_EDIT_UNDO},   {"Ctrl+X", ID_EDIT_CUT},
+    {"Ctrl+C", ID_EDIT_COPY},   {"Ctrl+V", ID_EDIT_PASTE},  {"Alt+Backspace", ID_EDIT_UNDO},
+    {"Shift+Del", ID_EDIT_CUT}, {"Ctrl+Ins", ID_EDIT_COPY}, {"Shift+Ins", ID_EDIT_PASTE},
+    {"F6", ID_NEXT_PANE},       {"Shift+F6", ID_PREV_PANE},
 };
 
 constexpr int kToolBar128Buttons[] = {
-    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SEPARATOR, ID_EDIT_CUT, ID_EDIT_COPY,
+    ID_FILE_NEW,   ID_FILE_OPEN, ID_FILE_SAVE,  ID_SEPARATOR, ID_EDIT_CUT,  ID_EDIT_COPY,
     ID_EDIT_PASTE, ID_SEPARATOR, ID_FILE_PRINT, ID_SEPARATOR, ID_APP_ABOUT,
 };
 

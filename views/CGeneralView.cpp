@@ -158,7 +158,8 @@ void CGeneralView::OnItemChangedAttributeList(NMHDR*, LRESULT* pResult)
         return;
     // Selection and focus changes arrive here too; they rebuild the same value.
     unsigned attributes = 0;
-    const int rows = std::min(m_listAttributes.GetItemCount(), static_cast<int>(kAttributeRows.size()));
+    const int rows =
+        std::min(m_listAttributes.GetItemCount(), static_cast<int>(kAttributeRows.size()));
     for (int i = 0; i < rows; ++i)
         if (m_listAttributes.GetCheck(i))
             attributes |= kAttributeRows[static_cast<std::size_t>(i)].mask;

@@ -15,8 +15,7 @@ CTabCtrlView::~CTabCtrlView() = default;
 bool CTabCtrlView::Create(const char* lpszClassName, const char* lpszWindowName, unsigned dwStyle,
                           const QRect& rect, CWnd* pParentWnd, int nID, CCreateContext* pContext)
 {
-    if (!CCtrlView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID,
-                           pContext))
+    if (!CCtrlView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext))
         return false;
     m_tabCtrl.Attach(GetSafeHwnd());
     return true;

@@ -31,6 +31,7 @@ inline constexpr std::array<AttributeRow, 8> kAttributeRows = {{
 }};
 
 // A row's index is the stored type; each text starts with that value in two hex digits.
+// clang-format off
 inline constexpr std::array<ItemTypeRow, 36> kItemTypeRows = {{
     {"00 Book", 0x00},
     {"01 Amulet", 0x01},
@@ -69,6 +70,7 @@ inline constexpr std::array<ItemTypeRow, 36> kItemTypeRows = {{
     {"22 Miscellaneous", 0x22},
     {"23 Wand", 0x23},
 }};
+// clang-format on
 
 namespace GeneralTablesCheck {
 constexpr bool attributesCoverTheByte()

@@ -62,7 +62,8 @@ void Cat(benchmark::State& state, const std::vector<std::string>& paths)
     for (auto _ : state) {
         for (const std::string& p : paths) {
             std::ifstream in(p, std::ios::binary);
-            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
+                   in.gcount() > 0)
                 out.write(buffer.data(), in.gcount());
         }
     }
@@ -127,7 +128,8 @@ std::string Quoted(const std::string& s)
 // The programs as a build script runs them: one check over all files, one dump per file.
 void ProgramRatios(const std::vector<std::string>& paths)
 {
-    const fs::path list = fs::temp_directory_path() / ("cli_bench_files." + std::to_string(::getpid()));
+    const fs::path list =
+        fs::temp_directory_path() / ("cli_bench_files." + std::to_string(::getpid()));
     {
         std::ofstream out(list);
         for (const std::string& p : paths)
@@ -169,7 +171,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Corpus/Cat", Cat, paths)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Corpus/Check", Check, paths)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Corpus/Dump", Dump, paths, false)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Corpus/DumpJson", Dump, paths, true)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Corpus/DumpJson", Dump, paths, true)
+        ->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

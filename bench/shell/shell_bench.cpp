@@ -74,7 +74,7 @@ std::optional<double> launch(const QString& program, const QProcessEnvironment& 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                      : qgetenv("QT_QPA_PLATFORM"));
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     RegisterOrvandelResources();
     constexpr int kLaunches = 15;

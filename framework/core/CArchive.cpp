@@ -4,7 +4,8 @@
 #include <cstring>
 
 CArchive::CArchive(CFile& file, Mode mode)
-    : m_file(file), m_mode(mode), m_buffer(std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize))
+    : m_file(file), m_mode(mode),
+      m_buffer(std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize))
 {
 }
 

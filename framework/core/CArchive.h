@@ -31,7 +31,8 @@ private:
     static constexpr std::size_t kBufferSize = 16384;
     CFile& m_file;
     Mode m_mode;
-    std::unique_ptr<std::uint8_t[]> m_buffer; // left uninitialised: every byte is written before it is read
+    std::unique_ptr<std::uint8_t[]>
+        m_buffer;            // left uninitialised: every byte is written before it is read
     std::size_t m_begin = 0; // next unread byte (load)
     std::size_t m_end = 0;   // end of valid bytes (load) or of pending bytes (store)
     bool m_atEnd = false;

@@ -19,7 +19,7 @@ bool CDiskFile::Open(const std::string& path, Mode mode, unsigned permissions)
     m_fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(permissions));
     if (m_fd < 0)
         return false;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(m_fd);
         m_fd = -1;
@@ -77,7 +77,7 @@ void CDiskFile::Close()
 
 long long CDiskFile::Length() const
 {
-    struct stat st{};
+    struct stat st {};
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return -1;
     return static_cast<long long>(st.st_size);

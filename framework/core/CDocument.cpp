@@ -96,7 +96,7 @@ bool CDocument::OnSaveDocument(const std::string& path)
     std::string temp = (dir / ".orvandel-save.XXXXXX").string();
 
     mode_t mode = 0;
-    struct stat st{};
+    struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {
         // Only a regular file is replaced, and never one whose mode bits forbid writing.
         if (!S_ISREG(st.st_mode) || IsReadOnlyFile(target.string())) {
@@ -150,7 +150,7 @@ bool CDocument::OnSaveDocument(const std::string& path)
 
 bool CDocument::IsReadOnlyFile(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return false;
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)

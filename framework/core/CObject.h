@@ -39,9 +39,9 @@ public:                                                                         
     DECLARE_DYNAMIC(class_name)                                                                    \
     static CObject* CreateObject();
 
-#define IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, pfnNew)                              \
+#define IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, pfnNew)                               \
     const CRuntimeClass class_name::class##class_name = {#class_name,                              \
-                                                         RUNTIME_CLASS(base_class_name), pfnNew}; \
+                                                         RUNTIME_CLASS(base_class_name), pfnNew};  \
     const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \

@@ -3,8 +3,7 @@
 CheckBoxWidget::CheckBoxWidget(const ControlSite& s, const QString& text, QWidget* parent)
     : QCheckBox(text, parent), site(s)
 {
-    connect(this, &QCheckBox::clicked, this,
-            [this] { site.Notify(MsgKind::Command, BN_CLICKED); });
+    connect(this, &QCheckBox::clicked, this, [this] { site.Notify(MsgKind::Command, BN_CLICKED); });
 }
 
 void CheckBoxWidget::setCheckValue(int value)

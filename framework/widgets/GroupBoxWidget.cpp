@@ -24,7 +24,7 @@ void GroupBoxWidget::paintEvent(QPaintEvent*)
         return;
     QRect text(fm.averageCharWidth() + 2, 0, fm.horizontalAdvance(title()) + 4, fm.height());
     p.fillRect(text, palette().window());
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::WindowText));
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, title());
 }

@@ -26,7 +26,8 @@ ListViewWidget::ListViewWidget(const ControlSite& s, unsigned style, QWidget* pa
     if ((style & LVS_SHOWSELALWAYS) == 0) {
         // Without the style the selection is not shown while the list has no focus.
         QPalette p = palette();
-        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Base));
+        p.setColor(QPalette::Inactive, QPalette::Highlight,
+                   p.color(QPalette::Active, QPalette::Base));
         p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    p.color(QPalette::Active, QPalette::Text));
         setPalette(p);

@@ -37,8 +37,9 @@ int TabControlWidget::insertTab(int index, const QString& text, long data)
     const int pos = m_tabBar->insertTab(index, text);
     m_tabBar->setTabData(pos, QVariant::fromValue(static_cast<qlonglong>(data)));
     --m_nProgrammatic;
-    m_tabBar->resize(std::min(m_tabBar->sizeHint().width(), std::max(width() - 2 * kFrameMargin, 0)),
-                     m_tabBar->sizeHint().height());
+    m_tabBar->resize(
+        std::min(m_tabBar->sizeHint().width(), std::max(width() - 2 * kFrameMargin, 0)),
+        m_tabBar->sizeHint().height());
     return pos;
 }
 
@@ -70,8 +71,9 @@ QRect TabControlWidget::adjustRect(bool bLarger, const QRect& rect) const
 void TabControlWidget::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    m_tabBar->resize(std::min(m_tabBar->sizeHint().width(), std::max(width() - 2 * kFrameMargin, 0)),
-                     m_tabBar->sizeHint().height());
+    m_tabBar->resize(
+        std::min(m_tabBar->sizeHint().width(), std::max(width() - 2 * kFrameMargin, 0)),
+        m_tabBar->sizeHint().height());
 }
 
 void TabControlWidget::paintEvent(QPaintEvent*)

@@ -45,8 +45,8 @@ int UpDownButton::position() const
     long long v = m_buddy->text().trimmed().toLongLong(&ok);
     if (!ok)
         return m_lower;
-    return static_cast<int>(std::clamp<long long>(v, std::min(m_lower, m_upper),
-                                                  std::max(m_lower, m_upper)));
+    return static_cast<int>(
+        std::clamp<long long>(v, std::min(m_lower, m_upper), std::max(m_lower, m_upper)));
 }
 
 void UpDownButton::setPosition(int value)

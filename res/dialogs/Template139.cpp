@@ -46,6 +46,12 @@ constexpr DlgControl kControls[] = {
 } // namespace
 
 extern const DialogTemplate kTemplate139 = {
-    139, "Item Extended Header (Ability) Unknowns", 191, 177, "MS Sans Serif", 8, DS_MODALFRAME,
+    139,
+    "Item Extended Header (Ability) Unknowns",
+    191,
+    177,
+    "MS Sans Serif",
+    8,
+    DS_MODALFRAME,
     kControls,
 };

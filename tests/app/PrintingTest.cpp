@@ -30,8 +30,8 @@ int pdfPages(const QString& path)
     const QByteArray out = readAll(path);
     if (!out.startsWith("%PDF"))
         return -1;
-    return static_cast<int>(QString::fromLatin1(out).count(
-        QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+    return static_cast<int>(
+        QString::fromLatin1(out).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
 // Sends every print job to a PDF file at path while it lives.
@@ -180,18 +180,25 @@ TEST_F(PrintingTest, CommandLinePrintEndsWithItsOutcome)
     struct Case {
         const char* what;
         QStringList args;
-        QString jobTo;        // where print jobs go
+        QString jobTo; // where print jobs go
         int exitCode;
         QStringList messages;
-        int pages;            // in out.pdf, -1 for none
+        int pages; // in out.pdf, -1 for none
     } cases[] = {
         {"printed", {QStringLiteral("-p"), item}, pdf, 0, {}, 1},
         {"engine fails", {QStringLiteral("-p"), item}, unwritable, 1, {failed}, -1},
         {"unknown printer",
          {QStringLiteral("-pt"), item, QStringLiteral("No Such Printer 7f3e")},
-         pdf, 1, {failed}, -1},
-        {"file missing", {QStringLiteral("-p"), File("missing.itm")}, pdf, 1,
-         {QStringLiteral("Failed to open document.")}, -1},
+         pdf,
+         1,
+         {failed},
+         -1},
+        {"file missing",
+         {QStringLiteral("-p"), File("missing.itm")},
+         pdf,
+         1,
+         {QStringLiteral("Failed to open document.")},
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -56,7 +56,8 @@ protected:
 TEST_F(ShellTest, EditAndPaneCommandsAreAlwaysDisabled)
 {
     ASSERT_TRUE(h.Started());
-    for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
+    for (int id :
+         {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
         h.Frame().UpdateCommandUI();
         EXPECT_FALSE(h.Action(id)->isEnabled()) << id;
         EXPECT_FALSE(h.TriggerCommand(id)) << id;
@@ -145,7 +146,7 @@ TEST_F(ShellTest, SaveQuestionOnNewOpenAndExit)
         bool replaced;   // the item was replaced (or the window closed)
         bool savedFirst; // the edit reached the file
     } cases[] = {
-        {New, IDCANCEL, false, false}, {New, IDNO, true, false},   {New, IDYES, true, true},
+        {New, IDCANCEL, false, false},  {New, IDNO, true, false},  {New, IDYES, true, true},
         {Open, IDCANCEL, false, false}, {Open, IDNO, true, false}, {Open, IDYES, true, true},
         {Exit, IDCANCEL, false, false}, {Exit, IDNO, true, false}, {Exit, IDYES, true, true},
     };

@@ -51,9 +51,11 @@ inline void Click(QWidget* dialog, int id)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-inline QString FocusedId() { return QApplication::focusWidget() != nullptr
-                                        ? QApplication::focusWidget()->objectName()
-                                        : QString(); }
+inline QString FocusedId()
+{
+    return QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName()
+                                                  : QString();
+}
 
 // Runs driver once the dialog is the active modal window other than outer. A driver that
 // returns with the dialog still open (a failed assertion) has it cancelled, so no test hangs.

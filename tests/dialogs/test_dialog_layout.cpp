@@ -43,8 +43,8 @@ void CheckLayoutAndGrab(QWidget* d, int id)
                 << id << ": label \"" << label->text().toStdString() << "\" is clipped";
         }
         if (auto* frame = qobject_cast<QFrame*>(w);
-            frame != nullptr && (frame->frameShape() == QFrame::HLine ||
-                                 frame->frameShape() == QFrame::VLine)) {
+            frame != nullptr &&
+            (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)) {
             EXPECT_LE(std::min(frame->width(), frame->height()), 2) << id << ": a rule";
         }
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -54,8 +54,8 @@ void CheckLayoutAndGrab(QWidget* d, int id)
             QRect text = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
             const int room = text.width() - 2 * 2 - 1; // the edit's inner margins, the cursor
             EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room)
-                << id << ": edit " << name.toStdString() << " clips \"" << edit->text().toStdString()
-                << "\"";
+                << id << ": edit " << name.toStdString() << " clips \""
+                << edit->text().toStdString() << "\"";
         }
         if (auto* spin = qobject_cast<UpDownButton*>(w)) {
             ASSERT_NE(spin->buddy(), nullptr) << id << ": up-down " << name.toStdString();

@@ -117,10 +117,10 @@ TEST(EffectPropertiesDlg, AllZeroRecordOpensAsDescribedAndOkWritesBackZeros)
         EXPECT_EQ(Ctl<QLineEdit>(d, 1018)->text(), QString());
 
         QTreeWidget* list = SavingThrowList(d);
-        const QStringList rows = {QStringLiteral("None"),           QStringLiteral("Spells"),
-                                  QStringLiteral("Breath Weapon"),  QStringLiteral("Death/Poison"),
-                                  QStringLiteral("Rod/Staff/Wand"),
-                                  QStringLiteral("Petrification/Polymorph")};
+        const QStringList rows = {
+            QStringLiteral("None"),           QStringLiteral("Spells"),
+            QStringLiteral("Breath Weapon"),  QStringLiteral("Death/Poison"),
+            QStringLiteral("Rod/Staff/Wand"), QStringLiteral("Petrification/Polymorph")};
         ASSERT_EQ(list->topLevelItemCount(), kSavingThrowRows);
         for (int i = 0; i < kSavingThrowRows; ++i)
             EXPECT_EQ(list->topLevelItem(i)->text(0), rows[i]);
@@ -154,9 +154,15 @@ struct ChoiceCase {
 void SetField(ItemEffect& e, Field f, int v)
 {
     switch (f) {
-    case Field::Type: e.type = static_cast<std::uint16_t>(v); break;
-    case Field::Target: e.target = static_cast<std::uint8_t>(v); break;
-    case Field::TimeMode: e.timeMode = static_cast<std::uint8_t>(v); break;
+    case Field::Type:
+        e.type = static_cast<std::uint16_t>(v);
+        break;
+    case Field::Target:
+        e.target = static_cast<std::uint8_t>(v);
+        break;
+    case Field::TimeMode:
+        e.timeMode = static_cast<std::uint8_t>(v);
+        break;
     }
 }
 
@@ -216,8 +222,8 @@ TEST(EffectPropertiesDlg, SavingThrowRowsAndTheNoneRule)
 {
     const SavingThrowCase cases[] = {
         {5, {false, true, false, true, false, false}, {}, false, 5},
-        {0, {true, false, false, false, false, false}, {1}, false, 0},  // "None" wins
-        {0, {true, false, false, false, false, false}, {0}, false, 0},  // nothing checked
+        {0, {true, false, false, false, false, false}, {1}, false, 0}, // "None" wins
+        {0, {true, false, false, false, false, false}, {0}, false, 0}, // nothing checked
         {0, {true, false, false, false, false, false}, {0, 1, 2, 3, 4, 5}, false, 31},
         {0, {true, false, false, false, false, false}, {0, 5}, true, 16},
         {31, {false, true, true, true, true, true}, {2, 4}, false, 21},
@@ -259,7 +265,9 @@ struct ResourceCase {
 TEST(EffectPropertiesDlg, FileNameIsWrittenAsEightClearedBytesThenTheTextAsTyped)
 {
     const ResourceCase cases[] = {
-        {{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}, "ABCDEFGH", nullptr,
+        {{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'},
+         "ABCDEFGH",
+         nullptr,
          {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}},
         {{'S', 'P', 'W', 'I', '1', '0', '2', 0}, "SPWI102", "ab", {'a', 'b'}},
         {{'X', 'Y', 0, 'Q', 'Q', 0, 0, 0}, "XY", "", {}},
@@ -306,8 +314,8 @@ TEST(EffectPropertiesDlg, TypedNumbersAreStoredInTheFieldsWidth)
         {1026, "70000", "70000", [](const ItemEffect& e) { return e.diceSides.get(); }, 70000},
         {1022, "70000", "70000", [](const ItemEffect& e) { return e.saveBonus.get(); }, 70000},
         {1010, "-1", "-1", [](const ItemEffect& e) { return e.parameter1.get(); }, -1},
-        {1011, "-2147483648", "-2147483648",
-         [](const ItemEffect& e) { return e.parameter2.get(); }, INT_MIN},
+        {1011, "-2147483648", "-2147483648", [](const ItemEffect& e) { return e.parameter2.get(); },
+         INT_MIN},
         {1012, "-5", "5", [](const ItemEffect& e) { return e.timeLength.get(); }, 5},
         {1022, " 12", "12", [](const ItemEffect& e) { return e.saveBonus.get(); }, 12},
     };

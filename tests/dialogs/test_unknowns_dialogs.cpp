@@ -221,8 +221,8 @@ TEST(UnknownsDialogs, FocusOnOpeningAndTabOrderFollowTheTemplate)
              CAbilityUnknownsDlg dlg;
              return RunModal(dlg, driver);
          },
-         {1050, 1051, 1052, 1053, 1054, 1055, 1019, 1020, 1056, 1057, 1058, 1059, 1060, 1061,
-          1062, 1063, 1064, 1065, 1066, 1067, 1, 2}},
+         {1050, 1051, 1052, 1053, 1054, 1055, 1019, 1020, 1056, 1057, 1058,
+          1059, 1060, 1061, 1062, 1063, 1064, 1065, 1066, 1067, 1,    2}},
         {"effect",
          [](auto driver) {
              CEffectUnknownsDlg dlg;

@@ -40,7 +40,8 @@ constexpr DlgControl kFormControls[] = {
 constexpr const char* kComboItems[] = {"Zero", "One", "Two", "Three"};
 constexpr DlgComboItems kFormCombos[] = {{106, kComboItems}};
 const DialogTemplate kTestForm = {
-    IDD_TEST_FORM, "", 335, 248, "MS Sans Serif", 8, DS_CHILD | DS_BORDER, kFormControls, kFormCombos,
+    IDD_TEST_FORM, "",          335, 248, "MS Sans Serif", 8, DS_CHILD | DS_BORDER,
+    kFormControls, kFormCombos,
 };
 
 constexpr DlgControl kDialogControls[] = {

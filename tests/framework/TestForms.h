@@ -19,11 +19,11 @@ public:
 
     CListCtrl m_listChecks;
     CListCtrl m_listRows;
-    int m_nNumber = 0;     // 100, digits only, up-down 101
-    short m_nShort = 0;    // 102
-    CString m_strName;     // 103, at most 8 characters
-    int m_nCombo = -1;     // 106
-    int m_nCheck = 0;      // 107
+    int m_nNumber = 0;        // 100, digits only, up-down 101
+    short m_nShort = 0;       // 102
+    CString m_strName;        // 103, at most 8 characters
+    int m_nCombo = -1;        // 106
+    int m_nCheck = 0;         // 107
     unsigned char m_byte = 0; // 109
 
     QStringList log;

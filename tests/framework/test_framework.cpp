@@ -124,9 +124,9 @@ TEST_F(FrameworkTest, ExchangeStopsAtTheFirstInvalidControlAndReportsIt)
     form->log.clear();
 
     EXPECT_FALSE(form->UpdateData(true));
-    EXPECT_EQ(form->m_nNumber, 42);                 // before the failure: taken
-    EXPECT_EQ(form->m_nShort, 2);                   // the failing control: kept
-    EXPECT_EQ(form->m_strName.GetBytes(), "old");   // after the failure: kept
+    EXPECT_EQ(form->m_nNumber, 42);               // before the failure: taken
+    EXPECT_EQ(form->m_nShort, 2);                 // the failing control: kept
+    EXPECT_EQ(form->m_strName.GetBytes(), "old"); // after the failure: kept
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.texts[0], QStringLiteral("Please enter an integer."));
     EXPECT_TRUE(ctl<QLineEdit>(102)->hasFocus());
@@ -143,10 +143,11 @@ struct ParseCase {
 TEST(ExchangeParsing, SignedIntegersFollowTheFrameworkRules)
 {
     const ParseCase cases[] = {
-        {"12", true, 12},          {" \t-7 ", true, -7},   {"+5", true, 5},
-        {"", false, 0},            {"  ", false, 0},       {"1 2", false, 0},
-        {"12a", false, 0},         {"-", false, 0},        {"0x10", false, 0},
-        {"99999999999999999999", true, 1LL << 62},
+        {"12", true, 12},   {" \t-7 ", true, -7},
+        {"+5", true, 5},    {"", false, 0},
+        {"  ", false, 0},   {"1 2", false, 0},
+        {"12a", false, 0},  {"-", false, 0},
+        {"0x10", false, 0}, {"99999999999999999999", true, 1LL << 62},
     };
     for (const ParseCase& c : cases) {
         std::optional<long long> v = AfxParseInteger(QString::fromLatin1(c.text));
@@ -189,7 +190,7 @@ TEST_F(FrameworkTest, EachMemberTypeHasItsRangeAndMessage)
         ctl<QLineEdit>(c.control)->setText(QString::fromLatin1(c.text));
         EXPECT_EQ(form->UpdateData(true), c.ok) << c.text;
         if (c.ok) {
-            long long got = c.control == 100 ? form->m_nNumber
+            long long got = c.control == 100   ? form->m_nNumber
                             : c.control == 102 ? form->m_nShort
                                                : form->m_byte;
             EXPECT_EQ(got, c.value) << c.text;
@@ -265,9 +266,9 @@ TEST_F(FrameworkTest, UpDownStepsWrapsAndLandsOnTheNearestBoundFromOutside)
     EXPECT_EQ(up->geometry().right(), buddy->geometry().right() + up->width());
 
     const StepCase cases[] = {
-        {"5", +1, "6"},       {"5", -1, "4"},         {"32676", +1, "0"},
-        {"0", -1, "32676"},   {"40000", +1, "32676"}, {"40000", -1, "32676"},
-        {"-3", +1, "0"},      {"abc", +1, "0"},       {"", -1, "0"},
+        {"5", +1, "6"},     {"5", -1, "4"},         {"32676", +1, "0"},
+        {"0", -1, "32676"}, {"40000", +1, "32676"}, {"40000", -1, "32676"},
+        {"-3", +1, "0"},    {"abc", +1, "0"},       {"", -1, "0"},
     };
     for (const StepCase& c : cases) {
         buddy->setText(QString::fromLatin1(c.start));

@@ -57,16 +57,22 @@ TEST(CliCheck, EachFindingOnACraftedFile)
         std::vector<Expected> findings;
     } cases[] = {
         {"clean", with([](RawItem&) {}), {}},
-        {"signature", with([](RawItem& i) { std::memcpy(i.header.signature.bytes, "ITX ", 4); }),
+        {"signature",
+         with([](RawItem& i) { std::memcpy(i.header.signature.bytes, "ITX ", 4); }),
          {{"signature", "header", "signature", 0, "is \"ITX \", not \"ITM \""}}},
-        {"version", with([](RawItem& i) { std::memcpy(i.header.version.bytes, "V2\0\0", 4); }),
+        {"version",
+         with([](RawItem& i) { std::memcpy(i.header.version.bytes, "V2\0\0", 4); }),
          {{"version", "header", "version", 4, "is hex 56320000, not \"V1  \""}}},
-        {"ability offset", with([](RawItem& i) { i.header.abilityOffset = 200u; }),
-         {{"abilityOffset", "header", "abilityOffset", 0x64, "is 200; the abilities start at 114"}}},
-        {"effect offset", with([](RawItem& i) { i.header.effectOffset = 114u; }),
+        {"ability offset",
+         with([](RawItem& i) { i.header.abilityOffset = 200u; }),
+         {{"abilityOffset", "header", "abilityOffset", 0x64,
+           "is 200; the abilities start at 114"}}},
+        {"effect offset",
+         with([](RawItem& i) { i.header.effectOffset = 114u; }),
          {{"effectOffset", "header", "effectOffset", 0x6A,
            "is 114; with 2 abilities the effects start at 226"}}},
-        {"first effect index", with([](RawItem& i) { i.abilities[1].firstEffectIndex = static_cast<std::uint16_t>(0); }),
+        {"first effect index",
+         with([](RawItem& i) { i.abilities[1].firstEffectIndex = static_cast<std::uint16_t>(0); }),
          {{"firstEffectIndex", "abilities[1]", "firstEffectIndex", 114 + 56 + 0x20,
            "is 0; its effects follow the 3 before them"}}},
         {"trailing bytes",
@@ -77,15 +83,19 @@ TEST(CliCheck, EachFindingOnACraftedFile)
          },
          {{"trailingBytes", "abilities[1].effects[0]", "", 418,
            "5 bytes follow the last record, abilities[1].effects[0]"}}},
-        {"cut in the effect table", [] { return Cut(BaseItem().Bytes(), 300); },
+        {"cut in the effect table",
+         [] { return Cut(BaseItem().Bytes(), 300); },
          {{"truncated", "abilities[0].effects[0]", "", 300,
            "its counts need 418 bytes: 3 of 7 records are missing or cut"}}},
         // The second ability is gone, so its effect count reads as zero, as the reader sees it.
-        {"cut in the first ability", [] { return Cut(BaseItem().Bytes(), 150); },
+        {"cut in the first ability",
+         [] { return Cut(BaseItem().Bytes(), 150); },
          {{"truncated", "abilities[0]", "", 150, "its counts need 370 bytes: 5 of 6 records"}}},
-        {"cut in the header", [] { return Cut(BaseItem().Bytes(), 50); },
+        {"cut in the header",
+         [] { return Cut(BaseItem().Bytes(), 50); },
          {{"truncated", "header", "", 50, "its counts need 114 bytes: 1 of 1 records"}}},
-        {"empty file", [] { return ByteVec{}; },
+        {"empty file",
+         [] { return ByteVec{}; },
          {{"truncated", "header", "", 0, "1 of 1 records"}}},
         {"two at once",
          [] {
@@ -133,10 +143,13 @@ TEST(CliCheck, EachFindingOnACraftedFile)
         ASSERT_EQ(findings.size(), c.findings.size()) << c.what;
         for (std::size_t i = 0; i < c.findings.size(); ++i) {
             const Expected& e = c.findings[i];
-            const std::string where = std::string(e.record) + (*e.field ? std::string(".") + e.field : "");
-            const std::string prefix = path + ": " + where + " at offset " + std::to_string(e.offset) + ": ";
+            const std::string where =
+                std::string(e.record) + (*e.field ? std::string(".") + e.field : "");
+            const std::string prefix =
+                path + ": " + where + " at offset " + std::to_string(e.offset) + ": ";
             EXPECT_EQ(lines[i].rfind(prefix, 0), 0u) << c.what << ": " << lines[i];
-            EXPECT_NE(lines[i].find(e.messagePart), std::string::npos) << c.what << ": " << lines[i];
+            EXPECT_NE(lines[i].find(e.messagePart), std::string::npos)
+                << c.what << ": " << lines[i];
             EXPECT_EQ(findings[i]["kind"], e.kind) << c.what;
             EXPECT_EQ(findings[i]["record"], e.record) << c.what;
             EXPECT_EQ(findings[i].value("field", ""), e.field) << c.what;

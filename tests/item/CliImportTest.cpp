@@ -70,7 +70,8 @@ TEST_F(CliImportTest, EveryCorpusFileComesBackRecordForRecord)
         const ByteVec records = LoadedRecords(doc);
         EXPECT_EQ(ReadFile(out), records) << path;
         if (original.size() == records.size()) {
-            EXPECT_EQ(ReadFile(out), original) << path << ": a file without extra bytes comes back whole";
+            EXPECT_EQ(ReadFile(out), original)
+                << path << ": a file without extra bytes comes back whole";
         }
         EXPECT_EQ(RunCli({"dump", "--json", out}).out, dumped.out) << path;
         EXPECT_EQ(RunCli({"dump", out}).out, RunCli({"dump", path}).out) << path;
@@ -103,14 +104,17 @@ TEST_F(CliImportTest, KeepsOffsetsIndexesAndOddBytesAsGivenAndWarnsOfThem)
     const std::vector<std::string> warnings = Lines(r.err);
     ASSERT_EQ(warnings.size(), 3u) << r.err;
     EXPECT_EQ(warnings[0].rfind("warning: " + out + ": header.signature at offset 0: ", 0), 0u);
-    EXPECT_EQ(warnings[1].rfind("warning: " + out + ": header.abilityOffset at offset 100: ", 0), 0u);
-    EXPECT_EQ(warnings[2].rfind("warning: " + out + ": abilities[1].firstEffectIndex at offset 202: ", 0), 0u);
+    EXPECT_EQ(warnings[1].rfind("warning: " + out + ": header.abilityOffset at offset 100: ", 0),
+              0u);
+    EXPECT_EQ(
+        warnings[2].rfind("warning: " + out + ": abilities[1].firstEffectIndex at offset 202: ", 0),
+        0u);
 }
 
 TEST_F(CliImportTest, TextAndHexFormsDecodeToTheFieldBytes)
 {
     Json doc = fixture;
-    doc["header"]["groundIcon"] = "ABCDEFG\xc3\xa9";  // eight Latin-1 bytes, nine in UTF-8
+    doc["header"]["groundIcon"] = "ABCDEFG\xc3\xa9"; // eight Latin-1 bytes, nine in UTF-8
     doc["header"]["replacementItem"] = {{"text", "A"}, {"hex", "4100420000000000"}};
     doc["header"]["unknown19"] = "0A0bFf";
     doc["header"]["animationType"] = "";
@@ -122,7 +126,8 @@ TEST_F(CliImportTest, TextAndHexFormsDecodeToTheFieldBytes)
     ASSERT_GE(bytes.size(), kHeaderSize);
     EXPECT_EQ(ByteVec(bytes.begin() + 0x44, bytes.begin() + 0x4C),
               (ByteVec{'A', 'B', 'C', 'D', 'E', 'F', 'G', 0xE9}));
-    EXPECT_EQ(ByteVec(bytes.begin() + 0x10, bytes.begin() + 0x18), (ByteVec{'A', 0, 'B', 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ByteVec(bytes.begin() + 0x10, bytes.begin() + 0x18),
+              (ByteVec{'A', 0, 'B', 0, 0, 0, 0, 0}));
     EXPECT_EQ(ByteVec(bytes.begin() + 0x19, bytes.begin() + 0x1C), (ByteVec{0x0A, 0x0B, 0xFF}));
     EXPECT_EQ(ByteVec(bytes.begin() + 0x22, bytes.begin() + 0x24), (ByteVec{0, 0}));
 }
@@ -138,10 +143,14 @@ TEST_F(CliImportTest, ErrorsNameTheFieldAndWriteNothing)
     } cases[] = {
         {"syntax", nullptr, "{\"header\": ", "not valid JSON: parse error at line 1, column 12"},
         {"not an object", nullptr, "[1, 2]", "expected an object, found an array"},
-        {"unknown top-level key", [](Json& j) { j["comment"] = "x"; }, nullptr, "/comment: unknown field"},
-        {"missing list", [](Json& j) { j.erase("abilities"); }, nullptr, "missing field \"abilities\""},
-        {"missing field", [](Json& j) { j["header"].erase("price"); }, nullptr, "/header: missing field \"price\""},
-        {"misspelt field", [](Json& j) { j["header"]["prise"] = 1; }, nullptr, "/header/prise: unknown field"},
+        {"unknown top-level key", [](Json& j) { j["comment"] = "x"; }, nullptr,
+         "/comment: unknown field"},
+        {"missing list", [](Json& j) { j.erase("abilities"); }, nullptr,
+         "missing field \"abilities\""},
+        {"missing field", [](Json& j) { j["header"].erase("price"); }, nullptr,
+         "/header: missing field \"price\""},
+        {"misspelt field", [](Json& j) { j["header"]["prise"] = 1; }, nullptr,
+         "/header/prise: unknown field"},
         {"string for integer", [](Json& j) { j["header"]["price"] = "100"; }, nullptr,
          "/header/price: expected an integer (s32), found a string \"100\""},
         {"fraction", [](Json& j) { j["header"]["weight"] = 1.5; }, nullptr,
@@ -156,32 +165,35 @@ TEST_F(CliImportTest, ErrorsNameTheFieldAndWriteNothing)
          "/header/unusableBy: -1 is out of range for u32 (0 to 4294967295)"},
         {"huge", [](Json& j) { j["header"]["price"] = 18446744073709551615ULL; }, nullptr,
          "/header/price: 18446744073709551615 is out of range for s32"},
-        {"u8 in an effect", [](Json& j) { j["abilities"][0]["effects"][1]["target"] = 256; }, nullptr,
-         "/abilities/0/effects/1/target: 256 is out of range for u8 (0 to 255)"},
-        {"name over 8 bytes", [](Json& j) { j["header"]["inventoryIcon"] = "TOOLONGNAME"; }, nullptr,
+        {"u8 in an effect", [](Json& j) { j["abilities"][0]["effects"][1]["target"] = 256; },
+         nullptr, "/abilities/0/effects/1/target: 256 is out of range for u8 (0 to 255)"},
+        {"name over 8 bytes", [](Json& j) { j["header"]["inventoryIcon"] = "TOOLONGNAME"; },
+         nullptr,
          "/header/inventoryIcon: \"TOOLONGNAME\" is 11 bytes; a resource name holds at most 8"},
-        {"name over 8 in an ability", [](Json& j) { j["abilities"][0]["quickIcon"] = "ABCDEFGH\xc3\xa9"; }, nullptr,
-         "/abilities/0/quickIcon: \"ABCDEFGH\xc3\xa9\" is 9 bytes; a resource name holds at most 8"},
+        {"name over 8 in an ability",
+         [](Json& j) { j["abilities"][0]["quickIcon"] = "ABCDEFGH\xc3\xa9"; }, nullptr,
+         "/abilities/0/quickIcon: \"ABCDEFGH\xc3\xa9\" is 9 bytes; a resource name holds at most "
+         "8"},
         {"code over its size", [](Json& j) { j["header"]["signature"] = "ITM  "; }, nullptr,
          "/header/signature: \"ITM  \" is 5 bytes; this code holds at most 4"},
         {"beyond Latin-1", [](Json& j) { j["header"]["groundIcon"] = "GSW\xe2\x82\xac"; }, nullptr,
          "/header/groundIcon: has a character beyond Latin-1"},
-        {"NUL in text", [](Json& j) { j["header"]["groundIcon"] = std::string("A\0B", 3); }, nullptr,
-         "/header/groundIcon: a text may not hold a NUL character"},
+        {"NUL in text", [](Json& j) { j["header"]["groundIcon"] = std::string("A\0B", 3); },
+         nullptr, "/header/groundIcon: a text may not hold a NUL character"},
         {"hex length", [](Json& j) { j["header"]["unknown19"] = "0a00f"; }, nullptr,
          "/header/unknown19: expected 6 hex digits (3 bytes), found \"0a00f\""},
         {"hex digit", [](Json& j) { j["header"]["unknown19"] = "0a00fg"; }, nullptr,
          "/header/unknown19: expected 6 hex digits (3 bytes), found \"0a00fg\""},
-        {"text/hex: short hex", [](Json& j) { j["header"]["descriptionIcon"]["hex"] = "4142"; }, nullptr,
-         "/header/descriptionIcon/hex: expected 16 hex digits (8 bytes)"},
-        {"text/hex disagree", [](Json& j) { j["header"]["descriptionIcon"]["text"] = "AC"; }, nullptr,
-         "/header/descriptionIcon: \"text\" and \"hex\" disagree"},
+        {"text/hex: short hex", [](Json& j) { j["header"]["descriptionIcon"]["hex"] = "4142"; },
+         nullptr, "/header/descriptionIcon/hex: expected 16 hex digits (8 bytes)"},
+        {"text/hex disagree", [](Json& j) { j["header"]["descriptionIcon"]["text"] = "AC"; },
+         nullptr, "/header/descriptionIcon: \"text\" and \"hex\" disagree"},
         {"text/hex extra key", [](Json& j) { j["header"]["descriptionIcon"]["note"] = 1; }, nullptr,
          "/header/descriptionIcon/note: unknown field"},
         {"ability count", [](Json& j) { j["header"]["abilityCount"] = 2; }, nullptr,
          "/header/abilityCount: is 2, but \"abilities\" lists 1"},
-        {"equipped count", [](Json& j) { j["equippedEffects"].push_back(j["equippedEffects"][0]); }, nullptr,
-         "/header/equippedEffectCount: is 1, but \"equippedEffects\" lists 2"},
+        {"equipped count", [](Json& j) { j["equippedEffects"].push_back(j["equippedEffects"][0]); },
+         nullptr, "/header/equippedEffectCount: is 1, but \"equippedEffects\" lists 2"},
         {"effect count", [](Json& j) { j["abilities"][0]["effects"].erase(1); }, nullptr,
          "/abilities/0/effectCount: is 2, but \"effects\" lists 1"},
         {"no effects list", [](Json& j) { j["abilities"][0].erase("effects"); }, nullptr,
@@ -230,13 +242,17 @@ TEST_F(CliImportTest, FileErrorsAndUsage)
         int code;
         std::string err;
     } cases[] = {
-        {{"import", (dir / "missing.json").string(), (dir / "a.itm").string()}, 3,
+        {{"import", (dir / "missing.json").string(), (dir / "a.itm").string()},
+         3,
          (dir / "missing.json").string() + ": cannot be opened or read\n"},
-        {{"import", (dir / "folder").string(), (dir / "a.itm").string()}, 3,
+        {{"import", (dir / "folder").string(), (dir / "a.itm").string()},
+         3,
          (dir / "folder").string() + ": cannot be opened or read\n"},
-        {{"import", json, (dir / "nowhere" / "a.itm").string()}, 3,
+        {{"import", json, (dir / "nowhere" / "a.itm").string()},
+         3,
          (dir / "nowhere" / "a.itm").string() + ": Failed to save document.\n"},
-        {{"import", json, (dir / "folder").string()}, 3,
+        {{"import", json, (dir / "folder").string()},
+         3,
          (dir / "folder").string() + ": Failed to save document.\n"},
         {{"import", json}, 2, "Usage: orvandel-cli"},
         {{"import", "--json", json, (dir / "a.itm").string()}, 2, "Usage: orvandel-cli"},

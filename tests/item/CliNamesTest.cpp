@@ -64,17 +64,24 @@ TEST(CliNames, TextDumpAppendsThePagesNames)
         {[](COrvandelDoc&) {}, "abilities[0].target = 0"},
         {[](COrvandelDoc& d) { d.GetAbility(0).ammoType = static_cast<std::uint16_t>(2); },
          "abilities[0].ammoType = 2  # Bolt"},
-        {[](COrvandelDoc& d) { d.GetAbility(0).projectileAnimation = static_cast<std::uint16_t>(10); },
+        {[](COrvandelDoc& d) {
+             d.GetAbility(0).projectileAnimation = static_cast<std::uint16_t>(10);
+         },
          "abilities[0].projectileAnimation = 10  # Throwing Axe"},
-        {[](COrvandelDoc& d) { d.GetAbility(0).projectileAnimation = static_cast<std::uint16_t>(6); },
+        {[](COrvandelDoc& d) {
+             d.GetAbility(0).projectileAnimation = static_cast<std::uint16_t>(6);
+         },
          "abilities[0].projectileAnimation = 6  # Unknown Animation 6"},
-        {[](COrvandelDoc& d) { d.GetAbility(0).projectileAnimation = static_cast<std::uint16_t>(255); },
+        {[](COrvandelDoc& d) {
+             d.GetAbility(0).projectileAnimation = static_cast<std::uint16_t>(255);
+         },
          "abilities[0].projectileAnimation = 255"},
         {[](COrvandelDoc& d) { d.GetAbilityEffect(0, 0).type = 153; },
          "abilities[0].effects[0].type = 153  # SANCTUARY (Sanctuary)"},
         {[](COrvandelDoc& d) { d.GetEquippedEffect(0).type = 200; },
          "equippedEffects[0].type = 200  # Unknown Effect 200"},
-        {[](COrvandelDoc& d) { d.GetEquippedEffect(0).type = 255; }, "equippedEffects[0].type = 255"},
+        {[](COrvandelDoc& d) { d.GetEquippedEffect(0).type = 255; },
+         "equippedEffects[0].type = 255"},
         {[](COrvandelDoc& d) { d.GetEquippedEffect(0).target = static_cast<std::uint8_t>(1); },
          "equippedEffects[0].target = 1  # Wielder (self)"},
         {[](COrvandelDoc& d) { d.GetEquippedEffect(0).timeMode = static_cast<std::uint8_t>(2); },
@@ -111,8 +118,9 @@ TEST(CliNames, NamesAreTheTablesOwnTexts)
         return s;
     };
     for (std::size_t t = 0; t < kEffectTypeItems.size(); ++t) {
-        const std::string line = "equippedEffects[" + std::to_string(t) + "].type = " +
-                                 std::to_string(t) + "  # " + trimmed(kEffectTypeItems[t]);
+        const std::string line = "equippedEffects[" + std::to_string(t) +
+                                 "].type = " + std::to_string(t) + "  # " +
+                                 trimmed(kEffectTypeItems[t]);
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     }
     EXPECT_NE(std::find(lines.begin(), lines.end(),

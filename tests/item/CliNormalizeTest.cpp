@@ -126,9 +126,12 @@ TEST_F(CliNormalizeTest, TruncatedAndUnrepresentableFilesAreRefusedAndKept)
     EXPECT_EQ(r.out, "rewrote " + args[4] + ": header.effectOffset 0 -> 226\n");
     const std::vector<std::string> errors = Lines(r.err);
     ASSERT_EQ(errors.size(), 3u) << r.err;
-    EXPECT_EQ(errors[0].rfind(args[1] + ": abilities[1] at offset 200: the file ends here", 0), 0u) << errors[0];
-    EXPECT_EQ(errors[1].rfind(args[2] + ": header at offset 0: the file ends here", 0), 0u) << errors[1];
-    EXPECT_EQ(errors[2].rfind(args[3] + ": abilities[1].firstEffectIndex at offset 202: ", 0), 0u) << errors[2];
+    EXPECT_EQ(errors[0].rfind(args[1] + ": abilities[1] at offset 200: the file ends here", 0), 0u)
+        << errors[0];
+    EXPECT_EQ(errors[1].rfind(args[2] + ": header at offset 0: the file ends here", 0), 0u)
+        << errors[1];
+    EXPECT_EQ(errors[2].rfind(args[3] + ": abilities[1].firstEffectIndex at offset 202: ", 0), 0u)
+        << errors[2];
     for (const std::string& line : errors)
         EXPECT_NE(line.find("; left as it is"), std::string::npos) << line;
     for (std::size_t i = 0; i < std::size(files); ++i) {
@@ -146,7 +149,7 @@ TEST_F(CliNormalizeTest, FailedWriteKeepsTheOldFile)
     const ByteVec stale = item.Bytes(); // 114 + 112 + 3 x 48 = 370 bytes
     const std::string path = Put("stale.itm", stale);
 
-    struct rlimit saved{};
+    struct rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = saved;

@@ -48,7 +48,8 @@ ByteVec RecordFromJson(std::span<const ItemField> table, std::size_t size, const
             if (c < 0x80) {
                 out.push_back(c);
             } else {
-                out.push_back(static_cast<std::uint8_t>((c & 0x1F) << 6 | (static_cast<std::uint8_t>(s[i + 1]) & 0x3F)));
+                out.push_back(static_cast<std::uint8_t>(
+                    (c & 0x1F) << 6 | (static_cast<std::uint8_t>(s[i + 1]) & 0x3F)));
                 ++i;
             }
         }
@@ -64,7 +65,9 @@ ByteVec RecordFromJson(std::span<const ItemField> table, std::size_t size, const
         } else if (f.kind == FieldKind::ResourceName || f.kind == FieldKind::Chars) {
             if (v.is_object()) {
                 bytes = fromHex(v.at("hex").get<std::string>());
-                EXPECT_EQ(ByteVec(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(fromUtf8Latin1(v.at("text")).size())),
+                EXPECT_EQ(ByteVec(bytes.begin(),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(
+                                                      fromUtf8Latin1(v.at("text")).size())),
                           fromUtf8Latin1(v.at("text")));
             } else {
                 bytes = fromUtf8Latin1(v.get<std::string>());
@@ -73,12 +76,14 @@ ByteVec RecordFromJson(std::span<const ItemField> table, std::size_t size, const
         } else {
             EXPECT_TRUE(v.is_number_integer()) << f.name;
             ItemFields::SetInteger(f, record.data(), v.get<std::int64_t>());
-            EXPECT_EQ(ItemFields::GetInteger(f, record.data()), v.get<std::int64_t>()) << f.name << " in range";
+            EXPECT_EQ(ItemFields::GetInteger(f, record.data()), v.get<std::int64_t>())
+                << f.name << " in range";
             continue;
         }
         EXPECT_EQ(bytes.size(), f.size) << f.name;
         bytes.resize(f.size);
-        std::copy(bytes.begin(), bytes.end(), record.begin() + static_cast<std::ptrdiff_t>(f.offset));
+        std::copy(bytes.begin(), bytes.end(),
+                  record.begin() + static_cast<std::ptrdiff_t>(f.offset));
     }
     return record;
 }
@@ -118,11 +123,11 @@ protected:
         h.unknown19[0] = 0x0A;
         h.unknown19[2] = 0xFF;
         h.inventoryIcon.SetText("ISW1H01");
-        h.groundIcon.SetText("GSW\xe9");          // Latin-1 e acute
+        h.groundIcon.SetText("GSW\xe9"); // Latin-1 e acute
         h.descriptionIcon.SetText("AB");
-        h.descriptionIcon.bytes[5] = 'Z';          // junk after the NUL
-        h.replacementItem.SetText("12345678");     // eight characters, no NUL
-        h.animationType[0] = 'S';                  // "S" then a NUL
+        h.descriptionIcon.bytes[5] = 'Z';      // junk after the NUL
+        h.replacementItem.SetText("12345678"); // eight characters, no NUL
+        h.animationType[0] = 'S';              // "S" then a NUL
         int a = doc.AddAbility();
         doc.GetAbility(a).quickIcon.SetText("Q\"\\\x01");
         doc.AddAbilityEffect(a);
@@ -158,7 +163,9 @@ TEST_F(CliTest, UsageAndExitStatus)
         {{"dump", "--json", folder}, 3, "Failed to open document.\n"},
         {{"roundtrip", missing, (dir / "out.itm").string()}, 3, "Failed to open document.\n"},
         {{"roundtrip", path, folder}, 3, "Failed to save document.\n"},
-        {{"roundtrip", path, (dir / "nowhere" / "x.itm").string()}, 3, "Failed to save document.\n"},
+        {{"roundtrip", path, (dir / "nowhere" / "x.itm").string()},
+         3,
+         "Failed to save document.\n"},
     };
     for (const auto& c : cases) {
         Result r = RunCli(c.args);
@@ -336,7 +343,8 @@ TEST_F(CliTest, ProgramExitStatus)
         {"roundtrip " + path + " " + (dir / "copy.itm").string(), 0},
     };
     for (const auto& c : cases) {
-        const std::string command = std::string("'") + ORVANDEL_CLI_PATH + "' " + c.args + " >/dev/null 2>&1";
+        const std::string command =
+            std::string("'") + ORVANDEL_CLI_PATH + "' " + c.args + " >/dev/null 2>&1";
         int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << command;
         EXPECT_EQ(WEXITSTATUS(status), c.code) << command;

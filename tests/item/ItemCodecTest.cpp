@@ -50,11 +50,13 @@ TEST_P(ItemWriterLayout, RecomputesCountsOffsetsAndOrder)
     const LayoutCase& c = GetParam();
     COrvandelDoc doc;
     for (int j = 0; j < c.equipped; ++j)
-        doc.GetEquippedEffect(doc.AddEquippedEffect()).type = static_cast<std::uint16_t>(kEquippedMark + j);
+        doc.GetEquippedEffect(doc.AddEquippedEffect()).type =
+            static_cast<std::uint16_t>(kEquippedMark + j);
     for (std::size_t i = 0; i < c.effectsPerAbility.size(); ++i) {
         int a = doc.AddAbility();
         for (int j = 0; j < c.effectsPerAbility[i]; ++j)
-            doc.GetAbilityEffect(a, doc.AddAbilityEffect(a)).type = static_cast<std::uint16_t>(AbilityMark(a) + j);
+            doc.GetAbilityEffect(a, doc.AddAbilityEffect(a)).type =
+                static_cast<std::uint16_t>(AbilityMark(a) + j);
     }
     // Stale values that the writer must replace.
     doc.GetHeader().abilityOffset = 999u;
@@ -71,7 +73,8 @@ TEST_P(ItemWriterLayout, RecomputesCountsOffsetsAndOrder)
     for (std::size_t i = 0; i < c.effectsPerAbility.size(); ++i) {
         const std::size_t at = 114 + 56 * i;
         EXPECT_EQ(U16At(out, at + 0x1E), c.effectsPerAbility[i]) << "effectCount of ability " << i;
-        EXPECT_EQ(U16At(out, at + 0x20), c.firstEffectIndex[i]) << "firstEffectIndex of ability " << i;
+        EXPECT_EQ(U16At(out, at + 0x20), c.firstEffectIndex[i])
+            << "firstEffectIndex of ability " << i;
         // The writer leaves the values it wrote in memory too.
         EXPECT_EQ(doc.GetAbility(static_cast<int>(i)).firstEffectIndex, c.firstEffectIndex[i]);
         EXPECT_EQ(doc.GetAbility(static_cast<int>(i)).effectCount, c.effectsPerAbility[i]);
@@ -83,7 +86,8 @@ TEST_P(ItemWriterLayout, RecomputesCountsOffsetsAndOrder)
         expectedTypes.push_back(static_cast<std::uint16_t>(kEquippedMark + j));
     for (std::size_t i = 0; i < c.effectsPerAbility.size(); ++i)
         for (int j = 0; j < c.effectsPerAbility[i]; ++j)
-            expectedTypes.push_back(static_cast<std::uint16_t>(AbilityMark(static_cast<int>(i)) + j));
+            expectedTypes.push_back(
+                static_cast<std::uint16_t>(AbilityMark(static_cast<int>(i)) + j));
     std::vector<std::uint16_t> types;
     for (std::size_t at = c.effectOffset; at + 48 <= out.size(); at += 48)
         types.push_back(U16At(out, at));
@@ -323,13 +327,12 @@ TEST_P(ItemReaderLimits, RefusesWhatTheFormatCannotHold)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ItemReaderLimits,
-    testing::Values(
-        LimitCase{"MostEquippedThenEmptyAbility", 1, 65535, {0}, true},
-        LimitCase{"MostEquippedAndLastAbilityFull", 1, 65535, {65535}, true},
-        LimitCase{"FirstIndexReaches65535", 2, 0, {65535, 65535}, true},
-        LimitCase{"FirstIndexPasses65535", 2, 1, {65535, 0}, false},
-        LimitCase{"MostEquippedPushesSecondAbility", 2, 65535, {1, 0}, false},
-        LimitCase{"MostAbilitiesEachFull", 65535, 65535, {65535, 65535, 65535}, false}),
+    testing::Values(LimitCase{"MostEquippedThenEmptyAbility", 1, 65535, {0}, true},
+                    LimitCase{"MostEquippedAndLastAbilityFull", 1, 65535, {65535}, true},
+                    LimitCase{"FirstIndexReaches65535", 2, 0, {65535, 65535}, true},
+                    LimitCase{"FirstIndexPasses65535", 2, 1, {65535, 0}, false},
+                    LimitCase{"MostEquippedPushesSecondAbility", 2, 65535, {1, 0}, false},
+                    LimitCase{"MostAbilitiesEachFull", 65535, 65535, {65535, 65535, 65535}, false}),
     [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 TEST(ItemReader, HugeCountsFailWithoutCreatingTheRecords)

@@ -47,7 +47,8 @@ void Populate(COrvandelDoc& doc)
         int a = doc.AddAbility();
         doc.GetAbility(a).range = static_cast<std::uint16_t>(10 + a);
         for (int j = 0; j < 2 - i; ++j)
-            doc.GetAbilityEffect(a, doc.AddAbilityEffect(a)).type = static_cast<std::uint16_t>(10 * a + j);
+            doc.GetAbilityEffect(a, doc.AddAbilityEffect(a)).type =
+                static_cast<std::uint16_t>(10 * a + j);
     }
 }
 
@@ -83,7 +84,8 @@ TEST(ItemDocument, DeleteAbilityTakesItsEffectListAlong)
         doc.AddAbility();
         doc.GetAbility(i).range = static_cast<std::uint16_t>(100 + i);
         for (int j = 0; j <= i; ++j)
-            doc.GetAbilityEffect(i, doc.AddAbilityEffect(i)).type = static_cast<std::uint16_t>(10 * i + j);
+            doc.GetAbilityEffect(i, doc.AddAbilityEffect(i)).type =
+                static_cast<std::uint16_t>(10 * i + j);
     }
     ItemAbility* formerFirst = &doc.GetAbility(1);
     ItemEffect* formerEffect = &doc.GetAbilityEffect(2, 2);
@@ -123,16 +125,49 @@ TEST(ItemDocument, InvalidIndexesChangeNothing)
         const char* call;
         std::function<int(COrvandelDoc&)> run; // returns what an add returned, else -1
     } cases[] = {
-        {"DeleteAbility(-1)", [](COrvandelDoc& d) { d.DeleteAbility(-1); return -1; }},
-        {"DeleteAbility(n)", [](COrvandelDoc& d) { d.DeleteAbility(d.GetAbilityCount()); return -1; }},
+        {"DeleteAbility(-1)",
+         [](COrvandelDoc& d) {
+             d.DeleteAbility(-1);
+             return -1;
+         }},
+        {"DeleteAbility(n)",
+         [](COrvandelDoc& d) {
+             d.DeleteAbility(d.GetAbilityCount());
+             return -1;
+         }},
         {"AddAbilityEffect(-1)", [](COrvandelDoc& d) { return d.AddAbilityEffect(-1); }},
-        {"AddAbilityEffect(n)", [](COrvandelDoc& d) { return d.AddAbilityEffect(d.GetAbilityCount()); }},
-        {"DeleteAbilityEffect(-1, 0)", [](COrvandelDoc& d) { d.DeleteAbilityEffect(-1, 0); return -1; }},
-        {"DeleteAbilityEffect(n, 0)", [](COrvandelDoc& d) { d.DeleteAbilityEffect(d.GetAbilityCount(), 0); return -1; }},
-        {"DeleteAbilityEffect(0, -1)", [](COrvandelDoc& d) { d.DeleteAbilityEffect(0, -1); return -1; }},
-        {"DeleteAbilityEffect(0, size)", [](COrvandelDoc& d) { d.DeleteAbilityEffect(0, d.GetAbilityEffectCount(0)); return -1; }},
-        {"DeleteEquippedEffect(-1)", [](COrvandelDoc& d) { d.DeleteEquippedEffect(-1); return -1; }},
-        {"DeleteEquippedEffect(size)", [](COrvandelDoc& d) { d.DeleteEquippedEffect(d.GetEquippedEffectCount()); return -1; }},
+        {"AddAbilityEffect(n)",
+         [](COrvandelDoc& d) { return d.AddAbilityEffect(d.GetAbilityCount()); }},
+        {"DeleteAbilityEffect(-1, 0)",
+         [](COrvandelDoc& d) {
+             d.DeleteAbilityEffect(-1, 0);
+             return -1;
+         }},
+        {"DeleteAbilityEffect(n, 0)",
+         [](COrvandelDoc& d) {
+             d.DeleteAbilityEffect(d.GetAbilityCount(), 0);
+             return -1;
+         }},
+        {"DeleteAbilityEffect(0, -1)",
+         [](COrvandelDoc& d) {
+             d.DeleteAbilityEffect(0, -1);
+             return -1;
+         }},
+        {"DeleteAbilityEffect(0, size)",
+         [](COrvandelDoc& d) {
+             d.DeleteAbilityEffect(0, d.GetAbilityEffectCount(0));
+             return -1;
+         }},
+        {"DeleteEquippedEffect(-1)",
+         [](COrvandelDoc& d) {
+             d.DeleteEquippedEffect(-1);
+             return -1;
+         }},
+        {"DeleteEquippedEffect(size)",
+         [](COrvandelDoc& d) {
+             d.DeleteEquippedEffect(d.GetEquippedEffectCount());
+             return -1;
+         }},
     };
     for (const auto& c : cases) {
         COrvandelDoc doc;
@@ -398,7 +433,7 @@ TEST_F(ItemDocumentFiles, FailedWriteLeavesTheOldFile)
     Populate(doc);
 
     // Files may grow to 200 bytes only, so writing the 418-byte item fails with EFBIG.
-    struct rlimit saved{};
+    struct rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = saved;
@@ -429,7 +464,7 @@ TEST_F(ItemDocumentFiles, SaveKeepsPermissionsOfTheFileItReplaces)
         WriteFile(target, {9});
         ASSERT_EQ(::chmod(target.c_str(), mode), 0);
         ASSERT_TRUE(doc.OnSaveDocument(target.string()));
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(target.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
         EXPECT_EQ(ReadFile(target), Save(doc));
@@ -438,7 +473,7 @@ TEST_F(ItemDocumentFiles, SaveKeepsPermissionsOfTheFileItReplaces)
     const mode_t mask = ::umask(022);
     ASSERT_TRUE(doc.OnSaveDocument((dir / "new.itm").string()));
     ::umask(mask);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "new.itm").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode_t{0644});
 }

@@ -28,7 +28,9 @@ TEST(ItemFields, TablesAgreeWithTheRecordAccessors)
     EXPECT_EQ(h.price, -5);
     ItemEffect e{};
     e.saveBonus = -7;
-    EXPECT_EQ(ItemFields::GetInteger(*ItemFields::Find(ItemFields::Effect(), "saveBonus"), RecordBytes(e)), -7);
+    EXPECT_EQ(ItemFields::GetInteger(*ItemFields::Find(ItemFields::Effect(), "saveBonus"),
+                                     RecordBytes(e)),
+              -7);
     ItemAbility a{};
     a.quickIcon.SetText("ABC");
     const ItemField* icon = ItemFields::Find(ItemFields::Ability(), "quickIcon");
@@ -44,14 +46,10 @@ TEST(ItemFields, IntegersReadWithTheirSignAndStoreLowBits)
         std::int64_t stored; // what is written
         std::int64_t read;   // what comes back
     } cases[] = {
-        {FieldKind::U8, 1, 255, 255},
-        {FieldKind::U8, 1, 256 + 7, 7},
-        {FieldKind::U16, 2, 0xFFFF, 65535},
-        {FieldKind::U16, 2, 70000, 70000 - 65536},
-        {FieldKind::S16, 2, 0xFFFF, -1},
-        {FieldKind::S16, 2, -32768, -32768},
-        {FieldKind::U32, 4, -1, 4294967295},
-        {FieldKind::S32, 4, 0x80000000LL, -2147483648LL},
+        {FieldKind::U8, 1, 255, 255},        {FieldKind::U8, 1, 256 + 7, 7},
+        {FieldKind::U16, 2, 0xFFFF, 65535},  {FieldKind::U16, 2, 70000, 70000 - 65536},
+        {FieldKind::S16, 2, 0xFFFF, -1},     {FieldKind::S16, 2, -32768, -32768},
+        {FieldKind::U32, 4, -1, 4294967295}, {FieldKind::S32, 4, 0x80000000LL, -2147483648LL},
         {FieldKind::StringRef, 4, -1, -1},
     };
     for (const auto& c : cases) {
@@ -59,7 +57,8 @@ TEST(ItemFields, IntegersReadWithTheirSignAndStoreLowBits)
         std::fill(std::begin(record), std::end(record), std::uint8_t{0xEE});
         const ItemField f{"x", 1, c.size, c.kind};
         ItemFields::SetInteger(f, record, c.stored);
-        EXPECT_EQ(ItemFields::GetInteger(f, record), c.read) << ItemFields::KindName(c.kind) << " " << c.stored;
+        EXPECT_EQ(ItemFields::GetInteger(f, record), c.read)
+            << ItemFields::KindName(c.kind) << " " << c.stored;
         EXPECT_EQ(record[0], 0xEE) << "neighbours untouched";
         EXPECT_EQ(record[1 + c.size], 0xEE) << "neighbours untouched";
     }

@@ -76,7 +76,8 @@ inline ByteVec ReadFile(const std::filesystem::path& path)
 inline void WriteFile(const std::filesystem::path& path, const ByteVec& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::uint32_t U32At(const ByteVec& b, std::size_t at)
@@ -169,7 +170,8 @@ class TempDir {
 public:
     TempDir()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "orvandel-test-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "orvandel-test-XXXXXX").string();
         if (::mkdtemp(tmpl.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         m_path = tmpl;

@@ -10,7 +10,8 @@
 // Hosts one page on a document outside the main window, created as the tab view creates it.
 class PageHarness {
 public:
-    explicit PageHarness(const CRuntimeClass* pageClass) : m_host(new QWidget), m_pageClass(pageClass)
+    explicit PageHarness(const CRuntimeClass* pageClass)
+        : m_host(new QWidget), m_pageClass(pageClass)
     {
         m_parent.Attach(m_host.get());
         m_host->resize(1100, 1100);

@@ -58,7 +58,8 @@ inline ByteVec HeaderBytes(const ItemHeader& h) { return BytesOf(h); }
 inline void WriteFile(const std::string& path, const ByteVec& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline ByteVec ReadFile(const std::string& path)
@@ -175,7 +176,6 @@ inline void SaveScreenshot(QWidget* page, const QString& name)
     QApplication::processEvents();
     ASSERT_TRUE(page->grab().save(QDir(dir).filePath(name)));
 }
-
 
 // A click below the last row, where no row is.
 inline void ClickEmptySpace(ListViewWidget* list)

@@ -47,7 +47,8 @@ enum : int {
     kProperties = 1036,
 };
 
-constexpr int kNumberEdits[] = {kRange, kSpeed, kThac0, kDiceCount, kDiceSides, kBonus, kDamageType, kCharges};
+constexpr int kNumberEdits[] = {kRange,     kSpeed, kThac0,      kDiceCount,
+                                kDiceSides, kBonus, kDamageType, kCharges};
 
 ByteVec AbilityBytes(const ItemAbility& a) { return BytesOf(a); }
 
@@ -136,14 +137,17 @@ TEST_F(AbilitiesPageTest, ComboBoxesHoldTheirFixedItems)
             texts << c->itemText(i);
         return texts;
     };
-    EXPECT_EQ(items(Combo(kAttackType)),
-              (QStringList{QStringLiteral("Default"), QStringLiteral("Melee"), QStringLiteral("Missile"),
-                           QStringLiteral("Magic"), QStringLiteral("Bow/Sling/X-bow")}));
+    EXPECT_EQ(
+        items(Combo(kAttackType)),
+        (QStringList{QStringLiteral("Default"), QStringLiteral("Melee"), QStringLiteral("Missile"),
+                     QStringLiteral("Magic"), QStringLiteral("Bow/Sling/X-bow")}));
     EXPECT_EQ(items(Combo(kTarget)),
               (QStringList{QStringLiteral("Single object"), QStringLiteral("Inventory item"),
-                           QStringLiteral("Dead player"), QStringLiteral("Area"), QStringLiteral("Self")}));
-    EXPECT_EQ(items(Combo(kAmmoType)), (QStringList{QStringLiteral("Melee"), QStringLiteral("Arrow"),
-                                                    QStringLiteral("Bolt"), QStringLiteral("Bullet")}));
+                           QStringLiteral("Dead player"), QStringLiteral("Area"),
+                           QStringLiteral("Self")}));
+    EXPECT_EQ(items(Combo(kAmmoType)),
+              (QStringList{QStringLiteral("Melee"), QStringLiteral("Arrow"), QStringLiteral("Bolt"),
+                           QStringLiteral("Bullet")}));
 
     const QStringList animations = items(Combo(kProjectile));
     ASSERT_EQ(animations.size(), 255);
@@ -205,7 +209,8 @@ TEST_F(AbilitiesPageTest, FillShowsTheFirstAbilityWithItsConversions)
         Open();
         for (int id : {kTarget, kAttackType, kAmmoType, kProjectile})
             EXPECT_EQ(Combo(id)->currentIndex(), -1) << id;
-        EXPECT_EQ(Check()->checkState(), c.forceIdentify == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        EXPECT_EQ(Check()->checkState(),
+                  c.forceIdentify == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     }
     EXPECT_FALSE(Doc().IsModified());
 }
@@ -219,7 +224,7 @@ TEST_F(AbilitiesPageTest, EachNumberBoxStoresItsFieldAsLow16Bits)
         std::size_t offset;
     };
     const Case cases[] = {
-        {kRange, 0x0E}, {kSpeed, 0x12},      {kThac0, 0x14},      {kDiceSides, 0x16},
+        {kRange, 0x0E},     {kSpeed, 0x12}, {kThac0, 0x14},      {kDiceSides, 0x16},
         {kDiceCount, 0x18}, {kBonus, 0x1A}, {kDamageType, 0x1C}, {kCharges, 0x22},
     };
     AddMarkedAbilities(2, 0);
@@ -507,7 +512,7 @@ TEST_F(AbilitiesPageTest, AnEmptyNumberBoxStopsTheReadBackAtItsPlace)
     EXPECT_EQ(Ability(0).charges, 3);
     Retype(Edit(kRange), QStringLiteral("8"));
     EXPECT_EQ(messages.texts.size(), 2);
-    EXPECT_EQ(Ability(0).range, 10); // not stored: the read-back never reached it
+    EXPECT_EQ(Ability(0).range, 10);        // not stored: the read-back never reached it
     ChooseComboItem(Combo(kAttackType), 2); // the combos come before it: still stored
     EXPECT_EQ(Ability(0).attackType, 2);
     EXPECT_EQ(messages.texts.size(), 3);
@@ -532,12 +537,14 @@ TEST_F(AbilitiesPageTest, OnlyActionsThatChangeTheItemMarkItModified)
     };
     const Case cases[] = {
         {"fill and click", false, [](AbilitiesPageTest& t) { ClickRowText(t.Abilities(), 1); }},
-        {"same number", false, [](AbilitiesPageTest& t) { Retype(t.Edit(kSpeed), QStringLiteral("0")); }},
+        {"same number", false,
+         [](AbilitiesPageTest& t) { Retype(t.Edit(kSpeed), QStringLiteral("0")); }},
         {"number", true, [](AbilitiesPageTest& t) { Retype(t.Edit(kSpeed), QStringLiteral("3")); }},
         {"choice", true, [](AbilitiesPageTest& t) { ChooseComboItem(t.Combo(kTarget), 0); }},
         {"check", true, [](AbilitiesPageTest& t) { QTest::mouseClick(t.Check(), Qt::LeftButton); }},
         {"New ability", true, [](AbilitiesPageTest& t) { ClickButton(t.Button(kNewAbility)); }},
-        {"Delete ability", true, [](AbilitiesPageTest& t) { ClickButton(t.Button(kDeleteAbility)); }},
+        {"Delete ability", true,
+         [](AbilitiesPageTest& t) { ClickButton(t.Button(kDeleteAbility)); }},
         {"New effect", true, [](AbilitiesPageTest& t) { ClickButton(t.Button(kNewEffect)); }},
         {"Delete effect", true,
          [](AbilitiesPageTest& t) {
@@ -619,7 +626,8 @@ TEST_F(AbilitiesPageInMainWindowTest, TabShowsTheFirstAbility)
     w.Doc().AddAbilityEffect(a);
     w.Doc().AddAbility();
     ShowPage();
-    EXPECT_EQ(RowTexts(Abilities()), (QStringList{QStringLiteral("Item Ability 0"), QStringLiteral("Item Ability 1")}));
+    EXPECT_EQ(RowTexts(Abilities()),
+              (QStringList{QStringLiteral("Item Ability 0"), QStringLiteral("Item Ability 1")}));
     EXPECT_EQ(page->m_nCurrentAbility, 0);
     EXPECT_EQ(Combo(kTarget)->currentText(), QStringLiteral("Dead player"));
     EXPECT_EQ(Edit(kThac0)->text(), QStringLiteral("65534"));
@@ -635,13 +643,15 @@ TEST_F(AbilitiesPageInMainWindowTest, LeavingTheTabAndReturningRenumbersAndStart
     ClickRowText(Abilities(), 1);
     ClickButton(Button(kDeleteAbility));
     ClickButton(Button(kNewAbility));
-    EXPECT_EQ(RowTexts(Abilities()), (QStringList{QStringLiteral("Item Ability 0"), QStringLiteral("Item Ability 2"),
-                                                  QStringLiteral("Item Ability 2")}));
+    EXPECT_EQ(RowTexts(Abilities()),
+              (QStringList{QStringLiteral("Item Ability 0"), QStringLiteral("Item Ability 2"),
+                           QStringLiteral("Item Ability 2")}));
     EXPECT_EQ(page->m_nCurrentAbility, 2);
     w.SelectTab(0);
     ShowPage();
-    EXPECT_EQ(RowTexts(Abilities()), (QStringList{QStringLiteral("Item Ability 0"), QStringLiteral("Item Ability 1"),
-                                                  QStringLiteral("Item Ability 2")}));
+    EXPECT_EQ(RowTexts(Abilities()),
+              (QStringList{QStringLiteral("Item Ability 0"), QStringLiteral("Item Ability 1"),
+                           QStringLiteral("Item Ability 2")}));
     EXPECT_EQ(page->m_nCurrentAbility, 0);
     EXPECT_EQ(Edit(kRange)->text(), QStringLiteral("10"));
 }

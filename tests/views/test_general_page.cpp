@@ -79,7 +79,8 @@ TEST_F(GeneralPage, StringRefsShowSignedAndReadOnlyBoxesStayEmpty)
     const struct {
         std::uint32_t stored;
         const char* shown;
-    } cases[] = {{0xFFFFFFFF, "-1"}, {0x80000000, "-2147483648"}, {0x7FFFFFFF, "2147483647"}, {123, "123"}};
+    } cases[] = {
+        {0xFFFFFFFF, "-1"}, {0x80000000, "-2147483648"}, {0x7FFFFFFF, "2147483647"}, {123, "123"}};
     for (const auto& c : cases) {
         ItemHeader h = NewHeader();
         for (const StringRefBox& b : kBoxes)
@@ -150,9 +151,8 @@ TEST_F(GeneralPage, ExchangeStopsAtTheFirstInvalidBox)
         int edited;
         bool stored;
     } cases[] = {
-        {1010, 1006, true}, {1010, 1020, false}, {1010, 1024, false},
-        {1024, 1006, true}, {1024, 1010, true},  {1024, 1020, true},
-        {1006, 1024, false},
+        {1010, 1006, true}, {1010, 1020, false}, {1010, 1024, false}, {1024, 1006, true},
+        {1024, 1010, true}, {1024, 1020, true},  {1006, 1024, false},
     };
     for (const auto& c : cases) {
         ItemHeader h = NewHeader();
@@ -172,7 +172,9 @@ TEST_F(GeneralPage, ExchangeStopsAtTheFirstInvalidBox)
         EXPECT_EQ(messages.texts.back(), QStringLiteral("Please enter an integer."));
         for (const StringRefBox& b : kBoxes) {
             // Emptying "50" went through "5", the invalid box's last valid text.
-            std::int32_t expected = b.edit == c.invalid ? 5 : (b.edit == c.edited && c.stored) ? 509 : 50;
+            std::int32_t expected = b.edit == c.invalid                ? 5
+                                    : (b.edit == c.edited && c.stored) ? 509
+                                                                       : 50;
             EXPECT_EQ((Hdr().*b.field).get(), expected)
                 << "invalid " << c.invalid << " edited " << c.edited << " field of " << b.edit;
         }
@@ -187,8 +189,8 @@ TEST_F(GeneralPage, SpinsStepAndWrapBetweenZeroAnd32676)
         bool byKey;
         std::int32_t stored;
     } cases[] = {
-        {5, true, false, 6},        {5, false, true, 4},      {0, false, false, 32676},
-        {32676, true, true, 0},     {32675, true, false, 32676}, {0, true, true, 1},
+        {5, true, false, 6},    {5, false, true, 4},         {0, false, false, 32676},
+        {32676, true, true, 0}, {32675, true, false, 32676}, {0, true, true, 1},
     };
     for (const StringRefBox& b : kBoxes) {
         for (const auto& c : cases) {
@@ -338,7 +340,7 @@ TEST_F(GeneralPage, UnshownValuesSurviveEditsAndSave)
         EXPECT_EQ(Edit(1010)->text(), QStringLiteral("-1"));
 
         Retype(Edit(1006), QStringLiteral("77"));
-        ClickRowText(Attributes(), 3); // selection only
+        ClickRowText(Attributes(), 3);          // selection only
         QTest::keyClick(Types(), Qt::Key_Down); // browsing only
         ASSERT_TRUE(harness.Doc().OnSaveDocument(out));
 
@@ -373,14 +375,15 @@ TEST(GeneralPageOtherDocument, DoesNothing)
     struct OtherDoc : CDocument {};
     OtherDoc doc;
     QWidget host;
-    struct HostWnd : CWnd {} parent;
+    struct HostWnd : CWnd {
+    } parent;
     parent.Attach(&host);
     host.show();
     auto* page = dynamic_cast<CFormView*>(RUNTIME_CLASS(CGeneralView)->CreateObject());
     CCreateContext context;
     context.m_pCurrentDoc = &doc;
-    ASSERT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, QRect(0, 0, 600, 600), &parent,
-                             0, &context));
+    ASSERT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, QRect(0, 0, 600, 600),
+                             &parent, 0, &context));
     page->OnInitialUpdate();
     auto* types = qobject_cast<ListViewWidget*>(page->GetDlgItem(1026)->GetSafeHwnd());
     EXPECT_EQ(types->topLevelItemCount(), 0);

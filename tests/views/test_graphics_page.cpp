@@ -25,10 +25,7 @@ constexpr IconBox kBoxes[] = {
     {1027, &ItemHeader::inventoryIcon},
 };
 
-void SetName(ResourceName& name, const char (&bytes)[9])
-{
-    std::memcpy(name.bytes, bytes, 8);
-}
+void SetName(ResourceName& name, const char (&bytes)[9]) { std::memcpy(name.bytes, bytes, 8); }
 
 void SetCode(ItemHeader& h, char a, char b)
 {
@@ -38,7 +35,8 @@ void SetCode(ItemHeader& h, char a, char b)
 
 std::string Code(const ItemHeader& h)
 {
-    return std::string{static_cast<char>(h.animationType[0]), static_cast<char>(h.animationType[1])};
+    return std::string{static_cast<char>(h.animationType[0]),
+                       static_cast<char>(h.animationType[1])};
 }
 
 class GraphicsPage : public ::testing::Test {
@@ -79,8 +77,8 @@ TEST_F(GraphicsPage, StoredCodeSelectsItsRowOrShowsNone)
         char a, b;
         int row;
     } cases[] = {
-        {'2', 'A', 1},  {'A', 'X', 7},  {'H', '0', 18}, {'H', '5', 23}, {'W', 'H', 33},
-        {' ', ' ', 0},  {'a', 'x', 0},  {'Z', 'Z', 0},  {'\0', '\0', 0}, {'A', '\0', 0},
+        {'2', 'A', 1}, {'A', 'X', 7}, {'H', '0', 18}, {'H', '5', 23},  {'W', 'H', 33},
+        {' ', ' ', 0}, {'a', 'x', 0}, {'Z', 'Z', 0},  {'\0', '\0', 0}, {'A', '\0', 0},
     };
     for (const auto& c : cases) {
         ItemHeader h = NewHeader();

@@ -119,8 +119,8 @@ TEST_F(RestrictionsPage, CheckBoxClicksInvertTheirBit)
         Show(h);
         List(c.list)->scrollToItem(List(c.list)->topLevelItem(c.row));
         ClickRowCheck(List(c.list), c.row);
-        EXPECT_EQ(Unusable(), c.stored) << std::hex << c.start << " list " << std::dec << c.list
-                                        << " row " << c.row;
+        EXPECT_EQ(Unusable(), c.stored)
+            << std::hex << c.start << " list " << std::dec << c.list << " row " << c.row;
         EXPECT_TRUE(harness.Doc().IsModified());
     }
 }
@@ -163,8 +163,8 @@ TEST_F(RestrictionsPage, ScoresAreSigned16Bit)
         const char* typed;
         bool negate;
         std::uint16_t stored;
-    } cases[] = {{"1", true, 0xFFFF}, {"300", true, 0xFED4}, {"18", false, 18},
-                 {"32767", false, 0x7FFF}};
+    } cases[] = {
+        {"1", true, 0xFFFF}, {"300", true, 0xFED4}, {"18", false, 18}, {"32767", false, 0x7FFF}};
     for (const ScoreBox& b : kBoxes) {
         for (const auto& c : cases) {
             Show(NewHeader());
@@ -176,7 +176,8 @@ TEST_F(RestrictionsPage, ScoresAreSigned16Bit)
             }
             ItemHeader expected = NewHeader();
             (expected.*b.field).set(static_cast<std::int16_t>(c.stored));
-            EXPECT_EQ(HeaderBytes(Hdr()), HeaderBytes(expected)) << b.edit << " '" << c.typed << "'";
+            EXPECT_EQ(HeaderBytes(Hdr()), HeaderBytes(expected))
+                << b.edit << " '" << c.typed << "'";
             EXPECT_TRUE(harness.Doc().IsModified());
         }
     }
@@ -257,7 +258,10 @@ TEST_F(RestrictionsPage, SpinsStepAndWrapBetweenZeroAnd32676)
         bool byKey;
         std::int16_t stored;
     } cases[] = {
-        {5, true, false, 6}, {5, false, true, 4}, {0, false, false, 32676}, {32676, true, true, 0},
+        {5, true, false, 6},
+        {5, false, true, 4},
+        {0, false, false, 32676},
+        {32676, true, true, 0},
     };
     for (const ScoreBox& b : kBoxes) {
         for (const auto& c : cases) {
@@ -317,7 +321,8 @@ TEST(RestrictionsPageInMainWindow, ShowsNewItemOnItsTab)
     app.SelectTab(2);
     ASSERT_NE(dynamic_cast<CRestrictionsView*>(app.CurrentPage()), nullptr);
     for (const UsabilityListCase& l : kLists)
-        EXPECT_EQ(Checks(app.Control<ListViewWidget>(l.id)), std::vector<bool>(l.rows.size(), true));
+        EXPECT_EQ(Checks(app.Control<ListViewWidget>(l.id)),
+                  std::vector<bool>(l.rows.size(), true));
     for (const ScoreBox& b : kBoxes)
         EXPECT_EQ(app.Control<QLineEdit>(b.edit)->text(), QStringLiteral("0"));
 }

@@ -51,7 +51,8 @@ public:
     void AddMarkedEffects(int n)
     {
         for (int i = 0; i < n; ++i)
-            Doc().GetEquippedEffect(Doc().AddEquippedEffect()).type = static_cast<std::uint16_t>(100 + i);
+            Doc().GetEquippedEffect(Doc().AddEquippedEffect()).type =
+                static_cast<std::uint16_t>(100 + i);
     }
     std::vector<int> EffectTypes()
     {
@@ -96,8 +97,8 @@ TEST_F(StatsPageTest, FillShowsStoredValuesWithTheirConversions)
     EXPECT_EQ(Edit(kLore)->text(), QStringLiteral("65534"));
     EXPECT_EQ(Edit(kWeight)->text(), QStringLiteral("-7"));
     EXPECT_EQ(Edit(kItemFile)->text(), QStringLiteral("ABCDEFGH"));
-    EXPECT_EQ(RowTexts(List()),
-              (QStringList{QStringLiteral("Effect 0"), QStringLiteral("Effect 1"), QStringLiteral("Effect 2")}));
+    EXPECT_EQ(RowTexts(List()), (QStringList{QStringLiteral("Effect 0"), QStringLiteral("Effect 1"),
+                                             QStringLiteral("Effect 2")}));
     EXPECT_EQ(SelectedRow(List()), -1);
     EXPECT_FALSE(Doc().IsModified());
 }
@@ -112,14 +113,17 @@ TEST_F(StatsPageTest, TypingStoresTheFieldOfTheEdit)
         std::vector<std::uint8_t> stored;
     };
     const Case cases[] = {
-        {kLore, "70000", 0x42, {0x70, 0x11}},                 // 4464: the low 16 bits
+        {kLore, "70000", 0x42, {0x70, 0x11}}, // 4464: the low 16 bits
         {kMaxQuantity, "65536", 0x38, {0x00, 0x00}},
         {kMaxQuantity, "65535", 0x38, {0xFF, 0xFF}},
         {kPrice, "1234", 0x34, {0xD2, 0x04, 0x00, 0x00}},
         {kPrice, "99999999999", 0x34, {0xFF, 0xFF, 0xFF, 0x7F}}, // beyond 32 bits: the bound
         {kWeight, "3000000000", 0x4C, {0xFF, 0xFF, 0xFF, 0x7F}},
         {kItemFile, "ab", 0x10, {'a', 'b', 0, 0, 0, 0, 0, 0}},
-        {kItemFile, "ABCDEFGHI", 0x10, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}}, // the ninth is refused
+        {kItemFile,
+         "ABCDEFGHI",
+         0x10,
+         {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}}, // the ninth is refused
         {kItemFile, "", 0x10, {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -203,7 +207,8 @@ TEST_F(StatsPageTest, RowsStayLinkedByPositionAcrossDeleteNewAndRefill)
     Open();
     ClickRowText(List(), 1);
     ClickButton(Button(kDelete));
-    EXPECT_EQ(RowTexts(List()), (QStringList{QStringLiteral("Effect 0"), QStringLiteral("Effect 2")}));
+    EXPECT_EQ(RowTexts(List()),
+              (QStringList{QStringLiteral("Effect 0"), QStringLiteral("Effect 2")}));
     EXPECT_EQ(SelectedRow(List()), 0);
     EXPECT_EQ(EffectTypes(), (std::vector<int>{100, 102}));
 
@@ -279,9 +284,10 @@ TEST_F(StatsPageTest, UnknownBytesGoBackOnlyOnOk)
             PressDialogButton(dialog, answer);
         });
         ClickButton(Button(kUnknown));
-        EXPECT_EQ(shown, (QStringList{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
-                                      QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15"),
-                                      QStringLiteral("16"), QStringLiteral("17"), QStringLiteral("18")}));
+        EXPECT_EQ(shown,
+                  (QStringList{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
+                               QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15"),
+                               QStringLiteral("16"), QStringLiteral("17"), QStringLiteral("18")}));
         ItemHeader expected = before;
         if (answer == IDOK)
             RecordBytes(expected)[0x1B] = 7;
@@ -302,9 +308,12 @@ TEST_F(StatsPageTest, OnlyActionsThatChangeTheItemMarkItModified)
     };
     const Case cases[] = {
         {"fill", false, [](StatsPageTest&) {}},
-        {"typing the same number", false, [](StatsPageTest& t) { Retype(t.Edit(kPrice), QStringLiteral("0")); }},
-        {"typing a number", true, [](StatsPageTest& t) { Retype(t.Edit(kWeight), QStringLiteral("4")); }},
-        {"typing a name", true, [](StatsPageTest& t) { Retype(t.Edit(kItemFile), QStringLiteral("X")); }},
+        {"typing the same number", false,
+         [](StatsPageTest& t) { Retype(t.Edit(kPrice), QStringLiteral("0")); }},
+        {"typing a number", true,
+         [](StatsPageTest& t) { Retype(t.Edit(kWeight), QStringLiteral("4")); }},
+        {"typing a name", true,
+         [](StatsPageTest& t) { Retype(t.Edit(kItemFile), QStringLiteral("X")); }},
         {"New", true, [](StatsPageTest& t) { ClickButton(t.Button(kNew)); }},
         {"Delete", true,
          [](StatsPageTest& t) {
@@ -385,7 +394,8 @@ TEST_F(StatsPageInMainWindowTest, TabShowsTheHeaderFieldsOfTheItem)
 TEST_F(StatsPageInMainWindowTest, LeavingTheTabAndReturningRenumbersTheRows)
 {
     for (int i = 0; i < 3; ++i)
-        w.Doc().GetEquippedEffect(w.Doc().AddEquippedEffect()).type = static_cast<std::uint16_t>(100 + i);
+        w.Doc().GetEquippedEffect(w.Doc().AddEquippedEffect()).type =
+            static_cast<std::uint16_t>(100 + i);
     ShowPage();
     ClickRowText(List(), 1);
     ClickButton(Button(kDelete));
