@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANDEL_TESTS=OFF -DORVANDEL_BENCH=OFF
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANDEL_GUI=ON -DORVANDEL_SANITIZE=OFF
 cmake --build build --parallel "$(nproc)" --target orvandel
 exec build/app/orvandel "$@"

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANDEL_GUI=ON -DORVANDEL_TESTS=ON \
+      -DORVANDEL_BENCH=ON -DORVANDEL_SANITIZE=OFF -DORVANDEL_FUZZ=OFF
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
