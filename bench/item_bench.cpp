@@ -46,7 +46,7 @@ ByteVec SaveDoc(COrvandelDoc& doc)
     CArchive ar(out, CArchive::store);
     doc.Serialize(ar);
     ar.Flush();
-    return out.Data();
+    return out.TakeData();
 }
 
 // 65535 abilities; the first and the last own 65535 effects each, so the last one's first effect

@@ -18,6 +18,12 @@ public:
     void FailAfter(std::size_t bytes) { m_failAfter = bytes; }
 
     const std::vector<std::uint8_t>& Data() const { return m_data; }
+    // Hands the written bytes over without a copy; the device is empty afterwards.
+    std::vector<std::uint8_t> TakeData()
+    {
+        m_position = 0;
+        return std::move(m_data);
+    }
 
 private:
     std::vector<std::uint8_t> m_data;
