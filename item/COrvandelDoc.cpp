@@ -16,7 +16,7 @@ public:
 };
 } // namespace
 
-COrvandelDoc::COrvandelDoc() : m_header() { ResetHeader(); }
+COrvandelDoc::COrvandelDoc() : m_header(), m_equippedEffects(m_effectPool) { ResetHeader(); }
 
 COrvandelDoc::~COrvandelDoc() { DeleteContents(); }
 
@@ -78,8 +78,13 @@ int COrvandelDoc::AddAbility()
         static_cast<std::size_t>(m_equippedEffects.GetSize()) + m_nAbilityEffects > kMaxRecords)
         return -1;
     int n = GetAbilityCount();
-    m_abilities.push_back(std::make_unique<ItemAbility>());
-    m_abilityEffects.push_back(std::make_unique<EffectList>());
+    // Room first, so that a failed allocation leaves both lists as they were.
+    m_abilities.reserve(m_abilities.size() + 1 > m_abilities.capacity() ? m_abilities.size() * 2 + 8
+                                                                        : m_abilities.capacity());
+    m_abilityEffects.reserve(m_abilities.capacity());
+    auto list = std::make_unique<EffectList>(m_effectPool);
+    m_abilities.push_back(m_abilityPool.Allocate());
+    m_abilityEffects.push_back(std::move(list));
     return n;
 }
 
@@ -87,7 +92,9 @@ void COrvandelDoc::DeleteAbility(int i)
 {
     if (!IsValidAbility(i))
         return;
+    ItemAbility* ability = m_abilities[static_cast<std::size_t>(i)];
     m_abilities.erase(m_abilities.begin() + i);
+    m_abilityPool.Free(ability);
     m_nAbilityEffects -=
         static_cast<std::size_t>(m_abilityEffects[static_cast<std::size_t>(i)]->GetSize());
     m_abilityEffects[static_cast<std::size_t>(i)]->RemoveAll();
@@ -183,10 +190,12 @@ void COrvandelDoc::LoadItem(CArchive& ar)
     ar.Read(RecordBytes(m_header), kHeaderSize);
 
     const std::size_t abilityCount = m_header.abilityCount;
+    m_abilities.reserve(abilityCount);
+    m_abilityEffects.reserve(abilityCount);
     for (std::size_t i = 0; i < abilityCount; ++i) {
-        m_abilities.push_back(std::make_unique<ItemAbility>());
+        m_abilities.push_back(m_abilityPool.Allocate());
         ar.Read(RecordBytes(*m_abilities.back()), kAbilitySize);
-        m_abilityEffects.push_back(std::make_unique<EffectList>());
+        m_abilityEffects.push_back(std::make_unique<EffectList>(m_effectPool));
     }
 
     // The counts come from the file; one that the format cannot hold must not make us

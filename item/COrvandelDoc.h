@@ -3,6 +3,7 @@
 #include "framework/core/CDocument.h"
 #include "item/EffectList.h"
 #include "item/ItemRecords.h"
+#include "item/RecordPool.h"
 
 #include <memory>
 #include <vector>
@@ -63,9 +64,14 @@ private:
     // The first effect index the writer would give the last ability.
     std::size_t LastFirstEffectIndex(int equippedCount, std::size_t abilityEffects) const;
 
+    // Where the records live; declared first so that the lists below can draw on them. The
+    // destructor empties every list before the pools go.
+    RecordPool<ItemAbility> m_abilityPool;
+    RecordPool<ItemEffect> m_effectPool;
+
     ItemHeader m_header;
     EffectList m_equippedEffects;
-    std::vector<std::unique_ptr<ItemAbility>> m_abilities;
+    std::vector<ItemAbility*> m_abilities;
     std::vector<std::unique_ptr<EffectList>> m_abilityEffects;
     // The sum of the ability effect lists' sizes, so that an add checks the limits at once.
     std::size_t m_nAbilityEffects = 0;

@@ -2,14 +2,25 @@
 
 int EffectList::Add()
 {
-    m_effects.push_back(std::make_unique<ItemEffect>()); // value-initialised: all bytes zero
+    // Room first, so that a failed allocation cannot lose a record drawn from the pool.
+    if (m_effects.size() == m_effects.capacity())
+        m_effects.reserve(m_effects.capacity() * 2 + 8);
+    m_effects.push_back(m_pool.Allocate());
     return GetSize() - 1;
 }
 
-void EffectList::RemoveAt(int j) { m_effects.erase(m_effects.begin() + j); }
+void EffectList::RemoveAt(int j)
+{
+    ItemEffect* effect = m_effects[static_cast<std::size_t>(j)];
+    m_effects.erase(m_effects.begin() + j);
+    m_pool.Free(effect);
+}
 
 void EffectList::RemoveAll()
 {
-    while (!m_effects.empty())
+    while (!m_effects.empty()) {
+        ItemEffect* effect = m_effects.back();
         m_effects.pop_back();
+        m_pool.Free(effect);
+    }
 }

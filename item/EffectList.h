@@ -1,14 +1,19 @@
 #pragma once
 
 #include "item/ItemRecords.h"
+#include "item/RecordPool.h"
 
-#include <memory>
 #include <vector>
 
 // An ordered list of owned effect records addressed by index; a record keeps its address
-// until it is removed or the list is emptied.
+// until it is removed or the list is emptied. Its records come from the document's pool.
 class EffectList {
 public:
+    explicit EffectList(RecordPool<ItemEffect>& pool) : m_pool(pool) {}
+    ~EffectList() { RemoveAll(); }
+    EffectList(const EffectList&) = delete;
+    EffectList& operator=(const EffectList&) = delete;
+
     int GetSize() const { return static_cast<int>(m_effects.size()); }
     bool IsValidIndex(int j) const { return j >= 0 && j < GetSize(); }
     ItemEffect& GetAt(int j) { return *m_effects[static_cast<std::size_t>(j)]; }
@@ -20,5 +25,6 @@ public:
     void RemoveAll();
 
 private:
-    std::vector<std::unique_ptr<ItemEffect>> m_effects;
+    RecordPool<ItemEffect>& m_pool;
+    std::vector<ItemEffect*> m_effects;
 };
