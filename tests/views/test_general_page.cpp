@@ -317,6 +317,33 @@ TEST_F(GeneralPage, TypeWithoutRowSelectsNothingAndStaysStored)
     EXPECT_EQ(SelectedRow(Types()), 2);
 }
 
+// The stored type's row is scrolled fully into view, the last one included.
+TEST_F(GeneralPage, StoredTypeRowIsScrolledFullyIntoView)
+{
+    for (std::uint16_t stored : {std::uint16_t{35}, std::uint16_t{20}, std::uint16_t{0}}) {
+        ItemHeader h = NewHeader();
+        h.itemType = stored;
+        Show(h);
+        QApplication::processEvents();
+        const QRect row = Types()->visualItemRect(Types()->topLevelItem(stored));
+        EXPECT_TRUE(Types()->viewport()->rect().contains(row)) << stored;
+    }
+}
+
+// A Ctrl+click on the selected row leaves no row selected: the click stores nothing.
+TEST_F(GeneralPage, ClickLeavingNoSelectionStoresNothing)
+{
+    ItemHeader h = NewHeader();
+    h.itemType = 4;
+    Show(h);
+    harness.Doc().SetModifiedFlag(false);
+    QTest::mouseClick(Types()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      RowTextPoint(Types(), 4));
+    ASSERT_EQ(SelectedRow(Types()), -1);
+    EXPECT_EQ(Hdr().itemType.get(), 4);
+    EXPECT_FALSE(harness.Doc().IsModified());
+}
+
 // Values the controls cannot show survive edits of other fields and a save unchanged.
 TEST_F(GeneralPage, UnshownValuesSurviveEditsAndSave)
 {

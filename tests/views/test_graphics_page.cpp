@@ -116,6 +116,24 @@ TEST_F(GraphicsPage, ClickStoresTheRowCodeKeyboardStoresNothing)
     EXPECT_EQ(Hdr().unknown24[0], 0);
 }
 
+// The stored code's row is scrolled fully into view, the last one included; a Ctrl+click that
+// leaves no row selected stores nothing.
+TEST_F(GraphicsPage, StoredRowIsScrolledIntoViewAndEmptySelectionStoresNothing)
+{
+    ItemHeader h = NewHeader();
+    SetCode(h, 'W', 'H');
+    Show(h);
+    QApplication::processEvents();
+    const QRect row = Animations()->visualItemRect(Animations()->topLevelItem(33));
+    EXPECT_TRUE(Animations()->viewport()->rect().contains(row));
+
+    QTest::mouseClick(Animations()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      RowTextPoint(Animations(), 33));
+    ASSERT_EQ(SelectedRow(Animations()), -1);
+    EXPECT_EQ(Code(Hdr()), "WH");
+    EXPECT_FALSE(harness.Doc().IsModified());
+}
+
 TEST_F(GraphicsPage, IconNamesShowUpToTheFirstNulInStoredCase)
 {
     ItemHeader h = NewHeader();
@@ -186,6 +204,31 @@ TEST_F(GraphicsPage, UnknownCodesSurviveEditsAndSave)
     }
 }
 
+// A page whose document is not an item document fills nothing and stores nothing.
+TEST(GraphicsPageOtherDocument, DoesNothing)
+{
+    MessageBoxRecorder messages;
+    struct OtherDoc : CDocument {};
+    OtherDoc doc;
+    QWidget host;
+    struct HostWnd : CWnd {
+    } parent;
+    parent.Attach(&host);
+    host.show();
+    auto* page = dynamic_cast<CFormView*>(RUNTIME_CLASS(CGraphicsView)->CreateObject());
+    CCreateContext context;
+    context.m_pCurrentDoc = &doc;
+    ASSERT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, QRect(0, 0, 600, 600),
+                             &parent, 0, &context));
+    page->OnInitialUpdate();
+    auto* list = qobject_cast<ListViewWidget*>(page->GetDlgItem(1030)->GetSafeHwnd());
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    Retype(qobject_cast<QLineEdit*>(page->GetDlgItem(1025)->GetSafeHwnd()), QStringLiteral("ab"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(messages.texts.isEmpty());
+    page->DestroyWindow();
+}
+
 TEST_F(GraphicsPage, Screenshot)
 {
     ItemHeader h = NewHeader();
@@ -208,6 +251,36 @@ TEST(GraphicsPageInMainWindow, ShowsNewItemOnItsTab)
         EXPECT_EQ(app.Control<QLineEdit>(id)->text(), QString()) << id;
     EXPECT_EQ(SelectedRow(app.Control<ListViewWidget>(1030)), 0);
     EXPECT_EQ(Code(app.Doc().GetHeader()), std::string(2, '\0'));
+}
+
+// Open and New while the page is shown refresh it in place and store nothing.
+TEST(GraphicsPageInMainWindow, OpenAndNewRefreshThePageInPlace)
+{
+    MessageBoxRecorder messages;
+    MainWindowHarness app;
+    ASSERT_TRUE(app.Started());
+    app.SelectTab(1);
+    ASSERT_NE(dynamic_cast<CGraphicsView*>(app.CurrentPage()), nullptr);
+    ClickRowText(app.Control<ListViewWidget>(1030), 3);
+
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.itm"));
+    ItemHeader h = NewHeader();
+    SetCode(h, 'C', 'B');
+    SetName(h.inventoryIcon, "IBOW01\0\0");
+    WriteFile(in.toStdString(), HeaderBytes(h));
+    ASSERT_TRUE(app.OpenFile(in));
+    EXPECT_EQ(app.CurrentTab(), 1);
+    EXPECT_EQ(SelectedRow(app.Control<ListViewWidget>(1030)), 9);
+    EXPECT_EQ(app.Control<QLineEdit>(1027)->text(), QStringLiteral("IBOW01"));
+    EXPECT_EQ(HeaderBytes(app.Doc().GetHeader()), HeaderBytes(h));
+    EXPECT_FALSE(app.Doc().IsModified());
+
+    ASSERT_TRUE(app.NewDocument());
+    EXPECT_EQ(SelectedRow(app.Control<ListViewWidget>(1030)), 0);
+    EXPECT_EQ(app.Control<QLineEdit>(1027)->text(), QString());
+    EXPECT_EQ(Code(app.Doc().GetHeader()), std::string(2, '\0'));
+    EXPECT_FALSE(app.Doc().IsModified());
 }
 
 TEST(GraphicsPageInMainWindow, UnknownCodeSurvivesAnIconEditAndSaveAs)

@@ -164,7 +164,9 @@ TEST_F(RestrictionsPage, ScoresAreSigned16Bit)
         bool negate;
         std::uint16_t stored;
     } cases[] = {
-        {"1", true, 0xFFFF}, {"300", true, 0xFED4}, {"18", false, 18}, {"32767", false, 0x7FFF}};
+        {"1", true, 0xFFFF},      {"300", true, 0xFED4}, {"18", false, 18},
+        {"32767", false, 0x7FFF}, {"12  ", false, 12}, // blanks after the number
+    };
     for (const ScoreBox& b : kBoxes) {
         for (const auto& c : cases) {
             Show(NewHeader());
@@ -301,6 +303,34 @@ TEST_F(RestrictionsPage, UnshownBitsAndScoresSurviveEditsAndSave)
     EXPECT_EQ(ReadFile(out), HeaderBytes(expected));
 }
 
+// A page whose document is not an item document fills nothing and stores nothing.
+TEST(RestrictionsPageOtherDocument, DoesNothing)
+{
+    MessageBoxRecorder messages;
+    struct OtherDoc : CDocument {};
+    OtherDoc doc;
+    QWidget host;
+    struct HostWnd : CWnd {
+    } parent;
+    parent.Attach(&host);
+    host.show();
+    auto* page = dynamic_cast<CFormView*>(RUNTIME_CLASS(CRestrictionsView)->CreateObject());
+    CCreateContext context;
+    context.m_pCurrentDoc = &doc;
+    ASSERT_TRUE(page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, QRect(0, 0, 600, 600),
+                             &parent, 0, &context));
+    page->OnInitialUpdate();
+    for (int id : {1030, 1031, 1032, 1038})
+        EXPECT_EQ(
+            qobject_cast<ListViewWidget*>(page->GetDlgItem(id)->GetSafeHwnd())->topLevelItemCount(),
+            0)
+            << id;
+    Retype(qobject_cast<QLineEdit*>(page->GetDlgItem(1033)->GetSafeHwnd()), QStringLiteral("5"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(messages.texts.isEmpty());
+    page->DestroyWindow();
+}
+
 TEST_F(RestrictionsPage, Screenshot)
 {
     ItemHeader h = NewHeader();
@@ -325,6 +355,47 @@ TEST(RestrictionsPageInMainWindow, ShowsNewItemOnItsTab)
                   std::vector<bool>(l.rows.size(), true));
     for (const ScoreBox& b : kBoxes)
         EXPECT_EQ(app.Control<QLineEdit>(b.edit)->text(), QStringLiteral("0"));
+}
+
+// Open and New while the page is shown refresh it in place; the rebuild of the four lists
+// stores nothing.
+TEST(RestrictionsPageInMainWindow, OpenAndNewRefreshThePageInPlace)
+{
+    MessageBoxRecorder messages;
+    MainWindowHarness app;
+    ASSERT_TRUE(app.Started());
+    app.SelectTab(2);
+    CFormView* page = app.CurrentPage();
+    ASSERT_NE(dynamic_cast<CRestrictionsView*>(page), nullptr);
+
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.itm"));
+    ItemHeader h = NewHeader();
+    h.unusableBy = 0xE0000041;
+    h.minDexterity.set(-2);
+    WriteFile(in.toStdString(), HeaderBytes(h));
+    ASSERT_TRUE(app.OpenFile(in));
+    QApplication::processEvents();
+    EXPECT_EQ(app.CurrentTab(), 2);
+    EXPECT_EQ(app.CurrentPage(), page);
+    std::vector<bool> classes(kClassRows.size(), true);
+    classes[0] = false;  // "Bard"
+    classes[17] = false; // "Druid"
+    EXPECT_EQ(Checks(app.Control<ListViewWidget>(1031)), classes);
+    EXPECT_EQ(Checks(app.Control<ListViewWidget>(1032)), (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(app.Control<QLineEdit>(1017)->text(), QStringLiteral("-2"));
+    EXPECT_EQ(HeaderBytes(app.Doc().GetHeader()), HeaderBytes(h));
+    EXPECT_FALSE(app.Doc().IsModified());
+
+    ASSERT_TRUE(app.NewDocument());
+    QApplication::processEvents();
+    EXPECT_EQ(app.CurrentTab(), 2);
+    EXPECT_EQ(Checks(app.Control<ListViewWidget>(1031)),
+              std::vector<bool>(kClassRows.size(), true));
+    EXPECT_EQ(app.Control<QLineEdit>(1017)->text(), QStringLiteral("0"));
+    EXPECT_EQ(app.Doc().GetHeader().unusableBy.get(), 0u);
+    EXPECT_FALSE(app.Doc().IsModified());
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST(RestrictionsPageInMainWindow, Bits29And31SurviveEditsAndSaveAs)
