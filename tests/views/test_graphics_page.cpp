@@ -177,6 +177,19 @@ TEST_F(GraphicsPage, TypingRewritesTheWholeField)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
+// Bytes beyond plain ASCII in a stored name come back unchanged when the name is extended.
+TEST_F(GraphicsPage, UnusualNameBytesSurviveAnEdit)
+{
+    ItemHeader h = NewHeader();
+    SetName(h.groundIcon, "a\xE9\x01\x7F\0\0\0\0");
+    Show(h);
+    QTest::keyClick(Edit(1025), Qt::Key_End);
+    QTest::keyClicks(Edit(1025), QStringLiteral("Z"));
+    ItemHeader expected = h;
+    SetName(expected.groundIcon, "a\xE9\x01\x7FZ\0\0\0");
+    EXPECT_EQ(HeaderBytes(Hdr()), HeaderBytes(expected));
+}
+
 TEST_F(GraphicsPage, UnknownCodesSurviveEditsAndSave)
 {
     const struct {
