@@ -38,6 +38,16 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 END_MESSAGE_MAP()
 
 namespace {
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (data != nullptr)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    return files;
+}
+
 // The frame's window: hands closing, dropped files and status tips to the frame.
 class FrameWindow : public QMainWindow {
 public:
@@ -73,15 +83,6 @@ protected:
     }
 
 private:
-    static QStringList localFiles(const QMimeData* data)
-    {
-        QStringList files;
-        if (data != nullptr)
-            for (const QUrl& url : data->urls())
-                if (url.isLocalFile())
-                    files << url.toLocalFile();
-        return files;
-    }
     CFrameWnd* m_owner;
 };
 
@@ -109,6 +110,10 @@ protected:
             }
             break;
         }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return TakeFileDrop(watched, static_cast<QDropEvent*>(e));
         case QEvent::MouseButtonRelease:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -123,6 +128,23 @@ protected:
     }
 
 private:
+    // Files dropped anywhere on an accepting main window open there, as on the window itself:
+    // an edit box under the mouse would otherwise take the file's address as typed text.
+    bool TakeFileDrop(QObject* watched, QDropEvent* e)
+    {
+        QWidget* frame = m_owner->GetSafeHwnd();
+        if (!watched->isWidgetType() || watched == frame || frame == nullptr ||
+            !frame->acceptDrops() || static_cast<QWidget*>(watched)->window() != frame)
+            return false;
+        const QStringList files = localFiles(e->mimeData());
+        if (files.isEmpty())
+            return false;
+        e->acceptProposedAction();
+        if (e->type() == QEvent::Drop)
+            m_owner->OnDropFiles(files);
+        return true;
+    }
+
     CFrameWnd* m_owner;
     std::function<void()> m_schedule;
     const QMouseEvent* m_lastPress = nullptr;

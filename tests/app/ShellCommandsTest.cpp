@@ -305,17 +305,37 @@ TEST_F(ShellTest, DroppedFilesOpenInTurn)
     ASSERT_TRUE(h.Started());
     const QString first = MakeItem("first.itm", 1);
     const QString second = MakeItem("second.itm", 2);
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
-    const QPoint at = h.Window()->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(h.Window(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(h.Window(), &drop);
-    EXPECT_TRUE(h.IsCurrentFile(second));
-    EXPECT_EQ(h.Doc().GetAbilityCount(), 2);
-    EXPECT_EQ(h.App().GetRecentFileList()->Files().mid(0, 2), (QStringList{second, first}));
+    // File managers offer the files' addresses as text as well, which an edit box would take.
+    struct Case {
+        const char* where;
+        int tab;
+        int control; // 0: the main window itself
+    } cases[] = {{"window", 0, 0}, {"icon edit box", 1, 1029}, {"number edit box", 0, 1010}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        MessageBoxRecorder boxes; // a stray edit would bring the save question
+        ASSERT_TRUE(h.NewDocument());
+        h.SelectTab(c.tab);
+        QWidget* target = c.control == 0 ? h.Window() : h.Control(c.control);
+        ASSERT_NE(target, nullptr);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+        data.setText(QUrl::fromLocalFile(first).toString());
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(h.IsCurrentFile(second));
+        EXPECT_EQ(h.Doc().GetAbilityCount(), 2);
+        EXPECT_EQ(h.Doc().GetHeader().descriptionIcon.GetText(), std::string());
+        EXPECT_FALSE(h.Doc().IsModified());
+        EXPECT_EQ(h.App().GetRecentFileList()->Files().mid(0, 2), (QStringList{second, first}));
+        EXPECT_TRUE(boxes.texts.isEmpty());
+    }
 }
 
 TEST_F(ShellTest, FailedReadStartsNewItemAndRefreshesThePage)
