@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 IMPLEMENT_DYNCREATE(CAbilityView, CFormView)
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 IMPLEMENT_DYNCREATE(CStatsView, CFormView)
 

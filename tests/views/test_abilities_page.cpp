@@ -656,6 +656,64 @@ TEST_F(AbilitiesPageInMainWindowTest, LeavingTheTabAndReturningRenumbersAndStart
     EXPECT_EQ(Edit(kRange)->text(), QStringLiteral("10"));
 }
 
+// Open and New while the page is on screen refill that same page: the new item's first ability
+// becomes current with its effects, the animation items are not added twice, and an item
+// without abilities leaves none current.
+TEST_F(AbilitiesPageInMainWindowTest, OpenAndNewRefillThePageOnScreen)
+{
+    for (int i = 0; i < 2; ++i) {
+        const int a = w.Doc().AddAbility();
+        for (int j = 0; j < 3; ++j)
+            w.Doc().AddAbilityEffect(a);
+    }
+    ShowPage();
+    CAbilityView* shown = page;
+    ClickRowText(Abilities(), 1);
+    ASSERT_EQ(page->m_nCurrentAbility, 1);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString in = dir.filePath(QStringLiteral("one.itm"));
+    ItemHeader h = NewHeader();
+    h.abilityCount = 1;
+    h.effectOffset = 114 + kAbilitySize;
+    ItemAbility a{};
+    a.range = 33;
+    a.target = 2;
+    a.projectileAnimation = 10;
+    a.effectCount = 2;
+    ByteVec file = BytesOf(h);
+    file.insert(file.end(), RecordBytes(a), RecordBytes(a) + kAbilitySize);
+    file.resize(file.size() + 2 * kEffectSize, 0);
+    WriteFile(in.toStdString(), file);
+    ASSERT_TRUE(w.OpenFile(in));
+    ASSERT_EQ(w.CurrentPage(), shown);
+    EXPECT_EQ(RowTexts(Abilities()), QStringList{QStringLiteral("Item Ability 0")});
+    EXPECT_EQ(SelectedRow(Abilities()), 0);
+    EXPECT_EQ(page->m_nCurrentAbility, 0);
+    EXPECT_EQ(Edit(kRange)->text(), QStringLiteral("33"));
+    EXPECT_EQ(Combo(kTarget)->currentText(), QStringLiteral("Inventory item"));
+    EXPECT_EQ(Combo(kProjectile)->count(), 255);
+    EXPECT_EQ(Combo(kProjectile)->currentText(), QStringLiteral("Throwing Axe "));
+    EXPECT_EQ(RowTexts(Effects()),
+              (QStringList{QStringLiteral("Target Effect 0"), QStringLiteral("Target Effect 1")}));
+    EXPECT_FALSE(w.Doc().IsModified());
+
+    ASSERT_TRUE(w.NewDocument());
+    ASSERT_EQ(w.CurrentPage(), shown);
+    EXPECT_EQ(Abilities()->topLevelItemCount(), 0);
+    EXPECT_EQ(Effects()->topLevelItemCount(), 0);
+    EXPECT_EQ(page->m_nCurrentAbility, -1);
+    EXPECT_EQ(Combo(kProjectile)->count(), 255);
+    Retype(Edit(kRange), QStringLiteral("5"));
+    ModalCatcher catcher;
+    ClickButton(Button(kNewEffect));
+    ClickButton(Button(kUnknown));
+    EXPECT_EQ(catcher.opened, 0);
+    EXPECT_EQ(w.Doc().GetAbilityCount(), 0);
+    EXPECT_FALSE(w.Doc().IsModified());
+}
+
 // A save after a run of edits writes exactly the item those edits describe.
 TEST_F(AbilitiesPageInMainWindowTest, SaveAfterEditsWritesTheExpectedFile)
 {

@@ -409,6 +409,55 @@ TEST_F(StatsPageInMainWindowTest, LeavingTheTabAndReturningRenumbersTheRows)
     EXPECT_EQ(w.Doc().GetEquippedEffect(1).type, 102);
 }
 
+// Open and New while the page is on screen refill that same page from the new item: its
+// values, its effect rows numbered afresh, and no row selected.
+TEST_F(StatsPageInMainWindowTest, OpenAndNewRefillThePageOnScreen)
+{
+    for (int i = 0; i < 3; ++i)
+        w.Doc().AddEquippedEffect();
+    ShowPage();
+    CFormView* shown = w.CurrentPage();
+    ClickRowText(List(), 2);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString in = dir.filePath(QStringLiteral("two.itm"));
+    ItemHeader h = NewHeader();
+    h.price = -5;
+    h.maxQuantity = 40;
+    h.loreToIdentify = 60000;
+    h.weight = 3;
+    h.replacementItem.SetText("MISC01");
+    h.equippedEffectCount = 2;
+    ByteVec file = HeaderBytes(h);
+    file.resize(file.size() + 2 * kEffectSize, 0);
+    WriteFile(in.toStdString(), file);
+    ASSERT_TRUE(w.OpenFile(in));
+    ASSERT_EQ(w.CurrentPage(), shown);
+    EXPECT_EQ(Edit(kPrice)->text(), QStringLiteral("-5"));
+    EXPECT_EQ(Edit(kMaxQuantity)->text(), QStringLiteral("40"));
+    EXPECT_EQ(Edit(kLore)->text(), QStringLiteral("60000"));
+    EXPECT_EQ(Edit(kWeight)->text(), QStringLiteral("3"));
+    EXPECT_EQ(Edit(kItemFile)->text(), QStringLiteral("MISC01"));
+    EXPECT_EQ(RowTexts(List()),
+              (QStringList{QStringLiteral("Effect 0"), QStringLiteral("Effect 1")}));
+    EXPECT_EQ(SelectedRow(List()), -1);
+    EXPECT_FALSE(w.Doc().IsModified());
+
+    ClickRowText(List(), 1);
+    ASSERT_TRUE(w.NewDocument());
+    ASSERT_EQ(w.CurrentPage(), shown);
+    for (int id : {kPrice, kMaxQuantity, kLore, kWeight})
+        EXPECT_EQ(Edit(id)->text(), QStringLiteral("0")) << id;
+    EXPECT_EQ(Edit(kItemFile)->text(), QString());
+    EXPECT_EQ(List()->topLevelItemCount(), 0);
+    ModalCatcher catcher;
+    ClickButton(Button(kProperties));
+    ClickButton(Button(kDelete));
+    EXPECT_EQ(catcher.opened, 0);
+    EXPECT_FALSE(w.Doc().IsModified());
+}
+
 // A save after a run of edits writes exactly the item those edits describe.
 TEST_F(StatsPageInMainWindowTest, SaveAfterEditsWritesTheExpectedFile)
 {
