@@ -576,6 +576,26 @@ std::vector<ItemEffect> CorpusEffects(std::size_t limit)
     return effects;
 }
 
+// Tab from OK (focused on opening) walks the template order: the spin buttons and labels take
+// no focus, and "Unknown..." comes last.
+TEST(EffectPropertiesDlg, TabWalksTheTemplateOrder)
+{
+    const std::vector<int> order = {1,    2,    1013, 1014, 1010, 1011, 1015, 1012,
+                                    1016, 1018, 1024, 1026, 1022, 1047, 1019};
+    ItemEffect effect{};
+    std::vector<int> seen;
+    Edit(effect, [&](QWidget* d) {
+        for (std::size_t i = 0; i <= order.size(); ++i) {
+            seen.push_back(FocusedId().toInt());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    std::vector<int> expected = order;
+    expected.push_back(order.front());
+    EXPECT_EQ(seen, expected);
+}
+
 TEST(EffectPropertiesDlg, RealEffectsSurviveOkUnchanged)
 {
     if (!std::filesystem::is_directory(ORVANDEL_CORPUS_DIR))

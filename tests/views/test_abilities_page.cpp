@@ -313,6 +313,27 @@ TEST_F(AbilitiesPageTest, UnshownValuesSurviveEditsOfOtherFields)
     EXPECT_EQ(Ability(0).forceIdentify, 1);
 }
 
+// Tab walks the template order, which is not the order on screen (the quick icon comes right
+// after the target); spin buttons and labels take no focus.
+TEST_F(AbilitiesPageTest, TabWalksTheTemplateOrder)
+{
+    const std::vector<int> order = {
+        kAbilityList, kNewAbility, kDeleteAbility, kAttackType, kTarget,     kQuickIcon,
+        kRange,       kAmmoType,   kSpeed,         kThac0,      kProjectile, kDiceCount,
+        kDiceSides,   kBonus,      kCharges,       kEffectList, kNewEffect,  kDeleteEffect,
+        kProperties,  kDamageType, kForceIdentify, kUnknown};
+    Open();
+    Abilities()->setFocus(Qt::TabFocusReason);
+    std::vector<int> seen;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        seen.push_back(focused->objectName().toInt());
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(seen, order);
+}
+
 TEST_F(AbilitiesPageTest, SpinButtonsStepWithinTheirRangeAndWrap)
 {
     AddMarkedAbilities(1, 0);

@@ -186,6 +186,26 @@ TEST_F(StatsPageTest, AnEmptyNumberEditStopsTheReadBackAtItsPlace)
     EXPECT_EQ(messages.texts.size(), 2);
 }
 
+// Tab walks the template order: on screen the list buttons read New, Properties, Delete, but
+// Delete comes before Properties; spin buttons and labels take no focus.
+TEST_F(StatsPageTest, TabWalksTheTemplateOrder)
+{
+    const std::vector<int> order = {kItemFile, kPrice, kMaxQuantity, kLore,       kWeight,
+                                    kList,     kNew,   kDelete,      kProperties, kUnknown};
+    Open();
+    Edit(kItemFile)->setFocus(Qt::TabFocusReason);
+    std::vector<int> seen;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        seen.push_back(focused->objectName().toInt());
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(seen, order);
+    EXPECT_LT(Button(kNew)->x(), Button(kProperties)->x());
+    EXPECT_LT(Button(kProperties)->x(), Button(kDelete)->x());
+}
+
 TEST_F(StatsPageTest, NewAppendsASelectedRowNamedAfterTheNewRecord)
 {
     AddMarkedEffects(3);
