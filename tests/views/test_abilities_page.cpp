@@ -313,6 +313,22 @@ TEST_F(AbilitiesPageTest, UnshownValuesSurviveEditsOfOtherFields)
     EXPECT_EQ(Ability(0).forceIdentify, 1);
 }
 
+// A stored 2 shows the indeterminate state; the automatic check box leaves it for ticked on a
+// click and from then on stores only 0 or 1.
+TEST_F(AbilitiesPageTest, IndeterminateForceIdentifyBecomesTickedOnAClick)
+{
+    AddMarkedAbilities(1, 0);
+    Ability(0).forceIdentify = 2;
+    Open();
+    EXPECT_EQ(Check()->checkState(), Qt::PartiallyChecked);
+    QTest::mouseClick(Check(), Qt::LeftButton);
+    EXPECT_EQ(Check()->checkState(), Qt::Checked);
+    EXPECT_EQ(Ability(0).forceIdentify, 1);
+    QTest::mouseClick(Check(), Qt::LeftButton);
+    EXPECT_EQ(Check()->checkState(), Qt::Unchecked);
+    EXPECT_EQ(Ability(0).forceIdentify, 0);
+}
+
 // Tab walks the template order, which is not the order on screen (the quick icon comes right
 // after the target); spin buttons and labels take no focus.
 TEST_F(AbilitiesPageTest, TabWalksTheTemplateOrder)
