@@ -11,7 +11,7 @@ struct ItemEffect;
 class CEffectPropertiesDlg : public CDialog {
 public:
     enum { IDD = 135 };
-    CEffectPropertiesDlg(CWnd* pParent = nullptr);
+    explicit CEffectPropertiesDlg(CWnd* pParent = nullptr);
     ~CEffectPropertiesDlg() override;
 
     CComboBox m_comboType;
