@@ -3,7 +3,6 @@
 #include "dialogs/CEffectUnknownsDlg.h"
 #include "dialogs/EffectTables.h"
 #include "framework/CDataExchange.h"
-#include "framework/CSpinButtonCtrl.h"
 #include "item/ItemRecords.h"
 
 #include <cstdint>
@@ -49,9 +48,7 @@ BOOL CEffectPropertiesDlg::OnInitDialog()
         return FALSE;
     const ItemEffect& effect = *m_pEffect;
 
-    for (int id : kSpinButtons)
-        if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
-            spin->SetRange32(kSpinLower, kSpinUpper);
+    SetUpDownRanges(kSpinButtons, kSpinLower, kSpinUpper);
 
     const std::uint32_t savingThrow = effect.savingThrow;
     m_listSavingThrow.SetExtendedStyle(m_listSavingThrow.GetExtendedStyle() | LVS_EX_CHECKBOXES);

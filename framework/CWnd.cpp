@@ -95,6 +95,13 @@ CString CWnd::GetWindowText() const
 
 void CWnd::DoDataExchange(CDataExchange*) {}
 
+void CWnd::SetUpDownRanges(std::span<const int> ids, int nLower, int nUpper)
+{
+    for (int id : ids)
+        if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
+            spin->SetRange32(nLower, nUpper);
+}
+
 bool CWnd::UpdateData(bool bSaveAndValidate)
 {
     CNotifyLockout lockout(this);

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 
 class CDataExchange;
 struct DialogTemplate;
@@ -44,6 +45,8 @@ public:
     // Stops at the first invalid control: the framework's message, then focus on that control.
     // Returns false in that case. Notifications that the controls raise meanwhile are dropped.
     bool UpdateData(bool bSaveAndValidate = true);
+    // Sets the 32-bit range of each of this window's up-down controls ids (UDM_SETRANGE32).
+    void SetUpDownRanges(std::span<const int> ids, int nLower, int nUpper);
     virtual void DoDataExchange(CDataExchange* pDX);
 
     // Routes a notification of child control id to the message map, unless the window is

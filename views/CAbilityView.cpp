@@ -3,7 +3,6 @@
 #include "dialogs/CAbilityUnknownsDlg.h"
 #include "dialogs/CEffectPropertiesDlg.h"
 #include "framework/CDataExchange.h"
-#include "framework/CSpinButtonCtrl.h"
 #include "item/COrvandelDoc.h"
 #include "views/AbilityTables.h"
 #include "views/PageSupport.h"
@@ -117,9 +116,7 @@ void CAbilityView::OnUpdate(CView*, LPARAM, CObject*)
     COrvandelDoc* doc = ItemDoc();
     if (doc == nullptr)
         return;
-    for (int id : kSpinButtons)
-        if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
-            spin->SetRange32(0, kSpinUpper);
+    SetUpDownRanges(kSpinButtons, 0, kSpinUpper);
 
     if (m_listAbilities.GetHeaderCtrl()->GetItemCount() == 0) {
         m_listAbilities.InsertColumn(0, CString("Item Ability"), LVCFMT_LEFT);

@@ -1,7 +1,6 @@
 #include "views/CGeneralView.h"
 
 #include "framework/CDataExchange.h"
-#include "framework/CSpinButtonCtrl.h"
 #include "item/COrvandelDoc.h"
 #include "views/GeneralTables.h"
 #include "views/PageSupport.h"
@@ -54,9 +53,7 @@ void CGeneralView::OnUpdate(CView*, LPARAM, CObject*)
     m_bRefreshing = true;
     const ItemHeader& hdr = doc->GetHeader();
 
-    for (int id : kSpinIds)
-        if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
-            spin->SetRange32(0, kSpinUpper);
+    SetUpDownRanges(kSpinIds, 0, kSpinUpper);
 
     m_nIdentifiedDescription = hdr.identifiedDescription;
     m_nIdentifiedName = hdr.identifiedName;

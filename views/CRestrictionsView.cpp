@@ -1,7 +1,6 @@
 #include "views/CRestrictionsView.h"
 
 #include "framework/CDataExchange.h"
-#include "framework/CSpinButtonCtrl.h"
 #include "item/COrvandelDoc.h"
 #include "views/PageSupport.h"
 #include "views/RecordChangeGuard.h"
@@ -68,9 +67,7 @@ void CRestrictionsView::OnUpdate(CView*, LPARAM, CObject*)
     m_bRefreshing = true;
     const ItemHeader& hdr = doc->GetHeader();
 
-    for (int id : kSpinIds)
-        if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
-            spin->SetRange32(0, kSpinUpper);
+    SetUpDownRanges(kSpinIds, 0, kSpinUpper);
 
     m_nMinCharisma = hdr.minCharisma;
     m_nMinConstitution = hdr.minConstitution;

@@ -3,7 +3,6 @@
 #include "dialogs/CEffectPropertiesDlg.h"
 #include "dialogs/CHeaderUnknownsDlg.h"
 #include "framework/CDataExchange.h"
-#include "framework/CSpinButtonCtrl.h"
 #include "item/COrvandelDoc.h"
 #include "views/PageSupport.h"
 #include "views/RecordChangeGuard.h"
@@ -66,9 +65,7 @@ void CStatsView::OnUpdate(CView*, LPARAM, CObject*)
     COrvandelDoc* doc = ItemDoc();
     if (doc == nullptr)
         return;
-    for (int id : kSpinButtons)
-        if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
-            spin->SetRange32(0, kSpinUpper);
+    SetUpDownRanges(kSpinButtons, 0, kSpinUpper);
 
     ItemHeader& header = doc->GetHeader();
     m_nLoreToIdentify = header.loreToIdentify.get();
