@@ -1,12 +1,14 @@
-// Real item files through the whole editor: opening one, visiting every page and loading every
-// ability must not change a byte of it, and Save As must write what the document layer writes.
+// Items through the whole editor: real files from public mods must come back unchanged from a
+// visit of every page, and items of random bytes must survive every page and dialog.
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ModalDriver.h"
 
 #include "framework/core/CArchive.h"
 #include "framework/core/CMemFile.h"
 #include "framework/widgets/ListViewWidget.h"
 
+#include <QAbstractButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,4 +90,108 @@ TEST(CorpusInTheEditor, VisitingEveryPageChangesNoByte)
         EXPECT_EQ(ReadBytes(saved.toStdString()), Canonical(ReadBytes(file)));
     }
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+namespace {
+// An item whose every byte but the counts is random, with a few records in each list.
+ByteVec RandomItem(std::uint32_t seed)
+{
+    std::uint32_t state = seed * 2654435761u + 1;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    const int abilities = static_cast<int>(next() % 4);
+    const int equipped = static_cast<int>(next() % 4);
+    std::vector<int> effects;
+    for (int i = 0; i < abilities; ++i)
+        effects.push_back(static_cast<int>(next() % 4));
+    std::size_t size =
+        114 + 56 * static_cast<std::size_t>(abilities) + 48 * static_cast<std::size_t>(equipped);
+    for (int n : effects)
+        size += 48 * static_cast<std::size_t>(n);
+    ByteVec file(size);
+    for (std::uint8_t& b : file)
+        b = static_cast<std::uint8_t>(next());
+    auto put16 = [&file](std::size_t at, int v) {
+        file[at] = static_cast<std::uint8_t>(v);
+        file[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    };
+    put16(0x68, abilities);
+    put16(0x70, equipped);
+    for (int i = 0; i < abilities; ++i)
+        put16(114 + 56 * static_cast<std::size_t>(i) + 0x1E, effects[static_cast<std::size_t>(i)]);
+    return file;
+}
+
+int g_presses = 0;
+
+// Presses the button id of the modal dialog that opens next.
+void PressWhenModalOpens(int id)
+{
+    WhenModalOpens([id](QWidget* dialog) {
+        ++g_presses;
+        auto* button = dialog->findChild<QAbstractButton*>(QString::number(id));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+}
+} // namespace
+
+TEST(RandomItemsInTheEditor, EveryPageAndDialogTakesAnyBytes)
+{
+    MessageBoxRecorder boxes;
+    boxes.answers.assign(1000, IDNO); // never save on the way
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("random.itm"));
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        const ByteVec item = RandomItem(seed);
+        {
+            std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(item.data()),
+                      static_cast<std::streamsize>(item.size()));
+        }
+        ASSERT_TRUE(h.OpenFile(path));
+        for (int tab : {0, 1, 2, 3, 4})
+            h.SelectTab(tab);
+        // Abilities: load each one, OK its unknown bytes and the properties of its first effect.
+        auto* abilities = h.Control<ListViewWidget>(1029);
+        ASSERT_NE(abilities, nullptr);
+        for (int row = 0; row < abilities->topLevelItemCount(); ++row) {
+            QRect r = abilities->visualItemRect(abilities->topLevelItem(row));
+            QTest::mouseClick(abilities->viewport(), Qt::LeftButton, {}, r.center());
+            PressWhenModalOpens(IDOK);
+            QTest::mouseClick(h.Control(1013), Qt::LeftButton);
+            auto* effects = h.Control<ListViewWidget>(1033);
+            if (effects->topLevelItemCount() > 0) {
+                QRect e = effects->visualItemRect(effects->topLevelItem(0));
+                PressWhenModalOpens(IDOK);
+                QTest::mouseDClick(effects->viewport(), Qt::LeftButton, {}, e.center());
+            }
+        }
+        // Statistics/Effects: the header's unknown bytes and the first equipped effect.
+        h.SelectTab(3);
+        PressWhenModalOpens(IDOK);
+        QTest::mouseClick(h.Control(1011), Qt::LeftButton);
+        auto* equipped = h.Control<ListViewWidget>(1028);
+        if (equipped->topLevelItemCount() > 0) {
+            QRect e = equipped->visualItemRect(equipped->topLevelItem(0));
+            PressWhenModalOpens(IDOK);
+            QTest::mouseDClick(equipped->viewport(), Qt::LeftButton, {}, e.center());
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        // Whatever the dialogs wrote, the item saves in the writer's layout and opens again.
+        const QString saved = dir.filePath(QStringLiteral("saved.itm"));
+        ASSERT_TRUE(h.SaveAs(saved));
+        const ByteVec bytes = ReadBytes(saved.toStdString());
+        EXPECT_EQ(bytes.size(), item.size());
+        EXPECT_EQ(Canonical(bytes), bytes);
+    }
+    // Every seed opened the header dialog, and most also ability and effect dialogs.
+    EXPECT_GT(g_presses, 80);
 }
