@@ -204,7 +204,6 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
     const DialogUnits du(font);
 
     std::vector<QWidget*> created;
-    std::vector<QGroupBox*> groups;
     for (const DlgControl& c : tmpl.controls) {
         const ControlSite site{this, c.id};
         const QString text = QString::fromLatin1(c.text != nullptr ? c.text : "");
@@ -229,7 +228,6 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
         }
         case CtlKind::GroupBox: {
             auto* g = new GroupBoxWidget(text, parent);
-            groups.push_back(g);
             w = g;
             break;
         }
@@ -330,8 +328,6 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
             m_controls[c.id] = std::move(handle);
         }
     }
-    for (QGroupBox* g : groups)
-        g->lower();
     for (const DlgComboItems& items : tmpl.comboItems)
         if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(items.id)))
             for (const char* item : items.items)

@@ -95,14 +95,19 @@ TEST_F(FrameworkTest, BuildingTheFormRaisesNoNotificationAndFollowsTemplateOrder
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->log.isEmpty()) << form->log.join(u',').toStdString();
 
-    // Children in template order, named by id, tab order = template order.
+    // Children in template order (group boxes too: they draw only lines and their title, so
+    // they need not sit beneath the controls they frame), named by id; tab order follows.
     QWidget* container = form->GetFormWidget();
     QStringList names;
     for (QObject* o : container->children())
         if (auto* w = qobject_cast<QWidget*>(o))
             names << w->objectName();
-    // Group boxes are lowered in stacking but the first named control follows template order.
-    EXPECT_EQ(names.indexOf(QStringLiteral("100")) < names.indexOf(QStringLiteral("102")), true);
+    const QStringList expected = {
+        QStringLiteral("-1"),  QStringLiteral("-1"),  QStringLiteral("100"), QStringLiteral("101"),
+        QStringLiteral("-1"),  QStringLiteral("102"), QStringLiteral("-1"),  QStringLiteral("103"),
+        QStringLiteral("-1"),  QStringLiteral("104"), QStringLiteral("105"), QStringLiteral("106"),
+        QStringLiteral("107"), QStringLiteral("108"), QStringLiteral("109")};
+    EXPECT_EQ(names, expected);
     QWidget* next = ctl<QWidget>(100)->nextInFocusChain();
     while (!(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
