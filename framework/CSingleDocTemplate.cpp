@@ -17,7 +17,7 @@ CSingleDocTemplate::CSingleDocTemplate(int nIDResource, const CRuntimeClass* pDo
 {
 }
 
-CSingleDocTemplate::~CSingleDocTemplate() { CloseAllDocuments(true); }
+CSingleDocTemplate::~CSingleDocTemplate() { CSingleDocTemplate::CloseAllDocuments(true); }
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(const QString* path, bool bMakeVisible)
 {

@@ -18,7 +18,8 @@ public:
 
 COrvandelDoc::COrvandelDoc() : m_header(), m_equippedEffects(m_effectPool) { ResetHeader(); }
 
-COrvandelDoc::~COrvandelDoc() { DeleteContents(); }
+// Qualified: the lists must be empty before the pools they draw on are destroyed.
+COrvandelDoc::~COrvandelDoc() { COrvandelDoc::DeleteContents(); }
 
 void COrvandelDoc::ResetHeader()
 {

@@ -134,7 +134,7 @@ std::int64_t ItemFields::GetInteger(const ItemField& field, const std::uint8_t* 
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < field.size; ++i)
         v |= static_cast<std::uint64_t>(record[field.offset + i]) << (8 * i);
-    if (IsSigned(field.kind) && field.size < 8) {
+    if (IsSigned(field.kind) && field.size > 0 && field.size < 8) {
         const std::uint64_t sign = std::uint64_t{1} << (8 * field.size - 1);
         if (v & sign)
             return static_cast<std::int64_t>(v) - static_cast<std::int64_t>(sign << 1);

@@ -42,6 +42,8 @@ int CTabCtrlView::InsertTab(int nPos, const CString& text, const CRuntimeClass* 
 void CTabCtrlView::OnSelChange(NMHDR*, LRESULT* pResult)
 {
     const int sel = m_tabCtrl.GetCurSel();
+    // The tab's item data is the page's run-time class.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     const auto* pageClass = reinterpret_cast<const CRuntimeClass*>(m_tabCtrl.GetItemData(sel));
     ForgetPageIfGone();
     CCreateContext context;
