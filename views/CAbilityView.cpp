@@ -43,13 +43,6 @@ namespace {
 constexpr int kSpinButtons[] = {1016, 1019, 1023, 1025, 1028, 1031, 1032};
 constexpr int kSpinUpper = 32676;
 
-// The ability bytes "Unknown..." edits, in the order of the dialog's elements.
-constexpr std::size_t kAbilityUnknownOffsets[20] = {
-    0x02, 0x03,                                                             // unknown02
-    0x24, 0x25, 0x26, 0x27, 0x28, 0x29,                                     // unknown24
-    0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, // unknown2C
-};
-
 CString RowText(const char* format, int index)
 {
     CString text;
@@ -393,12 +386,9 @@ void CAbilityView::OnAbilityUnknowns()
     ItemAbility* ability = CurrentAbility();
     if (ability == nullptr)
         return;
-    std::uint8_t* bytes = RecordBytes(*ability);
     CAbilityUnknownsDlg dlg(this);
-    for (std::size_t k = 0; k < std::size(kAbilityUnknownOffsets); ++k)
-        dlg.m_bytes[k] = bytes[kAbilityUnknownOffsets[k]];
+    dlg.CopyFrom(*ability);
     RecordChangeGuard<ItemAbility> guard(GetDocument(), *ability);
     if (dlg.DoModal() == IDOK)
-        for (std::size_t k = 0; k < std::size(kAbilityUnknownOffsets); ++k)
-            bytes[kAbilityUnknownOffsets[k]] = dlg.m_bytes[k];
+        dlg.CopyTo(*ability);
 }

@@ -4,7 +4,6 @@
 #include "item/COrvandelDoc.h"
 #include "views/GeneralTables.h"
 #include "views/PageSupport.h"
-#include "views/RecordChangeGuard.h"
 
 #include <algorithm>
 
@@ -99,12 +98,7 @@ void CGeneralView::StoreStringRef(StringRef ItemHeader::*field, const int& membe
         return;
     // On a failed exchange the member keeps its value, and so does the field.
     UpdateData(true);
-    COrvandelDoc* doc = GetItemDocument();
-    if (doc == nullptr)
-        return;
-    ItemHeader& hdr = doc->GetHeader();
-    RecordChangeGuard guard(doc, hdr);
-    (hdr.*field).set(member);
+    StoreIntoHeader(GetItemDocument(), [&](ItemHeader& hdr) { (hdr.*field).set(member); });
 }
 
 void CGeneralView::OnChangeIdentifiedDescription()
@@ -134,11 +128,10 @@ void CGeneralView::OnClickTypeList(NMHDR*, LRESULT* pResult)
         return;
     // The selection the click left; a click on empty space leaves none and stores nothing.
     const int row = m_listType.GetNextItem(-1, LVNI_SELECTED);
-    if (row >= 0 && row < static_cast<int>(kItemTypeRows.size())) {
-        ItemHeader& hdr = doc->GetHeader();
-        RecordChangeGuard guard(doc, hdr);
-        hdr.itemType = kItemTypeRows[static_cast<std::size_t>(row)].value;
-    }
+    if (row >= 0 && row < static_cast<int>(kItemTypeRows.size()))
+        StoreIntoHeader(doc, [row](ItemHeader& hdr) {
+            hdr.itemType = kItemTypeRows[static_cast<std::size_t>(row)].value;
+        });
     if (pResult != nullptr)
         *pResult = 0;
 }
@@ -160,9 +153,9 @@ void CGeneralView::OnItemChangedAttributeList(NMHDR*, LRESULT* pResult)
     for (int i = 0; i < rows; ++i)
         if (m_listAttributes.GetCheck(i))
             attributes |= kAttributeRows[static_cast<std::size_t>(i)].mask;
-    ItemHeader& hdr = doc->GetHeader();
-    RecordChangeGuard guard(doc, hdr);
-    hdr.attributes = static_cast<std::uint8_t>(attributes);
+    StoreIntoHeader(doc, [attributes](ItemHeader& hdr) {
+        hdr.attributes = static_cast<std::uint8_t>(attributes);
+    });
     if (pResult != nullptr)
         *pResult = 0;
 }

@@ -4,7 +4,6 @@
 #include "item/COrvandelDoc.h"
 #include "views/GraphicsTables.h"
 #include "views/PageSupport.h"
-#include "views/RecordChangeGuard.h"
 
 IMPLEMENT_DYNCREATE(CGraphicsView, CFormView)
 
@@ -71,12 +70,8 @@ void CGraphicsView::StoreIcon(ResourceName ItemHeader::*field, const CString& me
 {
     // On a failed exchange the member keeps its value, and so does the field.
     UpdateData(true);
-    COrvandelDoc* doc = GetItemDocument();
-    if (doc == nullptr)
-        return;
-    ItemHeader& hdr = doc->GetHeader();
-    RecordChangeGuard guard(doc, hdr);
-    (hdr.*field).SetText(member.GetBytes());
+    StoreIntoHeader(GetItemDocument(),
+                    [&](ItemHeader& hdr) { (hdr.*field).SetText(member.GetBytes()); });
 }
 
 void CGraphicsView::OnChangeDescriptionIcon()
@@ -96,13 +91,12 @@ void CGraphicsView::OnClickAnimationList(NMHDR*, LRESULT* pResult)
     // The selection the click left; a click on empty space leaves none and stores nothing.
     const int row = m_listAnimation.GetNextItem(-1, LVNI_SELECTED);
     COrvandelDoc* doc = GetItemDocument();
-    if (row >= 0 && row < static_cast<int>(kAnimationRows.size()) && doc != nullptr) {
-        ItemHeader& hdr = doc->GetHeader();
-        RecordChangeGuard guard(doc, hdr);
-        const char* code = kAnimationRows[static_cast<std::size_t>(row)].code;
-        hdr.animationType[0] = static_cast<std::uint8_t>(code[0]);
-        hdr.animationType[1] = static_cast<std::uint8_t>(code[1]);
-    }
+    if (row >= 0 && row < static_cast<int>(kAnimationRows.size()))
+        StoreIntoHeader(doc, [row](ItemHeader& hdr) {
+            const char* code = kAnimationRows[static_cast<std::size_t>(row)].code;
+            hdr.animationType[0] = static_cast<std::uint8_t>(code[0]);
+            hdr.animationType[1] = static_cast<std::uint8_t>(code[1]);
+        });
     if (pResult != nullptr)
         *pResult = 0;
 }

@@ -3,7 +3,6 @@
 #include "framework/CDataExchange.h"
 #include "item/COrvandelDoc.h"
 #include "views/PageSupport.h"
-#include "views/RecordChangeGuard.h"
 #include "views/RestrictionsTables.h"
 
 #include <algorithm>
@@ -113,12 +112,7 @@ void CRestrictionsView::StoreScore(s16 ItemHeader::*field, const short& member)
         return;
     // On a failed exchange the member keeps its value, and so does the field.
     UpdateData(true);
-    COrvandelDoc* doc = GetItemDocument();
-    if (doc == nullptr)
-        return;
-    ItemHeader& hdr = doc->GetHeader();
-    RecordChangeGuard guard(doc, hdr);
-    (hdr.*field).set(member);
+    StoreIntoHeader(GetItemDocument(), [&](ItemHeader& hdr) { (hdr.*field).set(member); });
 }
 
 void CRestrictionsView::OnChangeMinCharisma()
@@ -178,8 +172,7 @@ void CRestrictionsView::OnItemChangedUsableBy(NMHDR*, LRESULT* pResult)
             if (!l.list.GetCheck(i))
                 unusable |= l.rows[static_cast<std::size_t>(i)].mask;
     }
-    RecordChangeGuard guard(doc, hdr);
-    hdr.unusableBy = unusable;
+    StoreIntoHeader(doc, [unusable](ItemHeader& h) { h.unusableBy = unusable; });
     if (pResult != nullptr)
         *pResult = 0;
 }

@@ -30,10 +30,6 @@ namespace {
 constexpr int kSpinButtons[] = {1009, 1012, 1014, 1016};
 constexpr int kSpinUpper = 32676;
 
-// The header bytes "Unknown..." edits, in the order of the dialog's elements.
-constexpr std::size_t kHeaderUnknownOffsets[9] = {0x19, 0x1A, 0x1B, 0x60, 0x61,
-                                                  0x62, 0x63, 0x6E, 0x6F};
-
 CString EffectRowText(int index)
 {
     CString text;
@@ -97,9 +93,7 @@ void CStatsView::StoreHeaderField(Store store)
     // A failed read-back leaves the members of the invalid control and those after it as they
     // were; the field is stored from its member all the same, as the page always did.
     UpdateData(true);
-    ItemHeader& header = doc->GetHeader();
-    RecordChangeGuard<ItemHeader> guard(doc, header);
-    store(header);
+    StoreIntoHeader(doc, store);
 }
 
 void CStatsView::OnChangeLoreToIdentify()
@@ -186,12 +180,9 @@ void CStatsView::OnHeaderUnknowns()
     if (doc == nullptr)
         return;
     ItemHeader& header = doc->GetHeader();
-    std::uint8_t* bytes = RecordBytes(header);
     CHeaderUnknownsDlg dlg(this);
-    for (std::size_t k = 0; k < std::size(kHeaderUnknownOffsets); ++k)
-        dlg.m_bytes[k] = bytes[kHeaderUnknownOffsets[k]];
+    dlg.CopyFrom(header);
     RecordChangeGuard<ItemHeader> guard(doc, header);
     if (dlg.DoModal() == IDOK)
-        for (std::size_t k = 0; k < std::size(kHeaderUnknownOffsets); ++k)
-            bytes[kHeaderUnknownOffsets[k]] = dlg.m_bytes[k];
+        dlg.CopyTo(header);
 }

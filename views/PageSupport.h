@@ -15,6 +15,19 @@ inline COrvandelDoc* ItemDocumentOf(const CView* view)
     return static_cast<COrvandelDoc*>(doc);
 }
 
+// The last step of every edit handler of the header pages: when the page's document is the
+// item document, the write changes the header in place, and the document is marked modified when
+// the header's bytes changed. The handler has moved its controls into its members before.
+template <typename Write>
+void StoreIntoHeader(COrvandelDoc* doc, Write write)
+{
+    if (doc == nullptr)
+        return;
+    ItemHeader& header = doc->GetHeader();
+    RecordChangeGuard<ItemHeader> guard(doc, header);
+    write(header);
+}
+
 // Runs the effect properties dialog on an effect inside the document. The dialog writes the
 // record itself (its "Unknown..." even when it is then cancelled), so the document is marked
 // modified when the record's bytes differ afterwards.
