@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
 
@@ -67,6 +69,18 @@ struct DlgControl {
     int x, y, cx, cy;
     unsigned style;
 };
+
+// Joins runs of controls into one template-ordered array, so templates that share a frame of
+// controls state it once.
+template <std::size_t... N>
+constexpr std::array<DlgControl, (N + ...)> JoinControls(const std::array<DlgControl, N>&... runs)
+{
+    std::array<DlgControl, (N + ...)> all{};
+    std::size_t at = 0;
+    ((std::copy(runs.begin(), runs.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += N),
+     ...);
+    return all;
+}
 
 // The item list a template gives a combo box.
 struct DlgComboItems {
