@@ -1,10 +1,10 @@
 #include "cli/ItemNames.h"
 
-#include "dialogs/EffectTables.h"
-#include "views/AbilityTables.h"
-#include "views/GeneralTables.h"
-#include "views/GraphicsTables.h"
-#include "views/RestrictionsTables.h"
+#include "names/EffectTables.h"
+#include "names/AbilityTables.h"
+#include "names/GeneralTables.h"
+#include "names/GraphicsTables.h"
+#include "names/RestrictionsTables.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "dialogs/CEffectPropertiesDlg.h"
 
 #include "dialogs/CEffectUnknownsDlg.h"
-#include "dialogs/EffectTables.h"
+#include "names/EffectTables.h"
 #include "framework/CDataExchange.h"
 #include "item/ItemRecords.h"
 

@@ -4,7 +4,7 @@
 #include "dialogs/CEffectPropertiesDlg.h"
 #include "framework/CDataExchange.h"
 #include "item/COrvandelDoc.h"
-#include "views/AbilityTables.h"
+#include "names/AbilityTables.h"
 #include "views/PageSupport.h"
 #include "views/RecordChangeGuard.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/CDataExchange.h"
 #include "item/COrvandelDoc.h"
-#include "views/GeneralTables.h"
+#include "names/GeneralTables.h"
 #include "views/PageSupport.h"
 
 #include <algorithm>

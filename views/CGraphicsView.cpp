@@ -2,7 +2,7 @@
 
 #include "framework/CDataExchange.h"
 #include "item/COrvandelDoc.h"
-#include "views/GraphicsTables.h"
+#include "names/GraphicsTables.h"
 #include "views/PageSupport.h"
 
 IMPLEMENT_DYNCREATE(CGraphicsView, CFormView)

@@ -3,7 +3,7 @@
 #include "framework/CDataExchange.h"
 #include "item/COrvandelDoc.h"
 #include "views/PageSupport.h"
-#include "views/RestrictionsTables.h"
+#include "names/RestrictionsTables.h"
 
 #include <algorithm>
 #include <span>

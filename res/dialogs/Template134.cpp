@@ -1,6 +1,6 @@
 // Template 134: the Abilities page.
 #include "framework/DialogTemplate.h"
-#include "views/AbilityTables.h"
+#include "names/AbilityTables.h"
 
 namespace {
 constexpr unsigned kList = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER |

@@ -1,5 +1,5 @@
 // Template 135: the Effect Properties dialog.
-#include "dialogs/EffectTables.h"
+#include "names/EffectTables.h"
 #include "framework/DialogTemplate.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The names in the text dump: read from the pages' and the dialog's own tables.
 #include "CliTestSupport.h"
 
-#include "dialogs/EffectTables.h"
-#include "views/GeneralTables.h"
+#include "names/EffectTables.h"
+#include "names/GeneralTables.h"
 
 #include <gtest/gtest.h>
 

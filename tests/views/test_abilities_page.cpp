@@ -6,7 +6,7 @@
 #include "tests/support/MainWindowHarness.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/PageHarness.h"
-#include "views/AbilityTables.h"
+#include "names/AbilityTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/PageHarness.h"
-#include "views/GeneralTables.h"
+#include "names/GeneralTables.h"
 
 #include <QPlainTextEdit>
 

@@ -6,7 +6,7 @@
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/PageHarness.h"
-#include "views/GraphicsTables.h"
+#include "names/GraphicsTables.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/PageHarness.h"
-#include "views/RestrictionsTables.h"
+#include "names/RestrictionsTables.h"
 
 #include <gtest/gtest.h>
 
