@@ -82,3 +82,16 @@ long long CDiskFile::Length() const
         return -1;
     return static_cast<long long>(st.st_size);
 }
+
+std::uint64_t CDiskFile::GetLength() const
+{
+    const long long length = Length();
+    return length < 0 ? 0 : static_cast<std::uint64_t>(length);
+}
+
+void CDiskFile::Seek(std::uint64_t position)
+{
+    if (position > static_cast<std::uint64_t>(INT64_MAX) ||
+        ::lseek(m_fd, static_cast<off_t>(position), SEEK_SET) < 0)
+        throw CFileException("seek failed");
+}

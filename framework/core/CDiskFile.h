@@ -20,6 +20,9 @@ public:
     void Attach(int fd) { m_fd = fd; }
     std::size_t Read(void* buffer, std::size_t n) override;
     void Write(const void* buffer, std::size_t n) override;
+    bool CanSeek() const override { return m_fd >= 0; }
+    std::uint64_t GetLength() const override;
+    void Seek(std::uint64_t position) override;
     // Flushes to disk and closes; throws CFileException when that fails.
     void Close();
     // Size of the open file in bytes.
