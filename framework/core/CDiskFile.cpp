@@ -15,7 +15,9 @@ bool CDiskFile::Open(const std::string& path, Mode mode, unsigned permissions)
 {
     // Non-blocking, so that opening a FIFO without a writer does not hang; only regular files
     // (not folders, FIFOs or devices) are item files.
-    int flags = mode == Mode::Read ? (O_RDONLY | O_NONBLOCK) : (O_WRONLY | O_CREAT | O_EXCL);
+    int flags = mode == Mode::Read        ? (O_RDONLY | O_NONBLOCK)
+                : mode == Mode::ReadWrite ? (O_RDWR | O_NONBLOCK)
+                                          : (O_WRONLY | O_CREAT | O_EXCL);
     m_fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(permissions));
     if (m_fd < 0)
         return false;
@@ -25,7 +27,7 @@ bool CDiskFile::Open(const std::string& path, Mode mode, unsigned permissions)
         m_fd = -1;
         return false;
     }
-    if (mode == Mode::Read)
+    if (mode != Mode::CreateExclusive)
         ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     return true;
 }
