@@ -41,6 +41,10 @@ void COrvandelDoc::DeleteContents()
         DeleteAbility(i);
     m_equippedEffects.RemoveAll();
     m_nAbilityEffects = 0;
+    // Give the lists' room back too (without allocating), so that an item that filled the
+    // memory leaves it free for the next one.
+    std::vector<ItemAbility*>().swap(m_abilities);
+    std::vector<EffectList>().swap(m_abilityEffects);
     ResetHeader();
 }
 

@@ -40,4 +40,5 @@ void EffectList::RemoveAll()
         m_effects.pop_back();
         m_pool->Free(effect);
     }
+    std::vector<ItemEffect*>().swap(m_effects);
 }
