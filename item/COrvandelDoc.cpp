@@ -37,44 +37,52 @@ bool COrvandelDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
 void COrvandelDoc::DeleteContents()
 {
-    for (int i = GetAbilityCount() - 1; i >= 0; --i)
-        DeleteAbility(i);
-    m_equippedEffects.RemoveAll();
-    m_nAbilityEffects = 0;
-    // Give the lists' room back too (without allocating), so that an item that filled the
+    // Every record goes, so the pools take them all back at once instead of one by one; the
+    // lists give their room back too (without allocating), so that an item that filled the
     // memory leaves it free for the next one.
+    for (EffectList& list : m_abilityEffects)
+        list.Forget();
+    m_equippedEffects.Forget();
     std::vector<ItemAbility*>().swap(m_abilities);
     std::vector<EffectList>().swap(m_abilityEffects);
+    m_abilityPool.FreeAll();
+    m_effectPool.FreeAll();
+    m_nAbilityEffects = 0;
     ResetHeader();
 }
 
-bool COrvandelDoc::FitsFormat(std::size_t abilityCount, std::size_t equippedEffectCount,
-                              const std::vector<std::size_t>& effectCounts)
+namespace {
+// The rule of FitsFormat over any sequence of effect counts.
+template <typename CountAt>
+bool CountsFit(std::size_t abilityCount, std::size_t equippedEffectCount, CountAt countAt)
 {
     if (abilityCount > kMaxRecords || equippedEffectCount > kMaxRecords)
         return false;
     std::size_t running = equippedEffectCount;
-    for (std::size_t count : effectCounts) {
+    for (std::size_t i = 0; i < abilityCount; ++i) {
+        const std::size_t count = countAt(i);
         if (count > kMaxRecords || running > kMaxRecords)
             return false;
         running += count;
     }
     return true;
 }
+} // namespace
 
-std::vector<std::size_t> COrvandelDoc::EffectCounts() const
+bool COrvandelDoc::FitsFormat(std::size_t abilityCount, std::size_t equippedEffectCount,
+                              const std::vector<std::size_t>& effectCounts)
 {
-    std::vector<std::size_t> counts;
-    counts.reserve(m_abilityEffects.size());
-    for (const auto& list : m_abilityEffects)
-        counts.push_back(static_cast<std::size_t>(list.GetSize()));
-    return counts;
+    return CountsFit(effectCounts.size(), equippedEffectCount,
+                     [&effectCounts](std::size_t i) { return effectCounts[i]; }) &&
+           abilityCount <= kMaxRecords;
 }
 
 bool COrvandelDoc::FitsFormat() const
 {
-    return FitsFormat(m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
-                      EffectCounts());
+    return CountsFit(m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
+                     [this](std::size_t i) {
+                         return static_cast<std::size_t>(m_abilityEffects[i].GetSize());
+                     });
 }
 
 int COrvandelDoc::AddAbility()
@@ -257,26 +265,23 @@ void COrvandelDoc::LoadEffectsInSequence(CArchive& ar)
     // The counts come from the file; one that the format cannot hold must not make us
     // create billions of records.
     const std::size_t abilityCount = m_abilities.size();
-    std::vector<std::size_t> counts;
-    counts.reserve(abilityCount);
-    std::size_t total = m_header.equippedEffectCount;
-    for (const ItemAbility* ability : m_abilities) {
-        counts.push_back(ability->effectCount);
-        total += counts.back();
-    }
-    if (!FitsFormat(abilityCount, m_header.equippedEffectCount, counts))
+    auto countAt = [this](std::size_t i) -> std::size_t { return m_abilities[i]->effectCount; };
+    if (!CountsFit(abilityCount, m_header.equippedEffectCount, countAt))
         throw UnrepresentableItem();
 
     // All effects follow one another in the file: one run of records, one read.
-    m_equippedEffects.Reserve(m_header.equippedEffectCount);
-    for (std::size_t i = 0; i < abilityCount; ++i)
-        m_abilityEffects[i].Reserve(counts[i]);
+    std::size_t total = m_header.equippedEffectCount;
+    m_equippedEffects.Reserve(total);
+    for (std::size_t i = 0; i < abilityCount; ++i) {
+        m_abilityEffects[i].Reserve(countAt(i));
+        total += countAt(i);
+    }
     ItemEffect* run = m_effectPool.AllocateRun(total);
     std::size_t at = m_header.equippedEffectCount;
     m_equippedEffects.AppendRun(run, at);
     for (std::size_t i = 0; i < abilityCount; ++i) {
-        m_abilityEffects[i].AppendRun(run + at, counts[i]);
-        at += counts[i];
+        m_abilityEffects[i].AppendRun(run + at, countAt(i));
+        at += countAt(i);
     }
     m_nAbilityEffects += total - m_header.equippedEffectCount;
     if (total > 0)
@@ -288,11 +293,8 @@ bool COrvandelDoc::LoadEffectsByOffsets(CArchive& ar, std::uint64_t fileSize)
     const ItemLayout layout = ItemLayout::Describe(m_header, m_abilities.data(), fileSize);
     if (layout.kind != ItemLayout::Kind::OtherOrder)
         return false;
-    std::vector<std::size_t> counts;
-    counts.reserve(layout.abilityEffects.size());
-    for (const ItemLayout::Range& r : layout.abilityEffects)
-        counts.push_back(r.count);
-    if (!FitsFormat(m_abilities.size(), layout.equipped.count, counts))
+    if (!CountsFit(m_abilities.size(), layout.equipped.count,
+                   [&layout](std::size_t i) { return layout.abilityEffects[i].count; }))
         throw UnrepresentableItem();
 
     auto readRange = [&](const ItemLayout::Range& range, EffectList& list) {

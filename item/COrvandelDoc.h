@@ -63,7 +63,6 @@ private:
     {
         return i >= 0 && i < GetAbilityCount() && i < static_cast<int>(m_abilityEffects.size());
     }
-    std::vector<std::size_t> EffectCounts() const;
     // The first effect index the writer would give the last ability.
     std::size_t LastFirstEffectIndex(int equippedCount, std::size_t abilityEffects) const;
 

@@ -30,6 +30,8 @@ public:
     void RemoveAt(int j);
     // Releases the records from the last to the first.
     void RemoveAll();
+    // Empties the list without giving its records back, for an owner that frees the whole pool.
+    void Forget() noexcept { std::vector<ItemEffect*>().swap(m_effects); }
 
     // Makes room for n more records, so that AppendRun cannot fail.
     void Reserve(std::size_t n) { m_effects.reserve(m_effects.size() + n); }
