@@ -17,16 +17,31 @@ public:
 };
 } // namespace
 
-COrvandelDoc::COrvandelDoc() : m_header(), m_equippedEffects(m_effectPool) { ResetHeader(); }
+// ResetHeader fills every byte of the header.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+COrvandelDoc::COrvandelDoc() : m_equippedEffects(m_effectPool) { ResetHeader(); }
 
 // Qualified: the lists must be empty before the pools they draw on are destroyed.
 COrvandelDoc::~COrvandelDoc() { COrvandelDoc::DeleteContents(); }
 
+namespace {
+constexpr ItemHeader MakeEmptyHeader()
+{
+    ItemHeader h{};
+    const char* code = "ITM V1  ";
+    for (std::size_t i = 0; i < 4; ++i) {
+        h.signature[i] = static_cast<std::uint8_t>(code[i]);
+        h.version[i] = static_cast<std::uint8_t>(code[4 + i]);
+    }
+    return h;
+}
+// Copied rather than cleared and filled: a block copy of 114 bytes is the cheapest way there.
+constexpr ItemHeader kEmptyHeader = MakeEmptyHeader();
+} // namespace
+
 void COrvandelDoc::ResetHeader()
 {
-    std::memset(RecordBytes(m_header), 0, sizeof m_header);
-    std::memcpy(m_header.signature.bytes, "ITM ", 4);
-    std::memcpy(m_header.version.bytes, "V1  ", 4);
+    std::memcpy(RecordBytes(m_header), RecordBytes(kEmptyHeader), sizeof m_header);
 }
 
 bool COrvandelDoc::IsModified() { return CDocument::IsModified(); }
@@ -45,6 +60,7 @@ void COrvandelDoc::DeleteContents()
     m_equippedEffects.Forget();
     std::vector<ItemAbility*>().swap(m_abilities);
     std::vector<EffectList>().swap(m_abilityEffects);
+    m_loadedTable.reset();
     m_abilityPool.FreeAll();
     m_effectPool.FreeAll();
     m_nAbilityEffects = 0;
@@ -195,12 +211,26 @@ void COrvandelDoc::StoreItem(CArchive& ar)
     ForEachRun(m_abilities.data(), m_abilities.size(), [&ar](ItemAbility* first, std::size_t n) {
         ar.Write(RecordBytes(*first), kAbilitySize * n);
     });
-    auto writeEffects = [&ar](ItemEffect* first, std::size_t n) {
-        ar.Write(RecordBytes(*first), kEffectSize * n);
+    // Effects that lie one after another in memory go out together, across lists too.
+    ItemEffect* pending = nullptr;
+    std::size_t pendingCount = 0;
+    auto add = [&](ItemEffect* effect) {
+        if (pending != nullptr && pending + pendingCount == effect) {
+            ++pendingCount;
+            return;
+        }
+        if (pending != nullptr)
+            ar.Write(RecordBytes(*pending), kEffectSize * pendingCount);
+        pending = effect;
+        pendingCount = 1;
     };
-    m_equippedEffects.ForEachRun(writeEffects);
-    for (const EffectList& list : m_abilityEffects)
-        list.ForEachRun(writeEffects);
+    for (int j = 0; j < m_equippedEffects.GetSize(); ++j)
+        add(&m_equippedEffects.GetAt(j));
+    for (EffectList& list : m_abilityEffects)
+        for (int j = 0; j < list.GetSize(); ++j)
+            add(&list.GetAt(j));
+    if (pending != nullptr)
+        ar.Write(RecordBytes(*pending), kEffectSize * pendingCount);
 }
 
 namespace {
@@ -269,12 +299,19 @@ void COrvandelDoc::LoadEffectsInSequence(CArchive& ar)
     if (!CountsFit(abilityCount, m_header.equippedEffectCount, countAt))
         throw UnrepresentableItem();
 
-    // All effects follow one another in the file: one run of records, one read.
+    // All effects follow one another in the file: one run of records, one read, and one table
+    // of their addresses that the lists share.
     std::size_t total = m_header.equippedEffectCount;
-    m_equippedEffects.Reserve(total);
-    for (std::size_t i = 0; i < abilityCount; ++i) {
-        m_abilityEffects[i].Reserve(countAt(i));
+    for (std::size_t i = 0; i < abilityCount; ++i)
         total += countAt(i);
+    if (total > kInlineTable)
+        m_loadedTable = std::make_unique_for_overwrite<ItemEffect*[]>(total);
+    ItemEffect** table = total > kInlineTable ? m_loadedTable.get() : m_inlineTable;
+    std::size_t slot = m_header.equippedEffectCount;
+    m_equippedEffects.Lend(table, slot);
+    for (std::size_t i = 0; i < abilityCount; ++i) {
+        m_abilityEffects[i].Lend(table + slot, countAt(i));
+        slot += countAt(i);
     }
     ItemEffect* run = m_effectPool.AllocateRun(total);
     std::size_t at = m_header.equippedEffectCount;
@@ -290,6 +327,8 @@ void COrvandelDoc::LoadEffectsInSequence(CArchive& ar)
 
 bool COrvandelDoc::LoadEffectsByOffsets(CArchive& ar, std::uint64_t fileSize)
 {
+    if (ItemLayout::IsSequential(m_header, m_abilities.data()))
+        return false;
     const ItemLayout layout = ItemLayout::Describe(m_header, m_abilities.data(), fileSize);
     if (layout.kind != ItemLayout::Kind::OtherOrder)
         return false;

@@ -6,6 +6,7 @@
 #include "item/RecordPool.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The one item in memory: the header, the equipped effects, the abilities and each ability's
@@ -70,6 +71,12 @@ private:
     // destructor empties every list before the pools go.
     RecordPool<ItemAbility> m_abilityPool;
     RecordPool<ItemEffect> m_effectPool;
+
+    // The table of effect addresses that a load lends to the lists, freed with them; a small
+    // item's fits in the document.
+    static constexpr std::size_t kInlineTable = 64;
+    std::unique_ptr<ItemEffect*[]> m_loadedTable;
+    ItemEffect* m_inlineTable[kInlineTable];
 
     ItemHeader m_header;
     EffectList m_equippedEffects;
