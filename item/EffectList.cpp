@@ -33,7 +33,7 @@ void EffectList::Grow(std::size_t capacity)
         std::memcpy(static_cast<void*>(table), m_data, m_size * sizeof(ItemEffect*));
     DropTable();
     m_data = table;
-    m_capacity = capacity;
+    m_capacity = static_cast<std::uint32_t>(capacity);
     m_ownsTable = true;
 }
 
@@ -56,7 +56,7 @@ void EffectList::Lend(ItemEffect** table, std::size_t n)
 {
     if (m_size == 0 && m_data == nullptr) {
         m_data = table;
-        m_capacity = n;
+        m_capacity = static_cast<std::uint32_t>(n);
         m_ownsTable = false;
     }
 }
@@ -65,7 +65,7 @@ int EffectList::Add()
 {
     // Room first, so that a failed allocation cannot lose a record drawn from the pool.
     if (m_size == m_capacity)
-        Grow(m_capacity * 2 + 8);
+        Grow(std::size_t{m_capacity} * 2 + 8);
     m_data[m_size] = m_pool->Allocate();
     return static_cast<int>(m_size++);
 }

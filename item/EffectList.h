@@ -46,7 +46,9 @@ private:
 
     RecordPool<ItemEffect>* m_pool = nullptr;
     ItemEffect** m_data = nullptr;
-    std::size_t m_size = 0;
-    std::size_t m_capacity = 0;
+    // 32 bits are plenty (a list holds at most 65535 records) and keep the list small, as an
+    // item may have 65535 of them.
+    std::uint32_t m_size = 0;
+    std::uint32_t m_capacity = 0;
     bool m_ownsTable = false;
 };
