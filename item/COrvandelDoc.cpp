@@ -52,6 +52,7 @@ bool COrvandelDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
 void COrvandelDoc::DeleteContents()
 {
+    ForgetRuns();
     // Every record goes, so the pools take them all back at once instead of one by one; the
     // lists give their room back too (without allocating), so that an item that filled the
     // memory leaves it free for the next one.
@@ -103,6 +104,7 @@ bool COrvandelDoc::FitsFormat() const
 
 int COrvandelDoc::AddAbility()
 {
+    ForgetRuns();
     // The new last ability's first effect index follows every effect the item holds.
     if (m_abilities.size() + 1 > kMaxRecords ||
         static_cast<std::size_t>(m_equippedEffects.GetSize()) + m_nAbilityEffects > kMaxRecords)
@@ -119,6 +121,7 @@ int COrvandelDoc::AddAbility()
 
 void COrvandelDoc::DeleteAbility(int i)
 {
+    ForgetRuns();
     if (!IsValidAbility(i))
         return;
     ItemAbility* ability = m_abilities[static_cast<std::size_t>(i)];
@@ -132,6 +135,7 @@ void COrvandelDoc::DeleteAbility(int i)
 
 int COrvandelDoc::AddAbilityEffect(int i)
 {
+    ForgetRuns();
     if (!IsValidAbility(i))
         return -1;
     EffectList& list = m_abilityEffects[static_cast<std::size_t>(i)];
@@ -147,6 +151,7 @@ int COrvandelDoc::AddAbilityEffect(int i)
 
 void COrvandelDoc::DeleteAbilityEffect(int i, int j)
 {
+    ForgetRuns();
     if (!IsValidAbility(i) || !m_abilityEffects[static_cast<std::size_t>(i)].IsValidIndex(j))
         return;
     m_abilityEffects[static_cast<std::size_t>(i)].RemoveAt(j);
@@ -155,6 +160,7 @@ void COrvandelDoc::DeleteAbilityEffect(int i, int j)
 
 int COrvandelDoc::AddEquippedEffect()
 {
+    ForgetRuns();
     const std::size_t equipped = static_cast<std::size_t>(m_equippedEffects.GetSize()) + 1;
     if (equipped > kMaxRecords ||
         (!m_abilities.empty() &&
@@ -172,6 +178,7 @@ std::size_t COrvandelDoc::LastFirstEffectIndex(int equippedCount, std::size_t ab
 
 void COrvandelDoc::DeleteEquippedEffect(int j)
 {
+    ForgetRuns();
     if (!m_equippedEffects.IsValidIndex(j))
         return;
     m_equippedEffects.RemoveAt(j);
@@ -206,8 +213,16 @@ void COrvandelDoc::StoreItem(CArchive& ar)
     }
     ar.WillWrite(kHeaderSize + kAbilitySize * m_abilities.size() + kEffectSize * running);
 
-    // Records that lie one after another in memory, as a load leaves them, go out together.
     ar.Write(RecordBytes(m_header), kHeaderSize);
+    // A loaded item whose lists have not changed goes out as it came in: one block per table.
+    if (m_bInLoadedRuns) {
+        if (!m_abilities.empty())
+            ar.Write(RecordBytes(*m_pLoadedAbilities), kAbilitySize * m_abilities.size());
+        if (running > 0)
+            ar.Write(RecordBytes(*m_pLoadedEffects), kEffectSize * running);
+        return;
+    }
+    // Otherwise records that lie one after another in memory still go out together.
     ForEachRun(m_abilities.data(), m_abilities.size(), [&ar](ItemAbility* first, std::size_t n) {
         ar.Write(RecordBytes(*first), kAbilitySize * n);
     });
@@ -246,6 +261,7 @@ void ReadFilling(CArchive& ar, void* bytes, std::size_t n)
 
 void COrvandelDoc::LoadItem(CArchive& ar)
 {
+    ForgetRuns();
     // A short read leaves the rest of a record as it was: zero, or the emptied header.
     ar.Read(RecordBytes(m_header), kHeaderSize);
     const std::size_t abilityCount = m_header.abilityCount;
@@ -276,9 +292,12 @@ void COrvandelDoc::LoadItem(CArchive& ar)
     LoadEffectsInSequence(ar);
 }
 
+void COrvandelDoc::ForgetRuns() { m_bInLoadedRuns = false; }
+
 void COrvandelDoc::ReadAbilities(CArchive& ar, std::size_t count)
 {
     // The lists hold the records before the read, so that a failing read loses none of them.
+    const bool wasEmpty = m_abilities.empty();
     m_abilities.reserve(count);
     m_abilityEffects.reserve(count);
     ItemAbility* run = m_abilityPool.AllocateRun(count);
@@ -286,6 +305,7 @@ void COrvandelDoc::ReadAbilities(CArchive& ar, std::size_t count)
         m_abilities.push_back(run + i);
         m_abilityEffects.emplace_back(m_effectPool);
     }
+    m_pLoadedAbilities = wasEmpty ? run : nullptr;
     if (count > 0)
         ReadFilling(ar, RecordBytes(*run), kAbilitySize * count);
 }
@@ -323,6 +343,13 @@ void COrvandelDoc::LoadEffectsInSequence(CArchive& ar)
     m_nAbilityEffects += total - m_header.equippedEffectCount;
     if (total > 0)
         ReadFilling(ar, RecordBytes(*run), kEffectSize * total);
+    // Each table now lies in one run, in list order, when the item was empty before.
+    m_pLoadedEffects = run;
+    m_bInLoadedRuns = (m_pLoadedAbilities != nullptr || abilityCount == 0) &&
+                      m_abilities.size() == m_header.abilityCount &&
+                      static_cast<std::size_t>(m_equippedEffects.GetSize()) ==
+                          m_header.equippedEffectCount &&
+                      m_nAbilityEffects == total - m_header.equippedEffectCount;
 }
 
 bool COrvandelDoc::LoadEffectsByOffsets(CArchive& ar, std::uint64_t fileSize)

@@ -59,6 +59,8 @@ private:
     void LoadEffectsInSequence(CArchive& ar);
     bool LoadEffectsByOffsets(CArchive& ar, std::uint64_t fileSize);
     void StoreItem(CArchive& ar);
+    // Called by every change of a list: the loaded runs no longer describe the lists.
+    void ForgetRuns();
     void ResetHeader();
     bool IsValidAbility(int i) const
     {
@@ -84,4 +86,9 @@ private:
     std::vector<EffectList> m_abilityEffects;
     // The sum of the ability effect lists' sizes, so that an add checks the limits at once.
     std::size_t m_nAbilityEffects = 0;
+    // While a loaded item's lists are unchanged, its abilities and its effects (in list order,
+    // the equipped ones first) each lie in one run of records, which the writer sends at once.
+    bool m_bInLoadedRuns = false;
+    ItemAbility* m_pLoadedAbilities = nullptr;
+    ItemEffect* m_pLoadedEffects = nullptr;
 };
