@@ -96,10 +96,9 @@ bool COrvandelDoc::FitsFormat(std::size_t abilityCount, std::size_t equippedEffe
 
 bool COrvandelDoc::FitsFormat() const
 {
-    return CountsFit(m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
-                     [this](std::size_t i) {
-                         return static_cast<std::size_t>(m_abilityEffects[i].GetSize());
-                     });
+    return CountsFit(
+        m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
+        [this](std::size_t i) { return static_cast<std::size_t>(m_abilityEffects[i].GetSize()); });
 }
 
 int COrvandelDoc::AddAbility()
@@ -345,11 +344,11 @@ void COrvandelDoc::LoadEffectsInSequence(CArchive& ar)
         ReadFilling(ar, RecordBytes(*run), kEffectSize * total);
     // Each table now lies in one run, in list order, when the item was empty before.
     m_pLoadedEffects = run;
-    m_bInLoadedRuns = (m_pLoadedAbilities != nullptr || abilityCount == 0) &&
-                      m_abilities.size() == m_header.abilityCount &&
-                      static_cast<std::size_t>(m_equippedEffects.GetSize()) ==
-                          m_header.equippedEffectCount &&
-                      m_nAbilityEffects == total - m_header.equippedEffectCount;
+    m_bInLoadedRuns =
+        (m_pLoadedAbilities != nullptr || abilityCount == 0) &&
+        m_abilities.size() == m_header.abilityCount &&
+        static_cast<std::size_t>(m_equippedEffects.GetSize()) == m_header.equippedEffectCount &&
+        m_nAbilityEffects == total - m_header.equippedEffectCount;
 }
 
 bool COrvandelDoc::LoadEffectsByOffsets(CArchive& ar, std::uint64_t fileSize)
