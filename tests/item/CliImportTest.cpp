@@ -254,8 +254,13 @@ TEST_F(CliImportTest, FileErrorsAndUsage)
         {{"import", json, (dir / "folder").string()},
          3,
          (dir / "folder").string() + ": Failed to save document.\n"},
-        {{"import", json}, 2, "Usage: orvandel-cli"},
-        {{"import", "--json", json, (dir / "a.itm").string()}, 2, "Usage: orvandel-cli"},
+        {{"import", json},
+         2,
+         "orvandel-cli import: missing OUT\nUsage: orvandel-cli import ITEM.json OUT\n"},
+        {{"import", "--json", json, (dir / "a.itm").string()},
+         2,
+         "orvandel-cli import: unknown option '--json'\nUsage: orvandel-cli import ITEM.json "
+         "OUT\n"},
     };
     for (const auto& c : cases) {
         Result r = RunCli(c.args);
