@@ -193,6 +193,10 @@ int CliCommands::Import(const std::string& jsonPath, const std::string& outPath,
     } catch (const ImportError& e) {
         err << jsonPath << ": " << e.what() << '\n';
         return FileError;
+    } catch (const std::exception& e) {
+        // Out of memory, or a check the import lacks: still a refusal, never an abort.
+        err << jsonPath << ": cannot be imported: " << e.what() << '\n';
+        return FileError;
     }
     {
         ScopedErrorReporter reporter(err, &outPath);
@@ -239,7 +243,8 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
     if (json) {
         Json root = Json::object();
         root["files"] = std::move(files);
-        out << root.dump(2, ' ', false) << '\n';
+        // File names are bytes; one that is not UTF-8 is shown with U+FFFD for what is not.
+        out << root.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     }
     return Finish(out, err, code);
 }
