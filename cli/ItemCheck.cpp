@@ -228,6 +228,8 @@ const char* ItemCheck::KindName(CheckFinding::Kind kind)
         return "trailingBytes";
     case Kind::Unrepresentable:
         return "unrepresentable";
+    case Kind::TooLarge:
+        return "tooLarge";
     }
     return "?";
 }
@@ -235,7 +237,8 @@ const char* ItemCheck::KindName(CheckFinding::Kind kind)
 bool ItemCheck::BlocksRewrite(const CheckFinding& finding)
 {
     return finding.kind == CheckFinding::Kind::Truncated ||
-           finding.kind == CheckFinding::Kind::Unrepresentable;
+           finding.kind == CheckFinding::Kind::Unrepresentable ||
+           finding.kind == CheckFinding::Kind::TooLarge;
 }
 
 bool ItemCheck::WriterChanges(const CheckFinding& finding)

@@ -18,6 +18,7 @@ struct CheckFinding {
         Truncated,        // shorter than its counts need
         TrailingBytes,    // bytes after the last record
         Unrepresentable,  // counts an item file cannot index
+        TooLarge,         // longer than any item's counts can reach (found by the file reader)
     };
     Kind kind;
     std::string record;   // "header", "abilities[1]", "abilities[1].effects[0]", ...
