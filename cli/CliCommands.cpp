@@ -180,10 +180,10 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
 
 int CliCommands::RoundTrip(const std::string& in, const std::string& outPath, std::ostream& err)
 {
-    ScopedErrorReporter reporter(err);
     COrvandelDoc doc;
-    if (!doc.OnOpenDocument(in))
+    if (!OpenItem(in, doc, err))
         return FileError;
+    ScopedErrorReporter reporter(err);
     if (!doc.OnSaveDocument(outPath))
         return FileError;
     return Success;
