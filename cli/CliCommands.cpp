@@ -104,9 +104,14 @@ std::optional<OpenedItem> OpenItem(const std::string& path, COrvandelDoc& doc, s
     return item;
 }
 
-// Says on err that what is shown of a truncated file was filled with zeros.
-void WarnIfTruncated(std::ostream& err, const std::string& path, const OpenedItem& item)
+// Says on err that what is shown of a truncated file was filled with zeros, or that only the
+// part of a file that an item can fill was read.
+void WarnIfNotWhole(std::ostream& err, const std::string& path, const OpenedItem& item)
 {
+    if (item.contents.tooLarge)
+        err << "warning: " << path << ": " << TooLargeMessage(item.contents.fileSize)
+            << "; its records are read from the first " << ItemFileReader::kLargestItem
+            << " bytes\n";
     for (const CheckFinding& f : item.findings)
         if (f.kind == CheckFinding::Kind::Truncated)
             err << "warning: " << FindingLine(path, f)
@@ -205,7 +210,7 @@ int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std
     const auto item = OpenItem(path, doc, err);
     if (!item)
         return FileError;
-    WarnIfTruncated(err, path, *item);
+    WarnIfNotWhole(err, path, *item);
     if (json)
         out << ItemDump::ToJson(doc).dump(2, ' ', false) << '\n';
     else
@@ -305,8 +310,8 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
     const auto itemB = OpenItem(b, docB, err);
     if (!itemB)
         return FileError;
-    WarnIfTruncated(err, a, *itemA);
-    WarnIfTruncated(err, b, *itemB);
+    WarnIfNotWhole(err, a, *itemA);
+    WarnIfNotWhole(err, b, *itemB);
 
     // Each difference is written as it is found: two large items can differ in millions of
     // fields, more than their own size many times over.

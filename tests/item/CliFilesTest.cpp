@@ -244,7 +244,17 @@ TEST(CliFiles, DiffSeesBytesAfterTheLastRecord)
         Result r = RunCli({"diff", a, b});
         EXPECT_EQ(r.code, differ ? 1 : 0) << r.out;
         EXPECT_EQ(Lines(r.out).size(), differ ? 1u : 0u) << r.out;
+        const std::string warning = ": is 12000000 bytes, larger than any item can be (at most "
+                                    "9961434); its records are read from the first 9961434 "
+                                    "bytes\n";
+        EXPECT_EQ(r.err, "warning: " + a + warning + "warning: " + b + warning);
     }
+    // dump shows the records all the same.
+    Result dumped = RunCli({"dump", a});
+    EXPECT_EQ(dumped.code, 0);
+    WriteFile(b, base);
+    EXPECT_EQ(dumped.out, RunCli({"dump", b}).out);
+    EXPECT_EQ(dumped.err.rfind("warning: " + a + ": is 12000000 bytes", 0), 0u) << dumped.err;
 }
 
 TEST(CliFiles, DumpAndDiffSayWhenRecordsWereFilledWithZeros)
