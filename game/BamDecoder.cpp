@@ -17,6 +17,7 @@ constexpr std::size_t FrameEntrySize = 12;
 constexpr std::size_t CycleEntrySize = 4;
 constexpr std::size_t PaletteEntries = 256;
 constexpr std::uint64_t MaxInflateRatio = 1032; // what deflate can reach at most
+constexpr std::size_t IconCycle = SIZE_MAX;      // frame 0 of the first cycle that has one
 
 IconImage Damaged(std::string reason)
 {
@@ -63,6 +64,15 @@ IconImage DecodeV1(const std::uint8_t* d, std::size_t size, std::size_t cycle, s
 
     // The cycle entries follow the frame entries.
     const std::uint64_t cyclesOffset = framesOffset + frameCount * FrameEntrySize;
+    if (cycle == IconCycle) {
+        // Some icons leave cycle 0 empty and keep their picture in a later cycle.
+        cycle = 0;
+        while (cycle < cycleCount && Has(size, cyclesOffset + cycle * CycleEntrySize, CycleEntrySize) &&
+               LittleEndian::U16(d + cyclesOffset + cycle * CycleEntrySize) == 0)
+            ++cycle;
+        if (cycle == cycleCount)
+            return Damaged(cycleCount == 0 ? "has no cycles" : "has no frames in any cycle");
+    }
     if (cycle >= cycleCount)
         return Damaged("has no cycle " + std::to_string(cycle));
     if (!Has(size, cyclesOffset + cycle * CycleEntrySize, CycleEntrySize))
@@ -154,7 +164,7 @@ IconImage DecodeV1(const std::uint8_t* d, std::size_t size, std::size_t cycle, s
 
 IconImage BamDecoder::DecodeIcon(const std::uint8_t* data, std::size_t size)
 {
-    return DecodeFrame(data, size, 0, 0);
+    return DecodeFrame(data, size, IconCycle, 0);
 }
 
 IconImage BamDecoder::DecodeFrame(const std::uint8_t* data, std::size_t size, std::size_t cycle,

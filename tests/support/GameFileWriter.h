@@ -93,8 +93,8 @@ public:
     // Each block: inflated size, compressed size, a zlib stream of its own.
     static Bytes Bifc(const Bytes& biff, std::size_t blockSize = 8192)
     {
-        Bytes b;
-        Append(b, "BIFCV1.0");
+        Bytes b(8);
+        std::memcpy(b.data(), "BIFCV1.0", 8);
         AppendU32(b, static_cast<std::uint32_t>(biff.size()));
         for (std::size_t at = 0; at < biff.size(); at += blockSize) {
             const std::size_t n = std::min(blockSize, biff.size() - at);
@@ -224,8 +224,8 @@ public:
 
     static Bytes Bamc(const Bytes& bam)
     {
-        Bytes b;
-        Append(b, "BAMCV1  ");
+        Bytes b(8);
+        std::memcpy(b.data(), "BAMCV1  ", 8);
         AppendU32(b, static_cast<std::uint32_t>(bam.size()));
         Bytes packed = Deflate(bam.data(), bam.size());
         b.insert(b.end(), packed.begin(), packed.end());
