@@ -163,10 +163,12 @@ struct BifArchive::Impl {
     bool ParseTable(std::string& reason)
     {
         std::vector<std::uint8_t> head;
-        if (!Read(0, HeaderSize, head, reason)) {
+        if (size < HeaderSize) {
             reason = "too short for a BIFF header";
             return false;
         }
+        if (!Read(0, HeaderSize, head, reason))
+            return false;
         if (std::memcmp(head.data(), "BIFF", 4) != 0 || std::memcmp(head.data() + 4, "V1  ", 4) != 0) {
             reason = compressed ? "its inflated data is not BIFF V1" : "not a BIFF V1 archive";
             return false;
