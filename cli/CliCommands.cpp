@@ -14,6 +14,7 @@
 #include "item/COrvandelDoc.h"
 
 #include <cstdio>
+#include <new>
 #include <optional>
 
 namespace {
@@ -165,25 +166,34 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
     }
     const std::string& command = call.command;
     const std::vector<std::string>& operands = call.operands;
-    if (command == "roundtrip")
-        return RoundTrip(operands[0], operands[1], err);
-    if (command == "dump")
-        return Dump(operands[0], call.json, out, err);
-    if (command == "import")
-        return Import(operands[0], operands[1], err);
-    if (command == "check")
-        return Check(operands, call.json, out, err);
-    if (command == "diff")
-        return Diff(operands[0], operands[1], call.json, out, err);
-    return Normalize(operands, out, err);
+    // The commands report their own failures; this only keeps anything they miss (memory
+    // running out while output is built, say) from aborting the program.
+    try {
+        if (command == "roundtrip")
+            return RoundTrip(operands[0], operands[1], err);
+        if (command == "dump")
+            return Dump(operands[0], call.json, out, err);
+        if (command == "import")
+            return Import(operands[0], operands[1], err);
+        if (command == "check")
+            return Check(operands, call.json, out, err);
+        if (command == "diff")
+            return Diff(operands[0], operands[1], call.json, out, err);
+        return Normalize(operands, out, err);
+    } catch (const std::bad_alloc&) {
+        err << "orvandel-cli " << command << ": out of memory\n";
+    } catch (const std::exception& e) {
+        err << "orvandel-cli " << command << ": " << e.what() << '\n';
+    }
+    return FileError;
 }
 
 int CliCommands::RoundTrip(const std::string& in, const std::string& outPath, std::ostream& err)
 {
-    ScopedErrorReporter reporter(err);
     COrvandelDoc doc;
-    if (!doc.OnOpenDocument(in))
+    if (!OpenItem(in, doc, err))
         return FileError;
+    ScopedErrorReporter reporter(err);
     if (!doc.OnSaveDocument(outPath))
         return FileError;
     return Success;

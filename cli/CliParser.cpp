@@ -93,6 +93,8 @@ std::string UsageLine(const CommandSpec* spec)
     return std::string("Usage: ") + kProgram + ' ' + (spec ? spec->synopsis : kProgramSynopsis);
 }
 
+std::string Quoted(const std::string& word) { return '\'' + word + '\''; }
+
 CliInvocation UsageError(const CommandSpec* spec, const std::string& what)
 {
     CliInvocation result;
@@ -102,8 +104,6 @@ CliInvocation UsageError(const CommandSpec* spec, const std::string& what)
         who + ": " + what + '\n' + UsageLine(spec) + '\n' + "Run '" + who + " --help' for more.\n";
     return result;
 }
-
-std::string Quoted(const std::string& word) { return '\'' + word + '\''; }
 
 // A word CLI11 could not place: an option nobody declared, or a command nobody knows.
 std::string UnknownWord(const std::string& word, bool asCommand)
@@ -121,7 +121,9 @@ struct CommandSlot {
     std::vector<std::string> operands;
 };
 
-// The options of one command. Options that several commands share are declared here, once.
+// The options of one command. Options that several commands share are declared here, once; one
+// that may also come before the command word is declared on the program in Parse as well, bound
+// to the same field of the invocation.
 void AddCommandOptions(CLI::App& command, const CommandSpec& spec, CliInvocation& result)
 {
     if (spec.takesJson)
@@ -141,7 +143,7 @@ std::optional<CliInvocation> CheckOperands(const CommandSpec& spec,
         return UsageError(&spec, "missing " + name);
     }
     if (!variadic && operands.size() > names.size())
-        return UsageError(&spec, UnknownWord(operands[names.size()], false));
+        return UsageError(&spec, "unexpected argument " + Quoted(operands[names.size()]));
     return std::nullopt;
 }
 

@@ -91,16 +91,26 @@ TEST(CliFiles, OpenFailuresSayWhy)
         std::vector<std::string> commands; // which commands fail to open it
         bool withoutPermission = false;
     } cases[] = {
-        {(dir / "missing.itm").string(), "no such file", {"dump", "check", "diff", "normalize"}},
-        {(dir / "good.itm" / "x.itm").string(), "no such file", {"dump", "check", "diff"}},
-        {(dir / "folder").string(), "is a folder", {"dump", "check", "diff", "normalize"}},
+        {(dir / "missing.itm").string(),
+         "no such file",
+         {"dump", "check", "diff", "normalize", "roundtrip"}},
+        {(dir / "good.itm" / "x.itm").string(),
+         "no such file",
+         {"dump", "check", "diff", "roundtrip"}},
+        {(dir / "folder").string(),
+         "is a folder",
+         {"dump", "check", "diff", "normalize", "roundtrip"}},
         // Refused at once rather than waiting for a writer.
         {(dir / "fifo.itm").string(),
          "is not a regular file",
-         {"dump", "check", "diff", "normalize"}},
-        {"/proc/self/mem", "read error: Input/output error", {"dump", "check", "diff"}},
+         {"dump", "check", "diff", "normalize", "roundtrip"}},
+        {"/proc/self/mem",
+         "read error: Input/output error",
+         {"dump", "check", "diff", "roundtrip"}},
         // check and normalize report this as a finding of the file (CliCheck, CliNormalize).
-        {(dir / "huge.itm").string(), "has counts an item file cannot index", {"dump", "diff"}},
+        {(dir / "huge.itm").string(),
+         "has counts an item file cannot index",
+         {"dump", "diff", "roundtrip"}},
         {(dir / "private.itm").string(),
          "permission denied",
          {"dump", "check", "diff", "normalize"},
@@ -110,6 +120,8 @@ TEST(CliFiles, OpenFailuresSayWhy)
         for (const std::string& command : c.commands) {
             std::vector<std::string> args = {command, c.path};
             // As nobody, no file of the folder opens: the one to report must come first.
+            if (command == "roundtrip")
+                args = {command, c.path, (dir / "out.itm").string()};
             if (command == "diff")
                 args = c.withoutPermission ? std::vector<std::string>{command, c.path, good}
                                            : std::vector<std::string>{command, good, c.path};
@@ -120,6 +132,7 @@ TEST(CliFiles, OpenFailuresSayWhy)
             EXPECT_TRUE(r.out.empty() || command == "check") << command << " " << c.path;
         }
     }
+    EXPECT_FALSE(fs::exists(dir / "out.itm"));
     // The other side of diff fails the same way.
     EXPECT_EQ(RunCli({"diff", (dir / "folder").string(), good}).err,
               (dir / "folder").string() + ": Failed to open document: is a folder\n");
