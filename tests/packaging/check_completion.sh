@@ -36,26 +36,38 @@ expect()
     fi
 }
 
+# The options found in a text, one a line.
+options_in()
+{
+    grep -oE '(^|[][ ,(|=])--?[A-Za-z][A-Za-z0-9-]*' | grep -oE -- '--?[A-Za-z][A-Za-z0-9-]*' |
+        sort -u
+}
+
 help=$("$program" --help)
-commands=$(awk '/^[A-Za-z][A-Za-z ]*:$/ { s = tolower($0) ~ /^(sub)?commands:$/; next }
-                s && /^  [a-z]/ { print $1 }' <<<"$help" | sort)
-options=$(grep -oE '(^|[][ ,(|=])--?[A-Za-z][A-Za-z0-9-]*' <<<"$help" |
-          grep -oE -- '--?[A-Za-z][A-Za-z0-9-]*' | sort -u)
+# The "Commands:" section: a word per command, and the program's own options ("--help").
+section=$(awk '/^[A-Za-z][A-Za-z ]*:$/ { s = tolower($0) ~ /^(sub)?commands:$/; next }
+               s && /^  [a-z-]/ { print $1 }' <<<"$help")
+commands=$(grep -v '^-' <<<"$section" | sort)
+program_options=$(grep '^-' <<<"$section" | sort)
 [ -n "$commands" ] || { echo "no commands found in --help"; exit 1; }
 
 expect "commands for the first word" "$commands" "$(offered '')"
+expect "the program's options" "$program_options" "$(offered -)"
 all=$(offered -)
 for c in $commands; do
+    # A command takes the options of its own usage line, and --help.
+    own=$( ("$program" "$c" --help | head -n 1; echo --help) | options_in)
+    expect "options of $c" "$own" "$(offered "$c" -)"
     all+=$'\n'$(offered "$c" -)
 done
-expect "options of the program and of all commands" "$options" "$(sort -u <<<"$all" | sed '/^$/d')"
+expect "all options together" "$(options_in <<<"$help")" "$(sort -u <<<"$all" | sed '/^$/d')"
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 mkdir sub
-touch a.itm B.ITM c.json d.txt
-items=$(printf '%s\n' B.ITM a.itm sub | sort)
+touch a.itm B.ITM c.json d.txt ./-x.itm
+items=$(printf '%s\n' -x.itm B.ITM a.itm sub | sort)
 json=$(printf '%s\n' c.json sub | sort)
 for c in dump check diff normalize roundtrip; do
     expect "files for $c" "$items" "$(offered "$c" '')"
@@ -64,9 +76,11 @@ expect "files for check --json" "$items" "$(offered check --json '')"
 expect "the document of import" "$json" "$(offered import '')"
 expect "the item import writes" "$items" "$(offered import c.json '')"
 expect "a typed prefix" "a.itm" "$(offered dump a)"
+expect "a file after --" "-x.itm" "$(offered dump -- -)"
+expect "the second operand after --" "$items" "$(offered import -- c.json '')"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures completion checks failed"
     exit 1
 fi
-echo "completion offers the commands ($(echo $commands)) and options ($(echo $options)) of --help"
+echo "completion offers the commands ($(echo $commands)) and options of --help, and the files"
