@@ -38,15 +38,18 @@ constexpr CommandSpec kCommands[] = {
      "file (offsets, first effect indexes, bytes after the\n"
      "last record) and what does not match its counts (a\n"
      "truncated file, counts an item file cannot index, a\n"
-     "signature or version other than \"ITM \" / \"V1  \")"},
+     "file larger than any item can be, a signature or\n"
+     "version other than \"ITM \" / \"V1  \")"},
     {"diff", "diff [--json] A B", "A B", true,
      "list the fields that differ between the items A and\n"
-     "B, and the abilities and effects added or removed"},
+     "B, the abilities and effects added or removed, and\n"
+     "whether the bytes after the last record differ"},
     {"normalize", "normalize FILE...", "FILE...", false,
      "rewrite each file in place in the layout the editor\n"
      "writes, only where that changes it, and print what was\n"
-     "rewritten; truncated files and files the format cannot\n"
-     "hold are reported and left as they are"},
+     "rewritten; truncated files, files the format cannot\n"
+     "hold and files larger than any item are reported and\n"
+     "left as they are"},
     {"roundtrip", "roundtrip IN OUT", "IN OUT", false,
      "open the item file IN and save it as OUT, as Open and\n"
      "Save As in the editor do"},

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, the Debian package and its checks, the same tests
-# under ASan and UBSan (Clang), and a short fuzz run of the item reader.
+# under ASan and UBSan (Clang), and a short fuzz run of the item reader and the game-data readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
