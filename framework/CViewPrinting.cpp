@@ -55,13 +55,24 @@ void CView::PrintPages(QPrinter* printer, CPrintInfo& info)
     CDC dc(&painter, true);
     info.m_pPrinter = printer;
     OnBeginPrinting(&dc, &info);
+    // The pages the user chose in the print dialog; a preview shows them all.
+    const bool range = !info.m_bPreview && printer->printRange() == QPrinter::PageRange &&
+                       printer->fromPage() > 0;
+    const unsigned from = range ? static_cast<unsigned>(printer->fromPage()) : 0;
+    const unsigned to = range ? static_cast<unsigned>(printer->toPage()) : 0;
+    bool printed = false;
     for (info.m_nCurPage = info.GetMinPage(); info.m_nCurPage <= info.GetMaxPage();
          ++info.m_nCurPage) {
+        if (range && info.m_nCurPage < from)
+            continue;
+        if (range && info.m_nCurPage > to)
+            break;
         OnPrepareDC(&dc, &info);
         if (!info.m_bContinuePrinting)
             break;
-        if (info.m_nCurPage > info.GetMinPage())
+        if (printed)
             printer->newPage();
+        printed = true;
         info.m_rectDraw = painter.viewport();
         OnPrint(&dc, &info);
     }

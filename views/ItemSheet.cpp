@@ -118,14 +118,15 @@ void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore)
     const qreal gap = kColumnGapPt * pt;
     const qreal cellWidth = (m_page.width() - (columns - 1) * gap) / columns;
     const qreal lineHeight = QFontMetricsF(m_body, m_pDevice).height();
-    // One column: labels in a column of their own, as wide as the widest (at most 40 %), so
+    // One column: labels in a column of their own, as wide as the widest (at most 45 %), so
     // values line up and a long value wraps under itself.
+    const qreal labelGap = gap / 2;
     qreal labelWidth = 0;
     if (columns == 1) {
         const QFontMetricsF bold(m_bold, m_pDevice);
         for (const SheetField& f : block.fields)
             labelWidth = std::max(labelWidth, bold.horizontalAdvance(f.label));
-        labelWidth = std::min(labelWidth + gap, 0.4 * cellWidth);
+        labelWidth = std::min(labelWidth + labelGap, 0.45 * cellWidth);
     }
     for (std::size_t first = 0; first < block.fields.size(); first += columns) {
         std::vector<std::vector<Piece>> lines;
@@ -135,7 +136,7 @@ void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore)
             std::vector<const QTextLayout*> parts;
             std::vector<qreal> xs;
             if (columns == 1) {
-                parts = {LayOut(f.label, m_bold, labelWidth - gap),
+                parts = {LayOut(f.label, m_bold, labelWidth - labelGap),
                          LayOut(f.value, m_body, cellWidth - labelWidth)};
                 xs = {x, x + labelWidth};
             } else {

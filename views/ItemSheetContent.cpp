@@ -160,10 +160,12 @@ void AddStatistics(std::vector<SheetBlock>& blocks, COrvandelDoc& doc)
                {QStringLiteral("Max. quantity:"), Number(h.maxQuantity)},
                {QStringLiteral("Lore to id:"), Number(h.loreToIdentify)},
                {QStringLiteral("Weight:"), Number(h.weight)},
-               {QStringLiteral("When destroyed display this item:"), Resource(h.replacementItem)},
-               {QStringLiteral("Unknown bytes in Item Header:"),
-                UnknownBytes(RecordKind::Header, RecordBytes(h))}},
+               {QStringLiteral("When destroyed display this item:"), Resource(h.replacementItem)}},
               2);
+    AddFields(blocks,
+              {{QStringLiteral("Unknown bytes in Item Header:"),
+                UnknownBytes(RecordKind::Header, RecordBytes(h))}},
+              1);
     const int count = doc.GetEquippedEffectCount();
     AddGroup(blocks, QStringLiteral("Effects when equipped by character (%1)").arg(count));
     std::vector<SheetField> effects;
@@ -198,9 +200,10 @@ void AddAbility(std::vector<SheetBlock>& blocks, COrvandelDoc& doc, int i)
                 Named(RecordKind::Ability, "projectileAnimation", bytes)},
                {QStringLiteral("Force identification before use:"),
                 a.forceIdentify.get() != 0 ? QStringLiteral("Yes (%1)").arg(a.forceIdentify.get())
-                                           : QStringLiteral("No")},
-               {QStringLiteral("Unknown bytes:"), UnknownBytes(RecordKind::Ability, bytes)}},
-              3);
+                                           : QStringLiteral("No")}},
+              2);
+    AddFields(blocks, {{QStringLiteral("Unknown bytes:"), UnknownBytes(RecordKind::Ability, bytes)}},
+              1);
     const int count = doc.GetAbilityEffectCount(i);
     AddGroup(blocks,
              QStringLiteral("Effects on target when ability above used (%1)").arg(count));
