@@ -58,55 +58,70 @@ ItemSheet::~ItemSheet() = default;
 
 void ItemSheet::Clear()
 {
-    m_layouts.clear();
     m_slices.clear();
     m_icons.clear();
     m_iconsWidth = 0;
     m_nPages = 1;
 }
 
-const QTextLayout* ItemSheet::LayOut(const QString& text, const QFont& font, qreal width,
-                                     const QString& boldPrefix)
+std::vector<ItemSheet::Line> ItemSheet::LayOut(const QString& text, const QFont& font,
+                                               qreal width, const QString& boldPrefix) const
 {
-    const QString all = boldPrefix.isEmpty() ? text : boldPrefix + QLatin1Char(' ') + text;
-    auto layout = std::make_unique<QTextLayout>(WithLineSeparators(all), font, m_pDevice);
+    const QString all =
+        WithLineSeparators(boldPrefix.isEmpty() ? text : boldPrefix + QLatin1Char(' ') + text);
+    const int boldEnd = static_cast<int>(boldPrefix.size());
+    QTextLayout layout(all, font, m_pDevice);
     QTextOption option;
     // A word wider than the line (a long resource name, a run of digits) breaks anywhere.
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    if (!boldPrefix.isEmpty()) {
+    layout.setTextOption(option);
+    if (boldEnd > 0) {
         QTextLayout::FormatRange range;
         range.start = 0;
-        range.length = static_cast<int>(boldPrefix.size());
+        range.length = boldEnd;
         range.format.setFontWeight(QFont::Bold);
-        layout->setFormats({range});
+        layout.setFormats({range});
     }
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    qreal y = 0;
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
         line.setLineWidth(std::max<qreal>(width, 1));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+    layout.endLayout();
+
+    std::vector<Line> lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int start = line.textStart();
+        const int end = start + line.textLength();
+        Line out{{}, line.height()};
+        // The bold part and the plain part of the line, each at the place the layout gave it.
+        const int split = std::clamp(boldEnd, start, end);
+        if (split > start)
+            out.runs.push_back({all.mid(start, split - start), &m_bold, 0, line.ascent()});
+        if (end > split)
+            out.runs.push_back({all.mid(split, end - split), &font,
+                                line.cursorToX(split) - line.x(), line.ascent()});
+        for (Run& run : out.runs)
+            run.text.replace(QChar::LineSeparator, QLatin1Char(' '));
+        lines.push_back(std::move(out));
     }
-    layout->endLayout();
-    m_layouts.push_back(std::move(layout));
-    return m_layouts.back().get();
+    return lines;
 }
 
 void ItemSheet::AddParagraph(const QString& text, const QFont& font, qreal x, qreal width,
                              qreal spaceBefore, bool keepWithNext, bool ruleBelow)
 {
-    const QTextLayout* layout = LayOut(text, font, width);
-    const int lines = layout->lineCount();
-    for (int i = 0; i < lines; ++i) {
+    std::vector<Line> lines = LayOut(text, font, width);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         Slice slice;
-        slice.height = layout->lineAt(i).height();
+        slice.height = lines[i].height;
         slice.spaceBefore = i == 0 ? spaceBefore : 0;
         // A heading's lines stay together and with what follows them.
         slice.keepWithNext = keepWithNext;
-        slice.ruleBelow = ruleBelow && i + 1 == lines;
-        slice.pieces.push_back({layout, i, x});
+        slice.ruleBelow = ruleBelow && i + 1 == lines.size();
+        for (Run& run : lines[i].runs) {
+            run.x += x;
+            slice.runs.push_back(std::move(run));
+        }
         m_slices.push_back(std::move(slice));
     }
 }
@@ -129,34 +144,35 @@ void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore)
         labelWidth = std::min(labelWidth + labelGap, 0.45 * cellWidth);
     }
     for (std::size_t first = 0; first < block.fields.size(); first += columns) {
-        std::vector<std::vector<Piece>> lines;
+        // The row's lines: line i of every cell side by side.
+        std::vector<Line> rows;
         for (int c = 0; c < columns && first + c < block.fields.size(); ++c) {
             const SheetField& f = block.fields[first + c];
-            const qreal x = c * (cellWidth + gap);
-            std::vector<const QTextLayout*> parts;
-            std::vector<qreal> xs;
+            const qreal x = m_page.left() + c * (cellWidth + gap);
+            std::vector<std::pair<std::vector<Line>, qreal>> parts;
             if (columns == 1) {
-                parts = {LayOut(f.label, m_bold, labelWidth - labelGap),
-                         LayOut(f.value, m_body, cellWidth - labelWidth)};
-                xs = {x, x + labelWidth};
+                parts.emplace_back(LayOut(f.label, m_bold, labelWidth - labelGap), x);
+                parts.emplace_back(LayOut(f.value, m_body, cellWidth - labelWidth),
+                                   x + labelWidth);
             } else {
-                parts = {LayOut(f.value, m_body, cellWidth, f.label)};
-                xs = {x};
+                parts.emplace_back(LayOut(f.value, m_body, cellWidth, f.label), x);
             }
-            for (std::size_t p = 0; p < parts.size(); ++p)
-                for (int i = 0; i < parts[p]->lineCount(); ++i) {
-                    if (lines.size() <= static_cast<std::size_t>(i))
-                        lines.resize(static_cast<std::size_t>(i) + 1);
-                    lines[static_cast<std::size_t>(i)].push_back({parts[p], i, xs[p]});
+            for (auto& [lines, left] : parts)
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    if (rows.size() <= i)
+                        rows.resize(i + 1, Line{{}, lineHeight});
+                    rows[i].height = std::max(rows[i].height, lines[i].height);
+                    for (Run& run : lines[i].runs) {
+                        run.x += left;
+                        rows[i].runs.push_back(std::move(run));
+                    }
                 }
         }
-        for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
             Slice slice;
-            slice.height = lineHeight;
-            for (const Piece& piece : lines[i])
-                slice.height = std::max(slice.height, piece.layout->lineAt(piece.line).height());
+            slice.height = rows[i].height;
             slice.spaceBefore = i == 0 ? (first == 0 ? spaceBefore : 2 * pt) : 0;
-            slice.pieces = std::move(lines[i]);
+            slice.runs = std::move(rows[i].runs);
             m_slices.push_back(std::move(slice));
         }
     }
@@ -261,9 +277,9 @@ void ItemSheet::DrawPage(QPainter& painter, int page) const
     const auto first = std::find_if(m_slices.begin(), m_slices.end(),
                                     [page](const Slice& s) { return s.page == page; });
     for (auto it = first; it != m_slices.end() && it->page == page; ++it) {
-        for (const Piece& piece : it->pieces) {
-            const QTextLine line = piece.layout->lineAt(piece.line);
-            line.draw(&painter, QPointF(piece.x, it->y - line.y()));
+        for (const Run& run : it->runs) {
+            painter.setFont(*run.font);
+            painter.drawText(QPointF(run.x, it->y + run.baseline), run.text);
         }
         if (it->ruleBelow) {
             const qreal y = it->y + it->height + pt;

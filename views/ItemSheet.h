@@ -7,14 +7,12 @@
 #include <QRectF>
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 class COrvandelDoc;
 class ItemSheetExtras;
 class QPaintDevice;
 class QPainter;
-class QTextLayout;
 
 // The printed sheet of an item: lays its content out on pages of a printer's page rectangle,
 // line by line so that no line is cut at a page's edge, and draws one page at a time with a
@@ -36,11 +34,18 @@ public:
     void DrawPage(QPainter& painter, int page) const;
 
 private:
-    // One line of text of a laid-out paragraph, placed within its slice.
-    struct Piece {
-        const QTextLayout* layout;
-        int line;
+    // A run of text in one font on one line; x from the page's left, baseline from the top of
+    // its slice. Only the runs are kept, not the layouts that broke the lines.
+    struct Run {
+        QString text;
+        const QFont* font;
         qreal x;
+        qreal baseline;
+    };
+    // One broken line of a paragraph: its runs (x from the paragraph's left) and its height.
+    struct Line {
+        std::vector<Run> runs;
+        qreal height;
     };
     // A horizontal band of the sheet that never splits across pages: one line of a paragraph
     // or one line of every cell of a row of fields.
@@ -49,7 +54,7 @@ private:
         qreal spaceBefore = 0;
         bool keepWithNext = false;
         bool ruleBelow = false;
-        std::vector<Piece> pieces;
+        std::vector<Run> runs;
         int page = 1;
         qreal y = 0;
     };
@@ -59,9 +64,10 @@ private:
     };
 
     void Clear();
-    // Breaks text into lines of width; returns the layout, owned by the sheet.
-    const QTextLayout* LayOut(const QString& text, const QFont& font, qreal width,
-                              const QString& boldPrefix = {});
+    // Breaks text into lines of width; a boldPrefix goes before it in bold. font is one of the
+    // sheet's own fonts: the runs point to it.
+    std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width,
+                             const QString& boldPrefix = {}) const;
     void AddParagraph(const QString& text, const QFont& font, qreal x, qreal width,
                       qreal spaceBefore, bool keepWithNext, bool ruleBelow);
     void AddFields(const SheetBlock& block, qreal spaceBefore);
@@ -74,7 +80,6 @@ private:
     QRectF m_page;
     qreal m_bodyBottom = 0;
     QFont m_title, m_subtitle, m_section, m_group, m_body, m_bold, m_text, m_footer;
-    std::vector<std::unique_ptr<QTextLayout>> m_layouts;
     std::vector<Slice> m_slices;
     std::vector<Icon> m_icons;
     qreal m_iconsWidth = 0;

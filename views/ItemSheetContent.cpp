@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
@@ -41,8 +43,8 @@ QString UnknownBytes(RecordKind kind, const std::uint8_t* record, bool* allZero 
     for (const ItemField& f : ItemNames::Fields(kind)) {
         if (f.kind != FieldKind::Bytes)
             continue;
-        QString run = QStringLiteral("%1h:").arg(f.offset, 2, 16, QLatin1Char('0')).toUpper();
-        run.replace(QLatin1Char('H'), QLatin1Char('h'));
+        QString run = QString::number(f.offset, 16).toUpper().rightJustified(2, QLatin1Char('0')) +
+                      QStringLiteral("h:");
         for (std::size_t i = 0; i < f.size; ++i) {
             run += QLatin1Char(' ') + Number(record[f.offset + i]);
             zero = zero && record[f.offset + i] == 0;
