@@ -56,8 +56,8 @@ void CView::PrintPages(QPrinter* printer, CPrintInfo& info)
     info.m_pPrinter = printer;
     OnBeginPrinting(&dc, &info);
     // The pages the user chose in the print dialog; a preview shows them all.
-    const bool range = !info.m_bPreview && printer->printRange() == QPrinter::PageRange &&
-                       printer->fromPage() > 0;
+    const bool range =
+        !info.m_bPreview && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
     const unsigned from = range ? static_cast<unsigned>(printer->fromPage()) : 0;
     const unsigned to = range ? static_cast<unsigned>(printer->toPage()) : 0;
     bool printed = false;

@@ -55,8 +55,8 @@ void COrvandelView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
         return;
     const QString title = QFile::decodeName(QByteArray::fromStdString(doc->GetTitle()));
     m_pSheet = std::make_unique<ItemSheet>(*doc, title, m_pSheetExtras);
-    pInfo->SetMaxPage(static_cast<unsigned>(m_pSheet->Paginate(painter->device(),
-                                                               painter->viewport())));
+    pInfo->SetMaxPage(
+        static_cast<unsigned>(m_pSheet->Paginate(painter->device(), painter->viewport())));
 }
 
 void COrvandelView::OnPrint(CDC* pDC, CPrintInfo* pInfo)

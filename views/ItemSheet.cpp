@@ -41,11 +41,11 @@ QString WithLineSeparators(QString text)
 } // namespace
 
 ItemSheet::ItemSheet(COrvandelDoc& doc, const QString& title, const ItemSheetExtras* extras)
-    : m_blocks(ItemSheetContent::Build(doc, title, extras)),
-      m_title(SizedFont(kTitlePt, true)), m_subtitle(SizedFont(kSubtitlePt, false)),
-      m_section(SizedFont(kSectionPt, true)), m_group(SizedFont(kGroupPt, true)),
-      m_body(SizedFont(kBodyPt, false)), m_bold(SizedFont(kBodyPt, true)),
-      m_text(SizedFont(kBodyPt, false, true)), m_footer(SizedFont(kFooterPt, false))
+    : m_blocks(ItemSheetContent::Build(doc, title, extras)), m_title(SizedFont(kTitlePt, true)),
+      m_subtitle(SizedFont(kSubtitlePt, false)), m_section(SizedFont(kSectionPt, true)),
+      m_group(SizedFont(kGroupPt, true)), m_body(SizedFont(kBodyPt, false)),
+      m_bold(SizedFont(kBodyPt, true)), m_text(SizedFont(kBodyPt, false, true)),
+      m_footer(SizedFont(kFooterPt, false))
 {
     if (extras == nullptr)
         return;
@@ -64,8 +64,8 @@ void ItemSheet::Clear()
     m_nPages = 1;
 }
 
-std::vector<ItemSheet::Line> ItemSheet::LayOut(const QString& text, const QFont& font,
-                                               qreal width, const QString& boldPrefix) const
+std::vector<ItemSheet::Line> ItemSheet::LayOut(const QString& text, const QFont& font, qreal width,
+                                               const QString& boldPrefix) const
 {
     const QString all =
         WithLineSeparators(boldPrefix.isEmpty() ? text : boldPrefix + QLatin1Char(' ') + text);
@@ -152,8 +152,7 @@ void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore)
             std::vector<std::pair<std::vector<Line>, qreal>> parts;
             if (columns == 1) {
                 parts.emplace_back(LayOut(f.label, m_bold, labelWidth - labelGap), x);
-                parts.emplace_back(LayOut(f.value, m_body, cellWidth - labelWidth),
-                                   x + labelWidth);
+                parts.emplace_back(LayOut(f.value, m_body, cellWidth - labelWidth), x + labelWidth);
             } else {
                 parts.emplace_back(LayOut(f.value, m_body, cellWidth, f.label), x);
             }
@@ -290,7 +289,8 @@ void ItemSheet::DrawPage(QPainter& painter, int page) const
         for (const Icon& icon : m_icons)
             painter.drawImage(icon.rect, icon.image);
     painter.setFont(m_footer);
-    const QRectF footer(m_page.left(), m_bodyBottom, m_page.width(), m_page.bottom() - m_bodyBottom);
+    const QRectF footer(m_page.left(), m_bodyBottom, m_page.width(),
+                        m_page.bottom() - m_bodyBottom);
     painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
                      QStringLiteral("Page %1 of %2").arg(page).arg(m_nPages));
     painter.restore();

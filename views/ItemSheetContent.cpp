@@ -184,31 +184,30 @@ void AddAbility(std::vector<SheetBlock>& blocks, COrvandelDoc& doc, int i)
     const ItemAbility& a = doc.GetAbility(i);
     const std::uint8_t* bytes = RecordBytes(a);
     AddSection(blocks, QStringLiteral("Item Ability %1").arg(i));
+    AddFields(
+        blocks,
+        {{QStringLiteral("Attack type:"), Named(RecordKind::Ability, "attackType", bytes)},
+         {QStringLiteral("Target:"), Named(RecordKind::Ability, "target", bytes)},
+         {QStringLiteral("Range:"), Number(a.range)},
+         {QStringLiteral("Ammo type:"), Named(RecordKind::Ability, "ammoType", bytes)},
+         {QStringLiteral("Speed:"), Number(a.speed)},
+         {QStringLiteral("THAC0 modifier:"), Number(a.thac0Modifier)},
+         {QStringLiteral("Damage:"), QStringLiteral("%1d%2+%3")
+                                         .arg(a.damageDiceCount.get())
+                                         .arg(a.damageDiceSides.get())
+                                         .arg(a.damageBonus.get())},
+         {QStringLiteral("Damage type:"), Number(a.damageType)},
+         {QStringLiteral("Charges:"), Number(a.charges)},
+         {QStringLiteral("Quick icon:"), Resource(a.quickIcon)},
+         {QStringLiteral("Animation:"), Named(RecordKind::Ability, "projectileAnimation", bytes)},
+         {QStringLiteral("Force identification before use:"),
+          a.forceIdentify.get() != 0 ? QStringLiteral("Yes (%1)").arg(a.forceIdentify.get())
+                                     : QStringLiteral("No")}},
+        2);
     AddFields(blocks,
-              {{QStringLiteral("Attack type:"), Named(RecordKind::Ability, "attackType", bytes)},
-               {QStringLiteral("Target:"), Named(RecordKind::Ability, "target", bytes)},
-               {QStringLiteral("Range:"), Number(a.range)},
-               {QStringLiteral("Ammo type:"), Named(RecordKind::Ability, "ammoType", bytes)},
-               {QStringLiteral("Speed:"), Number(a.speed)},
-               {QStringLiteral("THAC0 modifier:"), Number(a.thac0Modifier)},
-               {QStringLiteral("Damage:"), QStringLiteral("%1d%2+%3")
-                                               .arg(a.damageDiceCount.get())
-                                               .arg(a.damageDiceSides.get())
-                                               .arg(a.damageBonus.get())},
-               {QStringLiteral("Damage type:"), Number(a.damageType)},
-               {QStringLiteral("Charges:"), Number(a.charges)},
-               {QStringLiteral("Quick icon:"), Resource(a.quickIcon)},
-               {QStringLiteral("Animation:"),
-                Named(RecordKind::Ability, "projectileAnimation", bytes)},
-               {QStringLiteral("Force identification before use:"),
-                a.forceIdentify.get() != 0 ? QStringLiteral("Yes (%1)").arg(a.forceIdentify.get())
-                                           : QStringLiteral("No")}},
-              2);
-    AddFields(blocks, {{QStringLiteral("Unknown bytes:"), UnknownBytes(RecordKind::Ability, bytes)}},
-              1);
+              {{QStringLiteral("Unknown bytes:"), UnknownBytes(RecordKind::Ability, bytes)}}, 1);
     const int count = doc.GetAbilityEffectCount(i);
-    AddGroup(blocks,
-             QStringLiteral("Effects on target when ability above used (%1)").arg(count));
+    AddGroup(blocks, QStringLiteral("Effects on target when ability above used (%1)").arg(count));
     std::vector<SheetField> effects;
     for (int j = 0; j < count; ++j)
         effects.push_back({QStringLiteral("Target Effect %1").arg(j),
@@ -226,7 +225,8 @@ std::vector<SheetBlock> ItemSheetContent::Build(COrvandelDoc& doc, const QString
     const ItemHeader& h = doc.GetHeader();
     blocks.push_back({SheetBlock::Kind::Title, title, {}, 1});
     if (extras != nullptr)
-        if (std::optional<std::string> name = extras->Text(h.identifiedName); name && !name->empty())
+        if (std::optional<std::string> name = extras->Text(h.identifiedName);
+            name && !name->empty())
             blocks.push_back({SheetBlock::Kind::Subtitle, Utf8(*name), {}, 1});
     AddGeneral(blocks, h, extras);
     AddGraphics(blocks, h);

@@ -139,9 +139,18 @@ const char* const kSmallItemPhrases[] = {
     "Race: Dwarf, Half-Elf, Halfling, Human, Gnome",
     "Also set: bit 29",
     "Minimum ability score requirements",
-    "STR: 12", "STR bonus: 50", "INT: 9", "WIS: 10", "DEX: 11", "CON: 13", "CHA: -14",
+    "STR: 12",
+    "STR bonus: 50",
+    "INT: 9",
+    "WIS: 10",
+    "DEX: 11",
+    "CON: 13",
+    "CHA: -14",
     "Statistics/Effects",
-    "Price: 1234", "Max. quantity: 5", "Lore to id: 25", "Weight: 3",
+    "Price: 1234",
+    "Max. quantity: 5",
+    "Lore to id: 25",
+    "Weight: 3",
     "When destroyed display this item: MISC01",
     "Unknown bytes in Item Header: 19h: 7 0 0, 24h: 0 0, 60h: 0 0 0 0, 6Eh: 0 0",
     "Effects when equipped by character (1)",
@@ -150,9 +159,18 @@ const char* const kSmallItemPhrases[] = {
     "throw: None; Save bonus: 0",
     "Abilities (1)",
     "Item Ability 0",
-    "Attack type: Magic", "Target: Area", "Range: 30", "Ammo type: Melee", "Speed: 2",
-    "THAC0 modifier: 1", "Damage: 2d6+3", "Damage type: 1", "Charges: 4", "Quick icon: SPWI304",
-    "Animation: (previous) Fireball", "Force identification before use: Yes (1)",
+    "Attack type: Magic",
+    "Target: Area",
+    "Range: 30",
+    "Ammo type: Melee",
+    "Speed: 2",
+    "THAC0 modifier: 1",
+    "Damage: 2d6+3",
+    "Damage type: 1",
+    "Charges: 4",
+    "Quick icon: SPWI304",
+    "Animation: (previous) Fireball",
+    "Force identification before use: Yes (1)",
     "Unknown bytes: 02h: 0 0, 24h: 0 0 0 0 0 0, 2Ch: 0 0 0 0 0 0 0 0 0 0 0 0",
     "Effects on target when ability above used (2)",
     "Target Effect 0 12 DAMAGE (Damage); Target: Preset Target; Parameter 1: 7; Parameter 2: 3; "
@@ -276,8 +294,8 @@ TEST_F(PrintedSheetTest, PrintShowsEveryFieldWithThePagesNames)
     EXPECT_EQ(PdfPageCount(pdf), 1);
     const QString text = pdftext::Text(pdf);
     for (const char* phrase : kSmallItemPhrases)
-        EXPECT_TRUE(text.contains(QString::fromUtf8(phrase))) << phrase << "\nin: "
-                                                              << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(phrase)))
+            << phrase << "\nin: " << text.toStdString();
     // The page lists the groups that may use the item; Bard, Elf and Chaotic may not.
     EXPECT_FALSE(text.contains(QStringLiteral("Bard")));
     EXPECT_FALSE(text.contains(QStringLiteral("Race: Elf")));
@@ -288,8 +306,7 @@ TEST_F(PrintedSheetTest, PrintShowsEveryFieldWithThePagesNames)
     const LayoutFaults faults =
         CheckLayout(pdftext::Words(pdf), PaintRectPoints(h.App().GetPrinter().pageLayout()));
     EXPECT_TRUE(faults.offPage.isEmpty()) << faults.offPage.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(faults.overlaps.isEmpty())
-        << faults.overlaps.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults.overlaps.isEmpty()) << faults.overlaps.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(PrintedSheetTest, ThreeHundredAbilitiesRunOntoNumberedPagesInOrder)
@@ -346,8 +363,7 @@ TEST_F(PrintedSheetTest, ThreeHundredAbilitiesRunOntoNumberedPagesInOrder)
     const LayoutFaults faults =
         CheckLayout(pdftext::Words(pdf), PaintRectPoints(h.App().GetPrinter().pageLayout()));
     EXPECT_TRUE(faults.offPage.isEmpty()) << faults.offPage.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(faults.overlaps.isEmpty())
-        << faults.overlaps.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults.overlaps.isEmpty()) << faults.overlaps.join(QLatin1Char('\n')).toStdString();
 
     // Print Preview draws the same pages.
     int previewPages = -1;
@@ -386,8 +402,10 @@ TEST_F(PrintedSheetTest, PictureOfAPrintedPage)
     ASSERT_TRUE(QDir().mkpath(folder));
     QProcess render;
     render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                  QStringLiteral("-singlefile"), pdf, folder + QStringLiteral("/printed-sheet")});
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                  QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                  folder + QStringLiteral("/printed-sheet")});
     ASSERT_TRUE(render.waitForFinished(60000));
     EXPECT_EQ(render.exitCode(), 0);
     EXPECT_FALSE(QImage(folder + QStringLiteral("/printed-sheet.png")).isNull());
@@ -423,7 +441,8 @@ TEST_F(PrintedSheetTest, PagesFollowThePrintersPaperAndMarginsAndLongTextsWrap)
         SCOPED_TRACE(c.what);
         const QString pdf = File("paper.pdf");
         QFile::remove(pdf);
-        const int pages = PrintSheetToPdf(doc, QStringLiteral("scroll.itm"), pdf, c.layout, &extras);
+        const int pages =
+            PrintSheetToPdf(doc, QStringLiteral("scroll.itm"), pdf, c.layout, &extras);
         ASSERT_GT(pages, 1);
         EXPECT_EQ(PdfPageCount(pdf), pages);
         const pdftext::Layout words = pdftext::Words(pdf);
@@ -472,7 +491,8 @@ TEST_F(PrintedSheetTest, GameDataAddsTheNameTextsAndIconsOnlyWhenGiven)
     ASSERT_GE(PrintSheetToPdf(doc, QStringLiteral("scroll.itm"), without, a4), 1);
     const QString withText = pdftext::Text(with);
     EXPECT_TRUE(withText.startsWith(QStringLiteral("scroll.itm Scroll of Fireball General")));
-    EXPECT_TRUE(withText.contains(QStringLiteral("Name: 1001 Scroll of Fireball Description: 1002 ")));
+    EXPECT_TRUE(
+        withText.contains(QStringLiteral("Name: 1001 Scroll of Fireball Description: 1002 ")));
     EXPECT_TRUE(withText.contains(QStringLiteral("Description: 1004 Unread scroll Attributes")));
     const QString withoutText = pdftext::Text(without);
     EXPECT_TRUE(withoutText.startsWith(QStringLiteral("scroll.itm General")));

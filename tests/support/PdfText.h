@@ -26,7 +26,10 @@ struct Layout {
     std::vector<Word> words;
 };
 
-inline bool Available() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+inline bool Available()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
 
 inline QString Run(const QStringList& args)
 {
@@ -86,8 +89,8 @@ inline Layout Words(const QString& pdf)
         }
         const QPointF topLeft(m.captured(3).toDouble(), m.captured(4).toDouble());
         const QPointF bottomRight(m.captured(5).toDouble(), m.captured(6).toDouble());
-        layout.words.push_back({static_cast<int>(layout.pages.size()),
-                                QRectF(topLeft, bottomRight), Unescape(m.captured(7))});
+        layout.words.push_back({static_cast<int>(layout.pages.size()), QRectF(topLeft, bottomRight),
+                                Unescape(m.captured(7))});
     }
     return layout;
 }
