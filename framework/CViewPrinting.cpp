@@ -55,9 +55,9 @@ void CView::PrintPages(QPrinter* printer, CPrintInfo& info)
     CDC dc(&painter, true);
     info.m_pPrinter = printer;
     OnBeginPrinting(&dc, &info);
-    // The pages the user chose in the print dialog; a preview shows them all.
-    const bool range =
-        !info.m_bPreview && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
+    // The pages the user chose in this job's print dialog; a preview shows them all.
+    const bool range = !info.m_bPreview && !info.m_bDirect &&
+                       printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
     const unsigned from = range ? static_cast<unsigned>(printer->fromPage()) : 0;
     const unsigned to = range ? static_cast<unsigned>(printer->toPage()) : 0;
     bool printed = false;
@@ -87,6 +87,9 @@ void CView::PrintJob(bool bDirect)
     if (!OnPreparePrinting(&info) || info.m_pPrinter == nullptr)
         return;
     PrintPages(info.m_pPrinter, info);
+    // A page range belongs to the job it was chosen for; the next dialog starts at all pages.
+    info.m_pPrinter->setPrintRange(QPrinter::AllPages);
+    info.m_pPrinter->setFromTo(0, 0);
 }
 
 void CView::OnFilePrint() { PrintJob(false); }

@@ -547,6 +547,11 @@ TEST_F(PrintedSheetTest, PrintDialogsPageRangeIsPrinted)
     EXPECT_EQ(third.captured(1), QStringLiteral("3"));
     EXPECT_GT(second.captured(2).toInt(), 3);
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Untitled")));
+
+    // The range belonged to that job: direct print prints every page.
+    QFile::remove(pdf);
+    ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
+    EXPECT_EQ(PdfPageCount(pdf), second.captured(2).toInt());
 }
 
 TEST_F(PrintedSheetTest, CommandLinePrintDrawsTheSheetOfTheFile)
