@@ -203,6 +203,7 @@ int ItemSheet::Paginate(QPaintDevice* device, const QRect& pageRect)
     m_bodyBottom = m_page.bottom() - footer;
     AddIcons();
     const qreal headingWidth = m_page.width() - m_iconsWidth;
+    bool firstSection = true;
     for (const SheetBlock& block : m_blocks) {
         const bool first = m_slices.empty();
         switch (block.kind) {
@@ -213,16 +214,17 @@ int ItemSheet::Paginate(QPaintDevice* device, const QRect& pageRect)
             AddParagraph(block.text, m_subtitle, m_page.left(), headingWidth, 2 * pt, true, false);
             break;
         case SheetBlock::Kind::Section: {
+            qreal space = first ? 0 : 12 * pt;
             // The first section starts below the icons beside the heading.
-            qreal space = 12 * pt;
-            if (!m_icons.empty() && !first && m_slices.size() <= 3) {
+            if (firstSection && !m_icons.empty()) {
                 qreal used = 0;
                 for (const Slice& s : m_slices)
                     used += s.spaceBefore + s.height;
-                space = std::max(space, m_icons.front().rect.height() - used + 4 * pt);
+                for (const Icon& icon : m_icons)
+                    space = std::max(space, icon.rect.height() - used + 4 * pt);
             }
-            AddParagraph(block.text, m_section, m_page.left(), m_page.width(), first ? 0 : space,
-                         true, true);
+            firstSection = false;
+            AddParagraph(block.text, m_section, m_page.left(), m_page.width(), space, true, true);
             break;
         }
         case SheetBlock::Kind::Group:
