@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -584,4 +585,69 @@ TEST_F(PrintedSheetTest, CommandLinePrintDrawsTheSheetOfTheFile)
     EXPECT_TRUE(text.contains(QStringLiteral("Type: 0B Scroll")));
     EXPECT_TRUE(text.contains(QStringLiteral("Abilities (2)")));
     EXPECT_TRUE(text.contains(QStringLiteral("Item Ability 1 ")));
+}
+
+TEST_F(PrintedSheetTest, EveryCorpusItemPrintsWholeWithinItsPages)
+{
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path root(ORVANDEL_CORPUS_DIR);
+    std::error_code ec;
+    if (std::filesystem::is_directory(root, ec))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.is_regular_file() && entry.path().extension() == ".itm")
+                files.push_back(entry.path());
+    if (files.empty())
+        GTEST_SKIP() << "no corpus at " << ORVANDEL_CORPUS_DIR;
+    std::sort(files.begin(), files.end());
+
+    // All sheets go into one PDF file, one after the other, as so many print jobs would.
+    const QString pdf = File("corpus.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                      QMarginsF(0.4, 0.4, 0.4, 0.4), QPageLayout::Inch));
+    QPainter painter;
+    ASSERT_TRUE(painter.begin(&printer));
+    int pages = 0;
+    int abilities = 0;
+    int abilityEffects = 0;
+    int equipped = 0;
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.string());
+        COrvandelDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(file.string()));
+        abilities += doc.GetAbilityCount();
+        for (int i = 0; i < doc.GetAbilityCount(); ++i)
+            abilityEffects += doc.GetAbilityEffectCount(i);
+        equipped += doc.GetEquippedEffectCount();
+        ItemSheet sheet(doc, QString::fromStdString(file.filename().string()), nullptr);
+        const int count = sheet.Paginate(painter.device(), painter.viewport());
+        for (int page = 1; page <= count; ++page) {
+            if (pages + page > 1)
+                printer.newPage();
+            sheet.DrawPage(painter, page);
+        }
+        pages += count;
+    }
+    painter.end();
+
+    EXPECT_EQ(PdfPageCount(pdf), pages);
+    const QString text = pdftext::Text(pdf);
+    for (const std::filesystem::path& file : files)
+        EXPECT_TRUE(text.contains(QString::fromStdString(file.filename().string()) +
+                                  QStringLiteral(" General Identified Name: ")))
+            << file;
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("Item Ability \\d+ Attack type: "))),
+              abilities);
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("Target Effect \\d+ \\d+ "))),
+              abilityEffects);
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("(?<!Target) Effect \\d+ \\d+ "))),
+              equipped);
+    const LayoutFaults faults =
+        CheckLayout(pdftext::Words(pdf), PaintRectPoints(printer.pageLayout()));
+    EXPECT_TRUE(faults.offPage.isEmpty())
+        << faults.offPage.mid(0, 10).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults.overlaps.isEmpty())
+        << faults.overlaps.mid(0, 10).join(QLatin1Char('\n')).toStdString();
 }
