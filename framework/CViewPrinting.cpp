@@ -14,6 +14,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include <algorithm>
+
 BOOL CView::OnPreparePrinting(CPrintInfo*) { return TRUE; }
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
@@ -59,7 +61,8 @@ void CView::PrintPages(QPrinter* printer, CPrintInfo& info)
     const bool range = !info.m_bPreview && !info.m_bDirect &&
                        printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
     const unsigned from = range ? static_cast<unsigned>(printer->fromPage()) : 0;
-    const unsigned to = range ? static_cast<unsigned>(printer->toPage()) : 0;
+    const unsigned to =
+        range ? static_cast<unsigned>(std::max(printer->fromPage(), printer->toPage())) : 0;
     bool printed = false;
     for (info.m_nCurPage = info.GetMinPage(); info.m_nCurPage <= info.GetMaxPage();
          ++info.m_nCurPage) {
