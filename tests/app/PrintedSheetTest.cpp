@@ -264,6 +264,33 @@ public:
     QImage icon;
 };
 
+// Answers the print dialogs with handler while it lives.
+class DialogAnswers {
+public:
+    explicit DialogAnswers(PrintDialogHandler handler)
+    {
+        AfxSetPrintDialogHandler(std::move(handler));
+    }
+    ~DialogAnswers() { AfxSetPrintDialogHandler({}); }
+    DialogAnswers(const DialogAnswers&) = delete;
+    DialogAnswers& operator=(const DialogAnswers&) = delete;
+};
+
+// Sends every print job to a PDF file at path while it lives.
+class JobsTo {
+public:
+    explicit JobsTo(const QString& path)
+    {
+        AfxSetPrintJobHandler([path](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+        });
+    }
+    ~JobsTo() { AfxSetPrintJobHandler({}); }
+    JobsTo(const JobsTo&) = delete;
+    JobsTo& operator=(const JobsTo&) = delete;
+};
+
 class PrintedSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -326,10 +353,11 @@ TEST_F(PrintedSheetTest, ThreeHundredAbilitiesRunOntoNumberedPagesInOrder)
     const QString pdf = File("many.pdf");
     h.App().GetPrinter().setOutputFormat(QPrinter::PdfFormat);
     h.App().GetPrinter().setOutputFileName(pdf);
-    AfxSetPrintDialogHandler([](QPrinter&, bool) { return true; });
     MessageBoxRecorder boxes;
-    ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT));
-    AfxSetPrintDialogHandler({});
+    {
+        DialogAnswers accept([](QPrinter&, bool) { return true; });
+        ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT));
+    }
     EXPECT_TRUE(boxes.texts.isEmpty());
 
     const int pages = PdfPageCount(pdf);
@@ -531,13 +559,14 @@ TEST_F(PrintedSheetTest, PrintDialogsPageRangeIsPrinted)
     const QString pdf = File("range.pdf");
     h.App().GetPrinter().setOutputFormat(QPrinter::PdfFormat);
     h.App().GetPrinter().setOutputFileName(pdf);
-    AfxSetPrintDialogHandler([](QPrinter& printer, bool) {
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(2, 3);
-        return true;
-    });
-    ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT));
-    AfxSetPrintDialogHandler({});
+    {
+        DialogAnswers pages([](QPrinter& printer, bool) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(2, 3);
+            return true;
+        });
+        ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT));
+    }
     const QStringList pages = pdftext::PageTexts(pdf);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(PdfPageCount(pdf), 2);
@@ -567,17 +596,13 @@ TEST_F(PrintedSheetTest, CommandLinePrintDrawsTheSheetOfTheFile)
     const QString pdf = File("bow.pdf");
     QTemporaryDir settings;
     AppSettings::UseLocation(settings.path());
-    AfxSetPrintJobHandler([pdf](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-    });
     int rc = -1;
     {
+        JobsTo jobs(pdf);
         COrvandelApp app;
         app.SetCommandLine({QStringLiteral("-p"), item});
         rc = app.Run();
     }
-    AfxSetPrintJobHandler({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(rc, 0);
     const QString text = pdftext::Text(pdf);
