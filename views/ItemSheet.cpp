@@ -21,6 +21,8 @@ constexpr qreal kFooterPt = 8;
 constexpr qreal kColumnGapPt = 12;
 constexpr qreal kTextIndentPt = 18;
 constexpr qreal kIconPt = 48;
+// Rows of fields with at most this many lines never split across pages.
+constexpr std::size_t kRowKeptTogether = 4;
 
 QFont SizedFont(qreal points, bool bold, bool italic = false)
 {
@@ -167,10 +169,14 @@ void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore)
                     }
                 }
         }
+        // A row of a few lines (an effect, a wrapped value) stays on one page; only a long one
+        // continues on the next.
+        const bool together = rows.size() <= kRowKeptTogether;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             Slice slice;
             slice.height = rows[i].height;
             slice.spaceBefore = i == 0 ? (first == 0 ? spaceBefore : 2 * pt) : 0;
+            slice.keepWithNext = together && i + 1 < rows.size();
             slice.runs = std::move(rows[i].runs);
             m_slices.push_back(std::move(slice));
         }

@@ -364,9 +364,14 @@ TEST_F(PrintedSheetTest, ThreeHundredAbilitiesRunOntoNumberedPagesInOrder)
     ASSERT_GT(pages, 10);
     const QStringList pageTexts = pdftext::PageTexts(pdf);
     ASSERT_EQ(pageTexts.size(), pages);
-    for (int p = 0; p < pages; ++p)
+    for (int p = 0; p < pages; ++p) {
         EXPECT_TRUE(pageTexts[p].endsWith(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages)))
             << "page " << p + 1 << ": " << pageTexts[p].right(80).toStdString();
+        // An effect's lines stay on one page: each one that starts on a page ends there.
+        EXPECT_EQ(pageTexts[p].count(QStringLiteral("Target Effect 0 ")),
+                  pageTexts[p].count(QStringLiteral("Save bonus: ")))
+            << "page " << p + 1;
+    }
 
     // Every ability once, with its own range and its one effect, in order through the pages.
     // A footer comes between the last line of a page and the first of the next.
