@@ -63,8 +63,8 @@ std::optional<QString> AfxPromptFileName(const FileDialogRequest& request)
         MatchEveryFileForStarDotStar(dlg);
         // Queued: the dialog applies the chosen filter's own patterns after the signal.
         QObject::connect(
-            &dlg, &QFileDialog::filterSelected, &dlg,
-            [&dlg] { MatchEveryFileForStarDotStar(dlg); }, Qt::QueuedConnection);
+            &dlg, &QFileDialog::filterSelected, &dlg, [&dlg] { MatchEveryFileForStarDotStar(dlg); },
+            Qt::QueuedConnection);
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
             chosen = dlg.selectedFiles().constFirst();
     }

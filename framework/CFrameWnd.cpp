@@ -359,8 +359,7 @@ void CFrameWnd::OnDropFiles(const QStringList& files)
             break;
         // Cancel to "Save changes?" keeps the document, for the rest of the drop too.
         CDocTemplate* tmpl = app->GetFirstDocTemplate();
-        if (app->OpenDocumentFile(f) == nullptr && tmpl != nullptr &&
-            tmpl->SaveModifiedDeclined())
+        if (app->OpenDocumentFile(f) == nullptr && tmpl != nullptr && tmpl->SaveModifiedDeclined())
             break;
     }
 }

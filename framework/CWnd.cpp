@@ -163,9 +163,7 @@ const DlgControl* labelFor(const DialogTemplate& tmpl, const DlgControl& c)
     const DlgControl* best = nullptr;
     int bestDistance = 0;
     const int midY = c.y + std::min(c.cy, 14) / 2;
-    auto onLine = [midY](const DlgControl& l) {
-        return midY >= l.y - 4 && midY <= l.y + l.cy + 4;
-    };
+    auto onLine = [midY](const DlgControl& l) { return midY >= l.y - 4 && midY <= l.y + l.cy + 4; };
     for (const DlgControl& l : tmpl.controls) {
         if (!isNamedLabel(l) || !onLine(l))
             continue;
@@ -217,11 +215,10 @@ std::vector<QString> accessibleNames(const DialogTemplate& tmpl)
     const std::span<const DlgControl> controls = tmpl.controls;
     std::vector<QString> names;
     for (const DlgControl& c : controls) {
-        if (c.kind == CtlKind::Edit || c.kind == CtlKind::ListView ||
-            c.kind == CtlKind::ComboBox) {
+        if (c.kind == CtlKind::Edit || c.kind == CtlKind::ListView || c.kind == CtlKind::ComboBox) {
             // Without a label, in a dialog, the dialog's caption says what the box holds.
             const DlgControl* label = labelFor(tmpl, c);
-            names.push_back(label != nullptr        ? spoken(label->text)
+            names.push_back(label != nullptr          ? spoken(label->text)
                             : tmpl.caption != nullptr ? spoken(tmpl.caption)
                                                       : QString());
         } else if (c.kind != CtlKind::Icon && c.text != nullptr)
@@ -248,8 +245,7 @@ std::vector<QString> accessibleNames(const DialogTemplate& tmpl)
             groups.push_back(g != nullptr && g->text != nullptr ? spoken(g->text) : QString());
         }
         // The group's title tells them apart only where the groups differ.
-        if (std::adjacent_find(groups.begin(), groups.end(), std::not_equal_to<>()) ==
-            groups.end())
+        if (std::adjacent_find(groups.begin(), groups.end(), std::not_equal_to<>()) == groups.end())
             continue;
         for (std::size_t k = 0; k < same.size(); ++k)
             if (!groups[k].isEmpty())

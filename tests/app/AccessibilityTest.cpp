@@ -43,8 +43,8 @@ void ExpectDistinctNames(CWnd& window, const char* what)
         if (w == nullptr || w->focusPolicy() == Qt::NoFocus)
             continue;
         const QString name = AccessibleName(w);
-        SCOPED_TRACE(testing::Message() << what << ", control " << id << " \""
-                                        << name.toStdString() << "\"");
+        SCOPED_TRACE(testing::Message()
+                     << what << ", control " << id << " \"" << name.toStdString() << "\"");
         EXPECT_FALSE(name.trimmed().isEmpty());
         EXPECT_FALSE(name.contains(u'\t'));
         EXPECT_FALSE(name.contains(u'&'));
@@ -78,8 +78,7 @@ TEST(Accessibility, EveryControlOfEveryPageHasANameOfItsOwn)
     h.Doc().AddAbility();
     h.Doc().AddAbilityEffect(0);
     h.Doc().AddEquippedEffect();
-    const char* tabs[] = {"General", "Graphics", "Restrictions", "Statistics/Effects",
-                          "Abilities"};
+    const char* tabs[] = {"General", "Graphics", "Restrictions", "Statistics/Effects", "Abilities"};
     for (int tab = 0; tab < 5; ++tab) {
         h.SelectTab(tab);
         ASSERT_EQ(h.CurrentTab(), tab);
@@ -139,8 +138,8 @@ TEST(Accessibility, ToolBarButtonsAreNamedByTheirTooltips)
     struct Case {
         int id;
         const char* name;
-    } cases[] = {{ID_FILE_NEW, "New"},     {ID_FILE_OPEN, "Open"},   {ID_FILE_SAVE, "Save"},
-                 {ID_EDIT_CUT, "Cut"},     {ID_EDIT_COPY, "Copy"},   {ID_EDIT_PASTE, "Paste"},
+    } cases[] = {{ID_FILE_NEW, "New"},     {ID_FILE_OPEN, "Open"}, {ID_FILE_SAVE, "Save"},
+                 {ID_EDIT_CUT, "Cut"},     {ID_EDIT_COPY, "Copy"}, {ID_EDIT_PASTE, "Paste"},
                  {ID_FILE_PRINT, "Print"}, {ID_APP_ABOUT, "About"}};
     for (const Case& c : cases) {
         QWidget* button = bar->findChild<QWidget*>(QString::number(c.id));
