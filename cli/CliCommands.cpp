@@ -416,10 +416,7 @@ int CliCommands::Normalize(const std::vector<std::string>& paths, std::ostream& 
                 continue;
             if (!what.empty())
                 what += "; ";
-            what += f.kind == CheckFinding::Kind::TrailingBytes
-                        ? std::to_string(*f.found) + " bytes after the last record dropped"
-                        : f.record + '.' + f.field + ' ' + std::to_string(*f.found) + " -> " +
-                              std::to_string(*f.expected);
+            what += ItemCheck::RewriteNote(f);
         }
         out << "rewrote " << path << ": " << what << '\n';
     }

@@ -1,6 +1,6 @@
 #include "cli/ItemDiff.h"
 
-#include "cli/ItemNames.h"
+#include "names/ItemNames.h"
 #include "item/COrvandelDoc.h"
 #include "item/ItemFields.h"
 
