@@ -118,6 +118,21 @@ void WarnIfNotWhole(std::ostream& err, const std::string& path, const OpenedItem
                 << "; the missing bytes are shown as zeros\n";
 }
 
+// The bytes between records of a file whose records lie where its header says, in file order.
+std::vector<std::uint8_t> GapBytes(const OpenedItem& item)
+{
+    std::vector<std::uint8_t> out;
+    const std::vector<std::uint8_t>& bytes = item.contents.bytes;
+    for (const CheckFinding& f : item.findings)
+        if (f.kind == CheckFinding::Kind::Gap && f.found && f.offset <= bytes.size()) {
+            const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(f.offset);
+            const auto size = std::min<std::uint64_t>(static_cast<std::uint64_t>(*f.found),
+                                                      bytes.size() - f.offset);
+            out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(size));
+        }
+    return out;
+}
+
 // Where the bytes after the last record start, for a file read whole or up to the limit.
 std::uint64_t RecordsEnd(const OpenedItem& item)
 {
@@ -348,6 +363,21 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
                          {},
                          sizeA - endA,
                          sizeB - endB};
+        write(d);
+        ++count;
+    }
+    const std::vector<std::uint8_t> gapsA = GapBytes(*itemA);
+    const std::vector<std::uint8_t> gapsB = GapBytes(*itemB);
+    if (gapsA != gapsB) {
+        ItemDifference d{ItemDifference::Change::GapBytes,
+                         "file",
+                         {},
+                         {},
+                         {},
+                         {},
+                         {},
+                         gapsA.size(),
+                         gapsB.size()};
         write(d);
         ++count;
     }

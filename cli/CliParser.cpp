@@ -43,7 +43,7 @@ constexpr CommandSpec kCommands[] = {
     {"diff", "diff [--json] A B", "A B", true,
      "list the fields that differ between the items A and\n"
      "B, the abilities and effects added or removed, and\n"
-     "whether the bytes after the last record differ"},
+     "whether bytes between or after the records differ"},
     {"normalize", "normalize FILE...", "FILE...", false,
      "rewrite each file in place in the layout the editor\n"
      "writes, only where that changes it, and print what was\n"
