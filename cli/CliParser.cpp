@@ -1,15 +1,13 @@
 #include "cli/CliParser.h"
 
+#include "OrvandelVersion.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
 #include <sstream>
-
-#ifndef ORVANDEL_VERSION
-#error "ORVANDEL_VERSION must be defined by the build (the project's version)"
-#endif
 
 namespace {
 
@@ -257,4 +255,4 @@ std::string CliParser::CommandHelp(const std::string& command)
     return out;
 }
 
-std::string CliParser::Version() { return std::string(kProgram) + ' ' + ORVANDEL_VERSION; }
+std::string CliParser::Version() { return std::string(kProgram) + ' ' + OrvandelVersion::kText; }
