@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliParser.h"
+#include "cli/GameNotes.h"
 #include "cli/ItemCheck.h"
 #include "cli/ItemDiff.h"
 #include "cli/ItemDump.h"
@@ -10,6 +11,7 @@
 #include "framework/core/CDiskFile.h"
 #include "framework/core/CDocument.h"
 #include "framework/core/CMemFile.h"
+#include "game/GameFolder.h"
 #include "item/COrvandelDoc.h"
 
 #include <cstdio>
@@ -143,14 +145,26 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
     }
     const std::string& command = call.command;
     const std::vector<std::string>& operands = call.operands;
+    std::optional<GameNotes> game;
+    if (!call.game.empty()) {
+        GameFolder::OpenResult opened = GameFolder::Open(call.game);
+        if (!opened.game) {
+            const bool usage = opened.failure != GameFolder::Failure::Damaged;
+            err << (usage ? CliParser::UsageErrorMessage(command, "--game: " + opened.reason)
+                          : opened.reason + '\n');
+            return usage ? BadUsage : FileError;
+        }
+        game.emplace(std::move(opened.game));
+    }
+    const GameNotes* notes = game ? &*game : nullptr;
     if (command == "roundtrip")
         return RoundTrip(operands[0], operands[1], err);
     if (command == "dump")
-        return Dump(operands[0], call.json, out, err);
+        return Dump(operands[0], call.json, out, err, notes);
     if (command == "import")
         return Import(operands[0], operands[1], err);
     if (command == "check")
-        return Check(operands, call.json, out, err);
+        return Check(operands, call.json, out, err, notes);
     if (command == "diff")
         return Diff(operands[0], operands[1], call.json, out, err);
     return Normalize(operands, out, err);
@@ -167,7 +181,8 @@ int CliCommands::RoundTrip(const std::string& in, const std::string& outPath, st
     return Success;
 }
 
-int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err)
+int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err,
+                      const GameNotes* game)
 {
     ScopedErrorReporter reporter(err);
     COrvandelDoc doc;
@@ -176,7 +191,7 @@ int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std
     if (json)
         out << ItemDump::ToJson(doc).dump(2, ' ', false) << '\n';
     else
-        ItemDump::WriteText(doc, out);
+        ItemDump::WriteText(doc, out, game);
     return Finish(out, err, Success);
 }
 
@@ -211,7 +226,7 @@ int CliCommands::Import(const std::string& jsonPath, const std::string& outPath,
 }
 
 int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::ostream& out,
-                       std::ostream& err)
+                       std::ostream& err, const GameNotes* game)
 {
     int code = Success;
     Json files = Json::array();
@@ -227,7 +242,13 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
             continue;
         }
         const std::vector<CheckFinding> findings = ItemCheck::Inspect(*bytes);
-        if (!findings.empty() && code == Success)
+        // What the item names is judged on the records as the editor loads them; an item that
+        // does not load has its findings above already.
+        std::vector<GameFinding> gameFindings;
+        COrvandelDoc doc;
+        if (game && LoadFromBytes(doc, *bytes))
+            gameFindings = game->Inspect(doc, path);
+        if ((!findings.empty() || !gameFindings.empty()) && code == Success)
             code = Findings;
         entry["size"] = bytes->size();
         Json list = Json::array();
@@ -236,6 +257,13 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
                 list.push_back(FindingToJson(f));
             else
                 out << FindingLine(path, f) << '\n';
+        }
+        for (const GameFinding& f : gameFindings) {
+            if (json)
+                list.push_back(GameNotes::ToJson(f));
+            else
+                out << path << ": " << f.record << '.' << f.field << " at offset " << f.offset
+                    << ": " << f.message << '\n';
         }
         entry["findings"] = std::move(list);
         files.push_back(std::move(entry));
