@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliParser.h"
+#include "cli/GameNotes.h"
 #include "cli/ItemCheck.h"
 #include "cli/ItemDiff.h"
 #include "cli/ItemDump.h"
@@ -11,6 +12,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CDocument.h"
 #include "framework/core/CMemFile.h"
+#include "game/GameFolder.h"
 #include "item/COrvandelDoc.h"
 
 #include <cstdio>
@@ -189,14 +191,26 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
     // The commands report their own failures; this only keeps anything they miss (memory
     // running out while output is built, say) from aborting the program.
     try {
+        std::optional<GameNotes> game;
+        if (!call.game.empty()) {
+            GameFolder::OpenResult opened = GameFolder::Open(call.game);
+            if (!opened.game) {
+                const bool usage = opened.failure != GameFolder::Failure::Damaged;
+                err << (usage ? CliParser::UsageErrorMessage(command, "--game: " + opened.reason)
+                              : opened.reason + '\n');
+                return usage ? BadUsage : FileError;
+            }
+            game.emplace(std::move(opened.game));
+        }
+        const GameNotes* notes = game ? &*game : nullptr;
         if (command == "roundtrip")
             return RoundTrip(operands[0], operands[1], err);
         if (command == "dump")
-            return Dump(operands[0], call.json, out, err);
+            return Dump(operands[0], call.json, out, err, notes);
         if (command == "import")
             return Import(operands[0], operands[1], err);
         if (command == "check")
-            return Check(operands, call.json, out, err);
+            return Check(operands, call.json, out, err, notes);
         if (command == "diff")
             return Diff(operands[0], operands[1], call.json, out, err);
         return Normalize(operands, out, err);
@@ -219,7 +233,8 @@ int CliCommands::RoundTrip(const std::string& in, const std::string& outPath, st
     return Success;
 }
 
-int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err)
+int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err,
+                      const GameNotes* game)
 {
     COrvandelDoc doc;
     const auto item = OpenItem(path, doc, err);
@@ -229,7 +244,7 @@ int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std
     if (json)
         out << ItemDump::ToJson(doc).dump(2, ' ', false) << '\n';
     else
-        ItemDump::WriteText(doc, out);
+        ItemDump::WriteText(doc, out, game);
     return Finish(out, err, Success);
 }
 
@@ -265,7 +280,7 @@ int CliCommands::Import(const std::string& jsonPath, const std::string& outPath,
 }
 
 int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::ostream& out,
-                       std::ostream& err)
+                       std::ostream& err, const GameNotes* game)
 {
     int code = Success;
     Json files = Json::array();
@@ -292,7 +307,13 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
         } else {
             findings = ItemCheck::Inspect(contents.bytes);
         }
-        if (!findings.empty() && code == Success)
+        // What the item names is judged on the records as the editor loads them; an item that
+        // does not load has its findings above already.
+        std::vector<GameFinding> gameFindings;
+        COrvandelDoc doc;
+        if (game && !contents.tooLarge && ItemFileReader::Load(doc, contents.bytes).empty())
+            gameFindings = game->Inspect(doc, path);
+        if ((!findings.empty() || !gameFindings.empty()) && code == Success)
             code = Findings;
         entry["size"] = contents.tooLarge ? contents.fileSize : contents.bytes.size();
         Json list = Json::array();
@@ -301,6 +322,13 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
                 list.push_back(FindingToJson(f));
             else
                 out << FindingLine(path, f) << '\n';
+        }
+        for (const GameFinding& f : gameFindings) {
+            if (json)
+                list.push_back(GameNotes::ToJson(f));
+            else
+                out << path << ": " << f.record << '.' << f.field << " at offset " << f.offset
+                    << ": " << f.message << '\n';
         }
         entry["findings"] = std::move(list);
         files.push_back(std::move(entry));
