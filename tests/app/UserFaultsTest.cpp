@@ -486,7 +486,8 @@ TEST(DialogTitles, AreTheirCaptionsAndOnlyTheMainWindowNamesTheProgram)
         CEffectUnknownsDlg effectUnknowns;
         const std::pair<CDialog*, int> dialogs[] = {
             {&properties, 135}, {&header, 138}, {&ability, 139}, {&effectUnknowns, 140}};
-        for (auto [dlg, id] : dialogs) {
+        for (const auto& [dlg, dialogId] : dialogs) {
+            const int id = dialogId;
             WhenModalOpens([id](QWidget* d) {
                 ExpectTitleIsItsCaption(d, id);
                 static_cast<QDialog*>(d)->reject();
