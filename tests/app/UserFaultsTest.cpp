@@ -486,8 +486,8 @@ TEST(DialogTitles, AreTheirCaptionsAndOnlyTheMainWindowNamesTheProgram)
         CEffectUnknownsDlg effectUnknowns;
         const std::pair<CDialog*, int> dialogs[] = {
             {&properties, 135}, {&header, 138}, {&ability, 139}, {&effectUnknowns, 140}};
-        for (const auto& [dlg, dialogId] : dialogs) {
-            const int id = dialogId;
+        for (const auto& [dlg, templateId] : dialogs) {
+            const int id = templateId; // Clang 14 cannot capture a structured binding
             WhenModalOpens([id](QWidget* d) {
                 ExpectTitleIsItsCaption(d, id);
                 static_cast<QDialog*>(d)->reject();
