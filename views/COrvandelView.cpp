@@ -1,11 +1,16 @@
 #include "views/COrvandelView.h"
 
 #include "framework/AfxRes.h"
+#include "framework/core/CDocument.h"
 #include "views/CAbilityView.h"
 #include "views/CGeneralView.h"
 #include "views/CGraphicsView.h"
 #include "views/CRestrictionsView.h"
 #include "views/CStatsView.h"
+#include "views/game/GameSession.h"
+#include "views/game/PageExtras.h"
+
+#include <QFile>
 
 IMPLEMENT_DYNCREATE(COrvandelView, CTabCtrlView)
 
@@ -23,6 +28,11 @@ BOOL COrvandelView::PreCreateWindow(CREATESTRUCT& cs) { return CTabCtrlView::Pre
 
 void COrvandelView::OnInitialUpdate()
 {
+    // New and Open end here, before the page on screen refreshes: the item's folder is where
+    // its icons are looked for first.
+    if (CDocument* doc = GetDocument())
+        GameSession::Instance().SetItemFile(
+            QFile::decodeName(QByteArray::fromStdString(doc->GetPathName())));
     CTabCtrlView::OnInitialUpdate();
     if (GetTabCount() != 0)
         return;
@@ -34,6 +44,8 @@ void COrvandelView::OnInitialUpdate()
 }
 
 void COrvandelView::OnUpdate(CView*, LPARAM, CObject*) {}
+
+void COrvandelView::OnPageCreated(CView* pPage) { PageExtras::AttachTo(pPage); }
 
 BOOL COrvandelView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
 

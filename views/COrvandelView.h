@@ -18,5 +18,8 @@ public:
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
 protected:
+    // Where the game's texts and pictures join the pages.
+    void OnPageCreated(CView* pPage) override;
+
     DECLARE_MESSAGE_MAP()
 };
