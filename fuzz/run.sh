@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# Runs the item reader fuzzer for a fixed time: fuzz/run.sh BUILD_DIR SECONDS
-# Seeds are a few generated items plus the real corpus when present, all in a temporary folder;
-# a crash, leak, timeout or memory excess makes the script fail and leaves the input in
-# BUILD_DIR/fuzz-artifacts.
+# Runs the item reader fuzzer, then each game-data fuzzer, for a fixed time:
+#   fuzz/run.sh BUILD_DIR SECONDS [GAME_SECONDS]
+# GAME_SECONDS (20 unless given) is each game-data fuzzer's time. Seeds are a few generated files
+# plus the real corpus when present, all in a temporary folder; a crash, leak, timeout or memory
+# excess makes the script fail and leaves the input in BUILD_DIR/fuzz-artifacts.
 set -euo pipefail
-if [ $# -ne 2 ]; then
-    echo "usage: $0 BUILD_DIR SECONDS" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+    echo "usage: $0 BUILD_DIR SECONDS [GAME_SECONDS]" >&2
     exit 2
 fi
 build=$(cd "$1" && pwd)
 seconds=$2
+game_seconds=${3:-20}
 fuzzer="$build/fuzz/item_reader_fuzzer"
 seeder="$build/fuzz/item_fuzz_seeds"
-corpus_src="$(cd "$(dirname "$0")/.." && pwd)/../shared/corpus/real"
-for exe in "$fuzzer" "$seeder"; do
+game_seeder="$build/fuzz/game_fuzz_seeds"
+shared="$(cd "$(dirname "$0")/.." && pwd)/../shared/corpus"
+corpus_src="$shared/real"
+game_fuzzers=(key_index bif_archive string_table bam_decoder)
+for exe in "$fuzzer" "$seeder" "$game_seeder"; do
     [ -x "$exe" ] || { echo "missing $exe (build with -DORVANDEL_FUZZ=ON)" >&2; exit 2; }
+done
+for name in "${game_fuzzers[@]}"; do
+    [ -x "$build/fuzz/${name}_fuzzer" ] || { echo "missing ${name}_fuzzer (build with -DORVANDEL_FUZZ=ON)" >&2; exit 2; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvandel-fuzz.XXXXXX")
@@ -32,3 +40,16 @@ export ASAN_OPTIONS="quarantine_size_mb=64:malloc_context_size=10${ASAN_OPTIONS:
 "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=512 -timeout=10 -max_len=8192 \
     -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/" \
     "$work/corpus" "$work/seeds"
+
+# The game-data readers, each from its own seeds; the real icons seed the icon decoder.
+"$game_seeder" "$work/game-seeds"
+if [ -d "$shared/bam" ]; then
+    find "$shared/bam" -iname '*.bam' -type f -exec cp -t "$work/game-seeds/bam" {} +
+fi
+declare -A seed_folder=([key_index]=key [bif_archive]=bif [string_table]=tlk [bam_decoder]=bam)
+for name in "${game_fuzzers[@]}"; do
+    mkdir -p "$work/corpus-$name"
+    "$build/fuzz/${name}_fuzzer" -max_total_time="$game_seconds" -rss_limit_mb=512 -timeout=10 \
+        -max_len=32768 -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$name-" \
+        "$work/corpus-$name" "$work/game-seeds/${seed_folder[$name]}"
+done

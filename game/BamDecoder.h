@@ -14,7 +14,8 @@ public:
     // A frame larger than this many pixels is damage, whatever its data claims.
     static constexpr std::size_t MaxFramePixels = std::size_t{4096} * 4096;
 
-    // Frame 0 of cycle 0: Shown with the image, NotShown for BAM V2, Damaged with a reason.
+    // Frame 0 of cycle 0 (of the first cycle that has frames, when cycle 0 is empty): Shown with
+    // the image, NotShown for BAM V2, Damaged with a reason.
     static IconImage DecodeIcon(const std::uint8_t* data, std::size_t size);
     // The frame at this position of this cycle, the same way.
     static IconImage DecodeFrame(const std::uint8_t* data, std::size_t size, std::size_t cycle,

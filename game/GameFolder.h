@@ -61,11 +61,19 @@ public:
     ResourceLookup Find(std::string_view name, std::uint16_t type) const;
     ResourceLookup FindInOverride(std::string_view name, std::uint16_t type) const;
     ResourceLookup FindInArchives(std::string_view name, std::uint16_t type) const;
+    // Whether the Find above would find it, without reading its data.
+    bool ExistsInOverride(std::string_view name, std::uint16_t type) const;
+    bool ExistsInArchives(std::string_view name, std::uint16_t type) const;
+
+    // A loose resource file is read whole when it is at most this large.
+    static constexpr std::uint64_t MaxLooseFileSize = std::uint64_t{256} << 20;
+    static ResourceLookup ReadLooseFile(const std::filesystem::path& file);
 
     struct State;
 
 private:
     GameFolder();
+    std::filesystem::path OverrideFile(std::string_view name, std::uint16_t type) const;
     std::filesystem::path m_folder;
     std::filesystem::path m_stringTableFile;
     std::unique_ptr<State> m_state;

@@ -44,6 +44,8 @@ public:
     struct Listings;
 
 private:
+    std::filesystem::path ModFile(std::string_view name, std::uint16_t type) const;
+
     std::shared_ptr<const GameFolder> m_game;
     std::vector<std::filesystem::path> m_modFolders;
     std::unique_ptr<Listings> m_listings;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, the same tests under ASan and UBSan (Clang),
-# and a short fuzz run of the item reader.
+# and a short fuzz run of the item reader and the game-data readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
