@@ -1,19 +1,36 @@
 // What a game and a mod's own folders add to the pages of the real main window: the texts of the
 // string references on General, the icons on Graphics and Abilities; and without either, pages
 // exactly as they were.
+#include "support/GameFileWriter.h"
 #include "support/MainWindowHarness.h"
+#include "support/MessageBoxRecorder.h"
 
+#include "framework/CFrameWnd.h"
+#include "game/BamDecoder.h"
+#include "game/ResourceFinder.h"
+#include "game/ResourceType.h"
+#include "res/CommandIds.h"
 #include "views/game/GameSession.h"
 #include "views/game/IconPicture.h"
 
+#include <QDirIterator>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+// Readable texts in the failure messages.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
+namespace fs = std::filesystem;
+using GW = GameFileWriter;
 constexpr int kGeneralTab = 0, kGraphicsTab = 1, kAbilitiesTab = 4;
 
 // The text of a read-only box of the General page, single- or multi-line.
@@ -44,14 +61,127 @@ qsizetype additionsOn(CFormView* page)
 }
 
 // An item saved at path with the given names and string references.
-void writeItem(const QString& path, const char* inventory = "", int identifiedName = 0)
+void writeItem(const QString& path, const char* inventory = "", int identifiedName = 0,
+               const char* ground = "", const char* description = "", const char* quick = nullptr)
 {
     COrvandelDoc doc;
     ItemHeader& hdr = doc.GetHeader();
     hdr.inventoryIcon.SetText(inventory);
+    hdr.groundIcon.SetText(ground);
+    hdr.descriptionIcon.SetText(description);
     hdr.identifiedName.set(identifiedName);
+    if (quick != nullptr)
+        doc.GetAbility(doc.AddAbility()).quickIcon.SetText(quick);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
     ASSERT_TRUE(doc.OnSaveDocument(QFile::encodeName(path).toStdString()));
+}
+
+fs::path toPath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
+
+// A BAM of one frame: w x h, index 0 (green, transparent) on the border, colour inside.
+GW::Bytes framedBam(int w, int h, std::uint32_t colour, bool rle = false)
+{
+    GW::Bam bam;
+    bam.palette = {0xFF00FF00, colour};
+    GW::Frame f;
+    f.width = w;
+    f.height = h;
+    f.rle = rle;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            f.indexes.push_back(x == 0 || y == 0 || x == w - 1 || y == h - 1 ? 0 : 1);
+    bam.frames.push_back(f);
+    bam.cycles = {{0}};
+    return GW::BamV1(bam);
+}
+
+// The frame the library decodes from a BAM file's bytes, as a picture.
+QImage decoded(const GW::Bytes& bytes)
+{
+    const IconImage icon = BamDecoder::DecodeIcon(bytes.data(), bytes.size());
+    if (!icon.IsShown())
+        return {};
+    return QImage(icon.image.pixels.data(), icon.image.width, icon.image.height,
+                  icon.image.width * 4, QImage::Format_RGBA8888)
+        .copy();
+}
+
+// A small game: texts in UTF-8 and in Windows-1252, icons in an archive, one of them replaced
+// by a file in override/.
+struct SmallGame {
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("game"));
+    GW::Bytes inventory = framedBam(10, 6, 0xFFC00000);
+    GW::Bytes ground = framedBam(40, 20, 0xFF0000C0, true);
+    GW::Bytes archivedDescription = framedBam(8, 8, 0xFF808080);
+    GW::Bytes description = GW::Bamc(framedBam(600, 150, 0xFF00A0A0));
+    GW::Bytes quick = framedBam(32, 32, 0xFFE0E000);
+
+    SmallGame()
+    {
+        std::vector<GW::TlkString> strings = {
+            {"No text"},
+            {"\xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re"}, // UTF-8
+            {"Caf\xE9 cr\xE8me \x80"},                   // Windows-1252
+            {"", 0},                                       // unused entry
+            {"First line\nSecond line"},
+            {"\x93Quoted\x94"},
+        };
+        GW::WriteFile(toPath(folder) / "dialog.tlk", GW::Tlk(strings));
+        GW::WriteGame(toPath(folder),
+                      {{"data\\Icons.bif",
+                        {{"GINV", ResourceType::Bam, inventory},
+                         {"GGRND", ResourceType::Bam, ground},
+                         {"GDESC", ResourceType::Bam, archivedDescription},
+                         {"GQUICK", ResourceType::Bam, quick},
+                         {"GV2", ResourceType::Bam, GW::Bytes{'B', 'A', 'M', ' ', 'V', '2', ' ', ' ',
+                                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}}});
+        GW::WriteFile(toPath(folder) / "override" / "gdesc.bam", description);
+    }
+    QString Item(const QString& name) const { return dir.filePath(QStringLiteral("items/") + name); }
+};
+
+// The picture of accessible name name on the page shown, or nullptr.
+IconPicture* picture(MainWindowHarness& h, const char* name)
+{
+    for (IconPicture* p : h.CurrentPage()->GetFormWidget()->findChildren<IconPicture*>())
+        if (p->accessibleName() == QString::fromLatin1(name))
+            return p;
+    return nullptr;
+}
+
+// Checks the picture on screen: its own size when it fits, every opaque pixel as decoded and
+// every transparent one showing the page's background.
+void expectDrawn(IconPicture* shown, const QImage& frame)
+{
+    ASSERT_NE(shown, nullptr);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(shown->Image(), frame);
+    const QRect r = shown->PictureRect();
+    ASSERT_LE(frame.width(), shown->width());
+    ASSERT_LE(frame.height(), shown->height());
+    EXPECT_EQ(r.size(), frame.size());
+    QWidget* form = shown->parentWidget();
+    const QImage screen =
+        form->grab(shown->geometry()).toImage().convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(screen.size(), shown->size()); // the tests' screens have no scaling
+    const QColor background = form->palette().color(QPalette::Window);
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QColor want = frame.pixelColor(x, y);
+            const QColor got = screen.pixelColor(r.x() + x, r.y() + y);
+            if (want.alpha() == 255) {
+                ASSERT_EQ(got.rgb(), want.rgb()) << x << "," << y;
+            } else if (want.alpha() == 0) {
+                ASSERT_EQ(got.rgb(), background.rgb()) << x << "," << y;
+            }
+        }
+}
+
+QLabel* messagePane(MainWindowHarness& h)
+{
+    return h.Window()->statusBar()->findChild<QLabel*>(QStringLiteral("message"));
 }
 } // namespace
 
@@ -86,4 +216,208 @@ TEST(GamePages, WithoutGameOrIconsThePagesAreAsBefore)
         typeInto(h.Control<QLineEdit>(1027), QStringLiteral("SW1H01"));
         EXPECT_EQ(additionsOn(h.CurrentPage()), 0);
     }
+}
+
+// The read-only boxes show the texts of the numbers beside them, in UTF-8 and Windows-1252, and
+// follow the numbers as they are typed or stepped; -1, an unused entry and a number past the
+// table show nothing. The stored bytes are the page's alone.
+TEST(GamePages, GeneralShowsTheTextsOfTheStringReferences)
+{
+    SmallGame game;
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "", 1);
+    {
+        COrvandelDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(toPath(item).string()));
+        doc.GetHeader().identifiedDescription.set(4);
+        doc.GetHeader().unidentifiedName.set(-1);
+        doc.GetHeader().unidentifiedDescription.set(2);
+        ASSERT_TRUE(doc.OnSaveDocument(toPath(item).string()));
+    }
+    MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
+    ASSERT_TRUE(h.Started());
+    ASSERT_EQ(h.CurrentTab(), kGeneralTab);
+    const QString epee = QString::fromUtf8("\xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re");
+    const QString cafe = QString::fromUtf8("Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC");
+    EXPECT_EQ(boxText(h.Control(1007)), epee);
+    EXPECT_EQ(boxText(h.Control(1008)), QStringLiteral("First line\nSecond line"));
+    EXPECT_EQ(h.Control<QLineEdit>(1024)->text(), QStringLiteral("-1"));
+    EXPECT_EQ(boxText(h.Control(1025)), QString());
+    EXPECT_EQ(boxText(h.Control(1019)), cafe);
+
+    // Typed numbers, one keystroke at a time.
+    auto* number = h.Control<QLineEdit>(1010);
+    struct Case {
+        const char* typed;
+        QString shown;
+    } cases[] = {
+        {"2", cafe},
+        {"5", QString::fromUtf8("\xE2\x80\x9CQuoted\xE2\x80\x9D")},
+        {"3", QString()},  // unused entry
+        {"6", QString()},  // past the table
+        {"0", QStringLiteral("No text")},
+        {"99999", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeInto(number, QString::fromLatin1(c.typed));
+        EXPECT_EQ(h.Doc().GetHeader().identifiedName.get(), QByteArray(c.typed).toInt());
+        EXPECT_EQ(boxText(h.Control(1007)), c.shown);
+    }
+    // Stepped with the arrow keys of the number box's up-down.
+    typeInto(number, QStringLiteral("0"));
+    QTest::keyClick(number, Qt::Key_Up);
+    EXPECT_EQ(number->text(), QStringLiteral("1"));
+    EXPECT_EQ(boxText(h.Control(1007)), epee);
+    typeInto(h.Control<QLineEdit>(1024), QStringLiteral("4"));
+    EXPECT_EQ(boxText(h.Control(1025)), QStringLiteral("First line\nSecond line"));
+    EXPECT_EQ(h.Doc().GetHeader().unidentifiedName.get(), 4);
+
+    // The boxes stay read-only, and a tab change and back shows the texts again.
+    EXPECT_TRUE(h.Control<QLineEdit>(1007)->isReadOnly());
+    EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(h.Control(1008))->isReadOnly());
+    h.SelectTab(kGraphicsTab);
+    h.SelectTab(kGeneralTab);
+    EXPECT_EQ(boxText(h.Control(1007)), epee);
+    EXPECT_EQ(boxText(h.Control(1019)), cafe);
+
+    // New empties the item: string 0 everywhere.
+    MessageBoxRecorder messages;
+    messages.answers = {IDNO}; // the edits are not saved
+    ASSERT_TRUE(h.NewDocument());
+    for (int box : {1007, 1008, 1025, 1019})
+        EXPECT_EQ(boxText(h.Control(box)), QStringLiteral("No text")) << box;
+}
+
+// The status bar says what the game holds once it is opened.
+TEST(GamePages, StatusBarCountsTheGamesStringsAndResources)
+{
+    SmallGame game;
+    MainWindowHarness h({QStringLiteral("--game"), game.folder});
+    ASSERT_TRUE(h.Started());
+    QLabel* pane = messagePane(h);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->text().contains(QStringLiteral("6 strings, 5 resources"))) << pane->text().toStdString();
+}
+
+// Icons from the game's archive and its override folder, at their own size or scaled down with
+// their proportions; a missing name and a BAM V2 say why in a tooltip.
+TEST(GamePages, GraphicsShowsTheIconsOfTheGame)
+{
+    SmallGame game;
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "ginv", 0, "GGRND", "gdesc");
+    MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
+    ASSERT_TRUE(h.Started());
+    h.SelectTab(kGraphicsTab);
+    auto* group = h.CurrentPage()->GetFormWidget()->findChild<QGroupBox*>(QStringLiteral("pictures"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), QStringLiteral("Pictures"));
+    // Below the three graphic groups, across the page.
+    EXPECT_GT(group->geometry().top(), h.Control(1029)->geometry().bottom());
+    EXPECT_EQ(group->geometry().left(), h.Control(1027)->parentWidget()->findChild<QGroupBox*>()->geometry().left());
+    for (const char* label : {"Inventory", "Ground", "Description"}) {
+        bool found = false;
+        for (QLabel* l : h.CurrentPage()->GetFormWidget()->findChildren<QLabel*>())
+            found |= l->text() == QString::fromLatin1(label);
+        EXPECT_TRUE(found) << label;
+    }
+    expectDrawn(picture(h, "Inventory icon"), decoded(game.inventory));
+    expectDrawn(picture(h, "Ground icon"), decoded(game.ground));
+    // The override's file, not the archive's, and wider than its place: scaled down.
+    IconPicture* desc = picture(h, "Description icon");
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->Image(), decoded(game.description));
+    EXPECT_EQ(desc->Image().size(), QSize(600, 150));
+    const QRect r = desc->PictureRect();
+    EXPECT_EQ(r.width(), desc->width());
+    EXPECT_NEAR(r.height(), desc->width() / 4, 1);
+    EXPECT_TRUE(desc->toolTip().isEmpty());
+
+    // Each picture follows its box as it is typed; a missing name and a BAM V2 say why.
+    typeInto(h.Control<QLineEdit>(1027), QStringLiteral("A7-I003"));
+    EXPECT_TRUE(picture(h, "Inventory icon")->Image().isNull());
+    EXPECT_EQ(picture(h, "Inventory icon")->toolTip(), QStringLiteral("Not found: A7-I003.BAM"));
+    typeInto(h.Control<QLineEdit>(1025), QStringLiteral("gv2"));
+    EXPECT_TRUE(picture(h, "Ground icon")->Image().isNull());
+    EXPECT_EQ(picture(h, "Ground icon")->toolTip(), QStringLiteral("BAM V2 is not shown"));
+    typeInto(h.Control<QLineEdit>(1029), QStringLiteral("GINV"));
+    expectDrawn(picture(h, "Description icon"), decoded(game.inventory));
+    EXPECT_TRUE(picture(h, "Description icon")->toolTip().isEmpty());
+    // An empty name: no picture and nothing to say.
+    h.Control<QLineEdit>(1027)->setFocus();
+    h.Control<QLineEdit>(1027)->selectAll();
+    QTest::keyClick(h.Control<QLineEdit>(1027), Qt::Key_Delete);
+    EXPECT_TRUE(picture(h, "Inventory icon")->Image().isNull());
+    EXPECT_TRUE(picture(h, "Inventory icon")->toolTip().isEmpty());
+    // The names are stored exactly as typed.
+    EXPECT_EQ(h.Doc().GetHeader().groundIcon.GetText(), "gv2");
+    EXPECT_EQ(h.Doc().GetHeader().inventoryIcon.GetText(), "");
+
+    // No Tab stop: Tab from the last box of the page goes on as it did.
+    for (IconPicture* p : h.CurrentPage()->GetFormWidget()->findChildren<IconPicture*>())
+        EXPECT_EQ(p->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(group->focusPolicy(), Qt::NoFocus);
+}
+
+// The current ability's quick icon follows the box and the ability clicked.
+TEST(GamePages, AbilitiesShowsTheQuickIcon)
+{
+    SmallGame game;
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "", 0, "", "", "GQUICK");
+    MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
+    ASSERT_TRUE(h.Started());
+    h.SelectTab(kAbilitiesTab);
+    IconPicture* quick = picture(h, "Quick icon");
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->Image(), decoded(game.quick));
+    // Scaled down into its place, proportions kept.
+    EXPECT_EQ(quick->PictureRect().width(), quick->PictureRect().height());
+    EXPECT_LE(quick->PictureRect().height(), quick->height());
+    // In free space of the form: it overlaps no control or label of the page, only lies inside
+    // the group box "Ability Information".
+    for (QWidget* w : h.CurrentPage()->GetFormWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == quick || qobject_cast<QGroupBox*>(w) != nullptr)
+            continue;
+        EXPECT_FALSE(w->geometry().intersects(quick->geometry())) << w->objectName().toStdString();
+    }
+    typeInto(h.Control<QLineEdit>(1027), QStringLiteral("ginv"));
+    EXPECT_EQ(quick->Image(), decoded(game.inventory));
+    // "New" ability: an empty quick icon, no picture.
+    QTest::mouseClick(h.Control(1011), Qt::LeftButton);
+    EXPECT_TRUE(quick->Image().isNull());
+    EXPECT_TRUE(quick->toolTip().isEmpty());
+    EXPECT_EQ(quick->focusPolicy(), Qt::NoFocus);
+}
+
+// The folder chosen in the menu is kept in the settings and used at the next start.
+TEST(GamePages, ChosenGameFolderIsKeptAcrossARestart)
+{
+    SmallGame game;
+    QTemporaryDir settings;
+    {
+        MainWindowHarness h({}, settings.path());
+        ASSERT_TRUE(h.Started());
+        EXPECT_EQ(boxText(h.Control(1007)), QString());
+        MessageBoxRecorder messages;
+        {
+            MainWindowHarness::PreparedName name(game.folder);
+            ASSERT_TRUE(h.TriggerCommand(ID_FILE_GAME_FOLDER));
+        }
+        EXPECT_TRUE(messages.texts.isEmpty());
+        // The page on screen shows the texts at once.
+        EXPECT_EQ(boxText(h.Control(1007)), QStringLiteral("No text"));
+        EXPECT_TRUE(messagePane(h)->text().contains(QStringLiteral("6 strings")));
+    }
+    MainWindowHarness again({}, settings.path());
+    ASSERT_TRUE(again.Started());
+    EXPECT_EQ(AppSettings::GameFolder(), QFileInfo(game.folder).absoluteFilePath());
+    EXPECT_EQ(boxText(again.Control(1007)), QStringLiteral("No text"));
+    // "--game" for one run wins over the setting, and does not replace it.
+    SmallGame other;
+    MainWindowHarness once({QStringLiteral("--game"), other.folder}, settings.path());
+    ASSERT_TRUE(once.Started());
+    EXPECT_EQ(GameSession::Instance().GameFolderPath(), QFileInfo(other.folder).absoluteFilePath());
+    EXPECT_EQ(AppSettings::GameFolder(), QFileInfo(game.folder).absoluteFilePath());
 }

@@ -10,7 +10,7 @@ namespace {
 constexpr int kQuickIconBox = 1027;
 // Below the "Animation:" box, right of the check box that ends at 304, inside the group that
 // ends at 328 (dialog units).
-constexpr int kX = 306, kY = 225, kWidth = 20, kHeight = 15;
+constexpr int kX = 306, kY = 225, kWidth = 20, kHeight = 14;
 } // namespace
 
 AbilityPageQuickIcon::AbilityPageQuickIcon(CFormView* page) : PageExtras(page)
