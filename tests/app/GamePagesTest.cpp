@@ -421,3 +421,137 @@ TEST(GamePages, ChosenGameFolderIsKeptAcrossARestart)
     EXPECT_EQ(GameSession::Instance().GameFolderPath(), QFileInfo(other.folder).absoluteFilePath());
     EXPECT_EQ(AppSettings::GameFolder(), QFileInfo(game.folder).absoluteFilePath());
 }
+
+namespace {
+// A mod checkout per repository of the corpus, built at test time: <repo>/itm/ with its items
+// and <repo>/bam/ with its icons, side by side, so the items find their icons with no setting.
+struct ModLayout {
+    QTemporaryDir dir;
+    std::vector<QString> items;
+
+    static fs::path ItemCorpus() { return fs::path(ORVANDEL_CORPUS_DIR); }
+    static fs::path BamCorpus() { return ItemCorpus().parent_path() / "bam"; }
+    static bool Present() { return fs::is_directory(ItemCorpus()) && fs::is_directory(BamCorpus()); }
+
+    ModLayout()
+    {
+        const fs::path root = toPath(dir.path());
+        for (const auto& repo : fs::directory_iterator(BamCorpus())) {
+            if (!repo.is_directory() || !fs::is_directory(ItemCorpus() / repo.path().filename()))
+                continue;
+            const fs::path mod = root / repo.path().filename();
+            fs::create_directories(mod / "itm");
+            fs::create_directories(mod / "bam");
+            for (const auto& f : fs::directory_iterator(repo.path()))
+                fs::copy_file(f.path(), mod / "bam" / f.path().filename());
+            for (const auto& f : fs::directory_iterator(ItemCorpus() / repo.path().filename())) {
+                fs::copy_file(f.path(), mod / "itm" / f.path().filename());
+                items.push_back(QFile::decodeName((mod / "itm" / f.path().filename()).c_str()));
+            }
+        }
+        std::sort(items.begin(), items.end());
+    }
+
+    // The icon file beside item named name (the corpus keeps lower-cased names), or empty.
+    static fs::path IconFile(const QString& item, const std::string& name)
+    {
+        std::string lower = ResourceFinder::NameOf(name);
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const fs::path f = toPath(item).parent_path().parent_path() / "bam" / (lower + ".bam");
+        return lower.empty() || !fs::exists(f) ? fs::path() : f;
+    }
+};
+
+// What a picture must show for a name: the decoded icon beside the item, else no picture and
+// "Not found: NAME.BAM"; nothing at all for an empty name. Returns whether it was found.
+bool expectPictureFor(IconPicture* shown, const QString& item, const std::string& name)
+{
+    EXPECT_NE(shown, nullptr);
+    if (shown == nullptr)
+        return false;
+    const fs::path file = ModLayout::IconFile(item, name);
+    if (!file.empty()) {
+        const QImage frame = decoded(GW::ReadFile(file));
+        EXPECT_FALSE(frame.isNull()) << file;
+        EXPECT_EQ(shown->Image(), frame) << file;
+        EXPECT_TRUE(shown->toolTip().isEmpty()) << file;
+        // Own size when it fits, else scaled down with its proportions kept, never up.
+        const QRect r = shown->PictureRect();
+        EXPECT_LE(r.width(), std::max(frame.width(), 1));
+        EXPECT_LE(r.height(), std::max(frame.height(), 1));
+        EXPECT_TRUE(r.width() == shown->width() || r.height() == shown->height() ||
+                    r.size() == frame.size())
+            << file;
+        if (r.size() != frame.size() && frame.height() > 0 && r.height() > 0) {
+            EXPECT_NEAR(double(r.width()) / r.height(), double(frame.width()) / frame.height(),
+                        0.05 * double(frame.width()) / frame.height() + 1.0 / r.height())
+                << file;
+        }
+        return true;
+    }
+    EXPECT_TRUE(shown->Image().isNull()) << name;
+    const std::string nul = ResourceFinder::NameOf(name);
+    EXPECT_EQ(shown->toolTip(),
+              nul.empty() ? QString()
+                          : QString::fromStdString("Not found: " +
+                                                   ResourceFinder::DisplayName(nul, ResourceType::Bam)))
+        << name;
+    return false;
+}
+} // namespace
+
+// Every item of the public mods, opened from a mod checkout with its icons beside it and no game:
+// each picture is the decoded icon, or says which file is missing. The names stay as stored.
+TEST(GamePages, CorpusItemsShowTheirModsIcons)
+{
+    if (!ModLayout::Present())
+        GTEST_SKIP() << "no corpus at " << ModLayout::ItemCorpus();
+    ModLayout mod;
+    ASSERT_FALSE(mod.items.empty());
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    h.SelectTab(kGraphicsTab);
+    int found = 0, missing = 0, drawn = 0;
+    for (const QString& item : mod.items) {
+        SCOPED_TRACE(item.toStdString());
+        ASSERT_TRUE(h.OpenFile(item));
+        const ItemHeader& hdr = h.Doc().GetHeader();
+        const std::pair<const char*, std::string> icons[] = {
+            {"Inventory icon", hdr.inventoryIcon.GetText()},
+            {"Ground icon", hdr.groundIcon.GetText()},
+            {"Description icon", hdr.descriptionIcon.GetText()},
+        };
+        for (const auto& [accessible, name] : icons) {
+            IconPicture* shown = picture(h, accessible);
+            if (expectPictureFor(shown, item, name)) {
+                ++found;
+                // A few on screen, pixel for pixel.
+                if (drawn < 12 && shown->PictureRect().size() == shown->Image().size()) {
+                    expectDrawn(shown, shown->Image());
+                    ++drawn;
+                }
+            } else if (!name.empty()) {
+                ++missing;
+            }
+        }
+        // Looking changed no byte of the item.
+        EXPECT_FALSE(h.Doc().IsModified());
+    }
+    EXPECT_GT(found, 100);
+    EXPECT_GT(missing, 0); // many items name the game's own icons
+    EXPECT_EQ(drawn, 12);
+
+    // The quick icons of the first abilities, on the Abilities page.
+    h.SelectTab(kAbilitiesTab);
+    int quick = 0;
+    for (std::size_t i = 0; i < mod.items.size(); i += 7) {
+        SCOPED_TRACE(mod.items[i].toStdString());
+        ASSERT_TRUE(h.OpenFile(mod.items[i]));
+        if (h.Doc().GetAbilityCount() == 0)
+            continue;
+        quick += expectPictureFor(picture(h, "Quick icon"), mod.items[i],
+                                  h.Doc().GetAbility(0).quickIcon.GetText());
+    }
+    EXPECT_GT(quick, 5);
+}
