@@ -1,5 +1,7 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliParser.h"
+#include "cli/GameNotes.h"
 #include "cli/ItemCheck.h"
 #include "cli/ItemDiff.h"
 #include "cli/ItemDump.h"
@@ -9,6 +11,7 @@
 #include "framework/core/CDiskFile.h"
 #include "framework/core/CDocument.h"
 #include "framework/core/CMemFile.h"
+#include "game/GameFolder.h"
 #include "item/COrvandelDoc.h"
 
 #include <cstdio>
@@ -37,29 +40,6 @@ public:
     ScopedErrorReporter(const ScopedErrorReporter&) = delete;
     ScopedErrorReporter& operator=(const ScopedErrorReporter&) = delete;
 };
-
-int UsageError(std::ostream& err)
-{
-    err << CliCommands::Usage();
-    return CliCommands::BadUsage;
-}
-
-// Splits the arguments after the command into --json and operands; anything else that starts
-// with '-' is a usage error (returned as false).
-bool ParseOperands(const std::vector<std::string>& args, bool allowJson, bool& json,
-                   std::vector<std::string>& operands)
-{
-    json = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (allowJson && args[i] == "--json")
-            json = true;
-        else if (!args[i].empty() && args[i][0] == '-')
-            return false;
-        else
-            operands.push_back(args[i]);
-    }
-    return true;
-}
 
 // The whole content of a regular file, or nothing when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> ReadWhole(const std::string& path)
@@ -147,72 +127,47 @@ int Finish(std::ostream& out, std::ostream& err, int code)
 }
 } // namespace
 
-const char* CliCommands::Usage()
-{
-    return "Usage: orvandel-cli COMMAND ARGUMENTS\n"
-           "\n"
-           "Commands:\n"
-           "  dump [--json] FILE        print every field of every record of the item file\n"
-           "                            FILE: one 'name = value' line per field, followed by\n"
-           "                            '# name' where the editor's pages name the value; with\n"
-           "                            --json one JSON document that keeps every byte\n"
-           "  import ITEM.json OUT      write the item file OUT from a 'dump --json' document:\n"
-           "                            the records come out byte for byte as listed; nothing\n"
-           "                            is written when the document has an error\n"
-           "  check [--json] FILE...    report what the editor's writer would change in each\n"
-           "                            file (offsets, first effect indexes, bytes after the\n"
-           "                            last record) and what does not match its counts (a\n"
-           "                            truncated file, counts an item file cannot index, a\n"
-           "                            signature or version other than \"ITM \" / \"V1  \")\n"
-           "  diff [--json] A B         list the fields that differ between the items A and\n"
-           "                            B, and the abilities and effects added or removed\n"
-           "  normalize FILE...         rewrite each file in place in the layout the editor\n"
-           "                            writes, only where that changes it, and print what was\n"
-           "                            rewritten; truncated files and files the format cannot\n"
-           "                            hold are reported and left as they are\n"
-           "  roundtrip IN OUT          open the item file IN and save it as OUT, as Open and\n"
-           "                            Save As in the editor do\n"
-           "  --help                    print this text\n"
-           "\n"
-           "Exit status:\n"
-           "  0  success; check: every file clean; diff: the items are equal\n"
-           "  1  check: a finding; diff: a difference; normalize: a file refused\n"
-           "  2  bad usage\n"
-           "  3  a file could not be opened, read or written, or an import document is\n"
-           "     not a valid item\n";
-}
+const std::string& CliCommands::Usage() { return CliParser::Help(); }
 
 int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
-            out << Usage();
-            return Success;
-        }
+    const CliInvocation call = CliParser::Parse(args);
+    switch (call.action) {
+    case CliInvocation::Action::UsageError:
+        err << call.message;
+        return BadUsage;
+    case CliInvocation::Action::Help:
+    case CliInvocation::Action::Version:
+        out << call.message;
+        return Finish(out, err, Success);
+    case CliInvocation::Action::Run:
+        break;
     }
-    if (args.empty())
-        return UsageError(err);
-
-    const std::string& command = args[0];
-    bool json = false;
-    std::vector<std::string> operands;
-    const bool takesJson = command == "dump" || command == "check" || command == "diff";
-    if (!ParseOperands(args, takesJson, json, operands))
-        return UsageError(err);
-
-    if (command == "roundtrip" && operands.size() == 2)
+    const std::string& command = call.command;
+    const std::vector<std::string>& operands = call.operands;
+    std::optional<GameNotes> game;
+    if (!call.game.empty()) {
+        GameFolder::OpenResult opened = GameFolder::Open(call.game);
+        if (!opened.game) {
+            const bool usage = opened.failure != GameFolder::Failure::Damaged;
+            err << (usage ? CliParser::UsageErrorMessage(command, "--game: " + opened.reason)
+                          : opened.reason + '\n');
+            return usage ? BadUsage : FileError;
+        }
+        game.emplace(std::move(opened.game));
+    }
+    const GameNotes* notes = game ? &*game : nullptr;
+    if (command == "roundtrip")
         return RoundTrip(operands[0], operands[1], err);
-    if (command == "dump" && operands.size() == 1)
-        return Dump(operands[0], json, out, err);
-    if (command == "import" && operands.size() == 2)
+    if (command == "dump")
+        return Dump(operands[0], call.json, out, err, notes);
+    if (command == "import")
         return Import(operands[0], operands[1], err);
-    if (command == "check" && !operands.empty())
-        return Check(operands, json, out, err);
-    if (command == "diff" && operands.size() == 2)
-        return Diff(operands[0], operands[1], json, out, err);
-    if (command == "normalize" && !operands.empty())
-        return Normalize(operands, out, err);
-    return UsageError(err);
+    if (command == "check")
+        return Check(operands, call.json, out, err, notes);
+    if (command == "diff")
+        return Diff(operands[0], operands[1], call.json, out, err);
+    return Normalize(operands, out, err);
 }
 
 int CliCommands::RoundTrip(const std::string& in, const std::string& outPath, std::ostream& err)
@@ -226,7 +181,8 @@ int CliCommands::RoundTrip(const std::string& in, const std::string& outPath, st
     return Success;
 }
 
-int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err)
+int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err,
+                      const GameNotes* game)
 {
     ScopedErrorReporter reporter(err);
     COrvandelDoc doc;
@@ -235,7 +191,7 @@ int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std
     if (json)
         out << ItemDump::ToJson(doc).dump(2, ' ', false) << '\n';
     else
-        ItemDump::WriteText(doc, out);
+        ItemDump::WriteText(doc, out, game);
     return Finish(out, err, Success);
 }
 
@@ -252,6 +208,10 @@ int CliCommands::Import(const std::string& jsonPath, const std::string& outPath,
     } catch (const ImportError& e) {
         err << jsonPath << ": " << e.what() << '\n';
         return FileError;
+    } catch (const std::exception& e) {
+        // Out of memory, or a check the import lacks: still a refusal, never an abort.
+        err << jsonPath << ": cannot be imported: " << e.what() << '\n';
+        return FileError;
     }
     {
         ScopedErrorReporter reporter(err, &outPath);
@@ -266,7 +226,7 @@ int CliCommands::Import(const std::string& jsonPath, const std::string& outPath,
 }
 
 int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::ostream& out,
-                       std::ostream& err)
+                       std::ostream& err, const GameNotes* game)
 {
     int code = Success;
     Json files = Json::array();
@@ -282,7 +242,13 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
             continue;
         }
         const std::vector<CheckFinding> findings = ItemCheck::Inspect(*bytes);
-        if (!findings.empty() && code == Success)
+        // What the item names is judged on the records as the editor loads them; an item that
+        // does not load has its findings above already.
+        std::vector<GameFinding> gameFindings;
+        COrvandelDoc doc;
+        if (game && LoadFromBytes(doc, *bytes))
+            gameFindings = game->Inspect(doc, path);
+        if ((!findings.empty() || !gameFindings.empty()) && code == Success)
             code = Findings;
         entry["size"] = bytes->size();
         Json list = Json::array();
@@ -292,13 +258,21 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
             else
                 out << FindingLine(path, f) << '\n';
         }
+        for (const GameFinding& f : gameFindings) {
+            if (json)
+                list.push_back(GameNotes::ToJson(f));
+            else
+                out << path << ": " << f.record << '.' << f.field << " at offset " << f.offset
+                    << ": " << f.message << '\n';
+        }
         entry["findings"] = std::move(list);
         files.push_back(std::move(entry));
     }
     if (json) {
         Json root = Json::object();
         root["files"] = std::move(files);
-        out << root.dump(2, ' ', false) << '\n';
+        // File names are bytes; one that is not UTF-8 is shown with U+FFFD for what is not.
+        out << root.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     }
     return Finish(out, err, code);
 }

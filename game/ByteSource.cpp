@@ -38,7 +38,8 @@ ByteSource ByteSource::FromMemory(std::vector<std::uint8_t> bytes)
     return s;
 }
 
-bool ByteSource::Read(std::uint64_t offset, std::size_t length, std::vector<std::uint8_t>& out) const
+bool ByteSource::Read(std::uint64_t offset, std::size_t length,
+                      std::vector<std::uint8_t>& out) const
 {
     if (!Contains(offset, length))
         return false;
@@ -53,6 +54,9 @@ bool ByteSource::Read(std::uint64_t offset, std::size_t length, std::vector<std:
     std::lock_guard<std::mutex> lock(m_open->mutex);
     if (!m_open->tried) {
         m_open->tried = true;
+        // Unbuffered: reads jump about (block headers, entry tables, single resources), and a
+        // stream buffer would read ahead and copy what is never used.
+        m_open->in.rdbuf()->pubsetbuf(nullptr, 0);
         m_open->in.open(m_file, std::ios::binary);
     }
     if (!m_open->in.is_open())

@@ -11,13 +11,19 @@ constexpr std::size_t HeaderSize = 24;
 constexpr std::size_t ArchiveEntrySize = 12;
 constexpr std::size_t ResourceEntrySize = 14;
 
-std::string MapKey(std::string_view name, std::uint16_t type)
+// The name up to 8 bytes, letters in lower case, as one number; longer names never match.
+std::uint64_t PackName(std::string_view name)
 {
-    std::string key = AsciiCase::Lower(name);
-    key.push_back('\0');
-    key.push_back(static_cast<char>(type & 0xFF));
-    key.push_back(static_cast<char>(type >> 8));
-    return key;
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < name.size() && i < 8; ++i)
+        v |= std::uint64_t{static_cast<unsigned char>(AsciiCase::Lower(name[i]))} << (8 * i);
+    return v;
+}
+
+std::size_t Slot(std::uint64_t packed, std::uint16_t type, std::size_t mask)
+{
+    std::uint64_t h = (packed ^ (std::uint64_t{type} << 48) ^ type) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 32) & mask;
 }
 
 std::string TextUpToNul(const std::uint8_t* p, std::size_t n)
@@ -71,26 +77,47 @@ std::optional<KeyIndex> KeyIndex::Parse(const std::uint8_t* data, std::size_t si
         key.m_archives.push_back(std::move(a));
     }
 
-    key.m_entries.reserve(resourceCount);
-    key.m_byKey.reserve(resourceCount);
-    for (std::uint64_t i = 0; i < resourceCount; ++i) {
-        const std::uint8_t* e = data + resourceOffset + i * ResourceEntrySize;
-        Entry r;
+    std::size_t capacity = 16;
+    while (capacity < 2 * resourceCount)
+        capacity *= 2;
+    const std::size_t mask = capacity - 1;
+    key.m_slots.assign(capacity, 0);
+    key.m_entries.resize(resourceCount);
+    key.m_packedNames.resize(resourceCount);
+    for (std::uint32_t i = 0; i < resourceCount; ++i) {
+        const std::uint8_t* e = data + resourceOffset + std::uint64_t{i} * ResourceEntrySize;
+        Entry& r = key.m_entries[i];
         r.name = TextUpToNul(e, 8);
         r.type = LittleEndian::U16(e + 8);
         r.locator = LittleEndian::U32(e + 10);
         // An entry whose archive is not in the index stays listed but cannot be read; the
-        // look-up reports it then.
-        key.m_byKey.emplace(MapKey(r.name, r.type), key.m_entries.size());
-        key.m_entries.push_back(std::move(r));
+        // look-up reports it then. Of duplicates the first stays.
+        const std::uint64_t packed = PackName(r.name);
+        key.m_packedNames[i] = packed;
+        for (std::size_t s = Slot(packed, r.type, mask);; s = (s + 1) & mask) {
+            const std::uint32_t held = key.m_slots[s];
+            if (held == 0) {
+                key.m_slots[s] = i + 1;
+                break;
+            }
+            if (key.m_packedNames[held - 1] == packed && key.m_entries[held - 1].type == r.type)
+                break;
+        }
     }
     return key;
 }
 
 const KeyIndex::Entry* KeyIndex::Find(std::string_view name, std::uint16_t type) const
 {
-    if (name.empty())
+    if (name.empty() || name.size() > 8 || m_slots.empty())
         return nullptr;
-    auto it = m_byKey.find(MapKey(name, type));
-    return it == m_byKey.end() ? nullptr : &m_entries[it->second];
+    const std::uint64_t packed = PackName(name);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t s = Slot(packed, type, mask);; s = (s + 1) & mask) {
+        const std::uint32_t held = m_slots[s];
+        if (held == 0)
+            return nullptr;
+        if (m_packedNames[held - 1] == packed && m_entries[held - 1].type == type)
+            return &m_entries[held - 1];
+    }
 }

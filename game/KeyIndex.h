@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // The resource index of a game (chitin.key, KEY V1): the archives' names and, for each resource,
@@ -40,5 +39,8 @@ public:
 private:
     std::vector<Archive> m_archives;
     std::vector<Entry> m_entries;
-    std::unordered_map<std::string, std::size_t> m_byKey; // lower-case name + '\0' + type
+    // Open addressing over the entries: slot value is entry index + 1, 0 for free. A game's index
+    // holds tens of thousands of entries, and this keeps opening it close to reading it.
+    std::vector<std::uint32_t> m_slots;
+    std::vector<std::uint64_t> m_packedNames; // per entry: the lower-case name in 8 bytes
 };

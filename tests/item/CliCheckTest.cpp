@@ -191,6 +191,24 @@ TEST(CliCheck, SeveralFilesAndTheirExitStatus)
     EXPECT_EQ(RunCli({"check", "--json"}).code, 2);
 }
 
+TEST(CliCheck, JsonShowsANameThatIsNotUtf8WithReplacementsAndGoesOn)
+{
+    TempDir dir;
+    const std::string latin1 = (dir / "caf\xe9.itm").string(); // Latin-1 e acute
+    const std::string clean = (dir / "clean.itm").string();
+    WriteFile(latin1, BaseItem().Bytes());
+    WriteFile(clean, BaseItem().Bytes());
+    Result r = RunCli({"check", "--json", latin1, clean});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const Json root = Json::parse(r.out);
+    ASSERT_EQ(root["files"].size(), 2u);
+    EXPECT_EQ(root["files"][0]["file"], (dir / "caf\xef\xbf\xbd.itm").string());
+    EXPECT_EQ(root["files"][0]["size"], 418);
+    EXPECT_EQ(root["files"][1]["file"], clean);
+    // The text form prints the name's own bytes.
+    EXPECT_EQ(RunCli({"check", latin1}).code, 0);
+}
+
 TEST(CliCheck, EveryCorpusFileIsJudgedWithoutError)
 {
     const fs::path corpus = ORVANDEL_CORPUS_DIR;
