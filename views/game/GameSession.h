@@ -1,7 +1,5 @@
 #pragma once
 
-#include "game/IconImage.h"
-
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -13,9 +11,12 @@
 
 class GameFolder;
 class ResourceFinder;
+class LazyStringTable;
 
 // The game and the item's own folders that the pages' additions read: the game folder of this
-// run, opened when a page first needs it, and the files beside the open item. One per program.
+// run, whose string table is read entry by entry as a page needs texts and whose index and
+// archives are opened when a page first needs a picture, and the files beside the open item.
+// One per program.
 class GameSession : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // The game folder from now on (empty: none); it is opened when a page next needs it.
+    // The game folder from now on (empty: none); nothing of it is read yet.
     void SetGameFolder(const QString& folder);
     // A game already opened (the folder chooser opens it to check it), its folder with it.
     void SetGame(std::shared_ptr<const GameFolder> game);
@@ -39,11 +40,10 @@ public:
     // are looked in before the game.
     void SetItemFile(const QString& path);
 
-    // Whether a page has anything to show at all: a game that opens, or icons beside the item.
-    // Found out once per item file opened; nothing else is looked up when it is false.
+    // Whether a page has anything to show at all: a game folder that holds a game, or icons
+    // beside the item. Found out once per item file opened and once per game folder; nothing
+    // else is looked up when it is false.
     bool HasSources();
-    // Whether string texts can be shown (a game folder is set).
-    bool HasGame() const { return !m_folder.isEmpty(); }
 
     // The text of a string reference, or nothing (no game, -1, an unused entry, past the table).
     std::optional<QString> StringText(std::int32_t ref);
@@ -59,15 +59,23 @@ signals:
 
 private:
     GameSession();
+    bool IsGameFolder();
+    const LazyStringTable* Strings();
     const GameFolder* Game();
     const ResourceFinder* Finder();
-    void ReportOpened();
-    void Forget();
+    void ReportOpened(std::size_t strings, std::size_t resources);
+    void ReportFailure(const std::string& reason);
+    void ForgetGame();
+    void ForgetLookups();
 
     QString m_folder;
     QString m_itemFile;
-    std::shared_ptr<const GameFolder> m_game;
+    std::optional<bool> m_isGameFolder;
+    bool m_bStringsTried = false;
+    std::unique_ptr<LazyStringTable> m_strings;
     bool m_bGameTried = false;
+    std::shared_ptr<const GameFolder> m_game;
+    bool m_bReported = false;
     std::unique_ptr<ResourceFinder> m_finder;
     std::optional<bool> m_hasModIcons;
     std::map<QString, Picture> m_pictures;
