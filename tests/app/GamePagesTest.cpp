@@ -555,3 +555,48 @@ TEST(GamePages, CorpusItemsShowTheirModsIcons)
     }
     EXPECT_GT(quick, 5);
 }
+
+// Pictures for the documentation: General with a game's texts and Graphics with a mod's icons,
+// for the wands of one corpus mod opened from a mod checkout ($ORVANDEL_SCREENSHOT_DIR, else
+// "screenshots" in the build tree).
+TEST(GamePages, Screenshots)
+{
+    if (!ModLayout::Present())
+        GTEST_SKIP() << "no corpus at " << ModLayout::ItemCorpus();
+    ModLayout mod;
+    QString item;
+    for (const QString& i : mod.items)
+        if (i.endsWith(QStringLiteral("/itm/a7-wa04.itm")))
+            item = i;
+    if (item.isEmpty())
+        GTEST_SKIP() << "a7-wa04.itm is not in the corpus";
+    // A string table with texts at the wand's string references (written for this picture).
+    std::vector<GW::TlkString> strings(16262, GW::TlkString{"", 0});
+    strings[6658] = {"Wand"};
+    strings[7272] = {"Wand of the Outer Planes"};
+    strings[16261] = {"A slender wand of curved horn, worn smooth where a hand has held it. "
+                      "Its power stays hidden until it is identified.\n\n"
+                      "STATISTICS:\n\nCharges: 5\nWeight: 1"};
+    QTemporaryDir game;
+    ASSERT_TRUE(game.isValid());
+    GW::WriteFile(toPath(game.path()) / "dialog.tlk", GW::Tlk(strings));
+    MainWindowHarness h({QStringLiteral("--game"), game.path(), item});
+    ASSERT_TRUE(h.Started());
+    h.Window()->resize(1100, 820);
+    const QString dir = qEnvironmentVariable("ORVANDEL_SCREENSHOT_DIR").isEmpty()
+                            ? QStringLiteral("screenshots")
+                            : qEnvironmentVariable("ORVANDEL_SCREENSHOT_DIR");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (int tab : {kGeneralTab, kGraphicsTab}) {
+        h.SelectTab(tab);
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        if (tab == kGeneralTab)
+            EXPECT_EQ(boxText(h.Control(1007)), QStringLiteral("Wand of the Outer Planes"));
+        else
+            EXPECT_FALSE(picture(h, "Description icon")->Image().isNull());
+        const QPixmap shot = h.Window()->grab();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QStringLiteral("%1/game-tab%2.png").arg(dir).arg(tab)));
+    }
+}
