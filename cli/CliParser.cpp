@@ -79,13 +79,18 @@ std::vector<std::string> Words(const char* text)
     return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
 }
 
-// "  dump [--json] FILE        print every ...", the description's further lines indented to
+// "  diff [--json] A B         list the fields ...", the description's further lines indented to
 // the same column.
 void AppendHelpEntry(std::string& out, const std::string& left, const char* description)
 {
     std::istringstream lines(description);
     std::string line;
     bool first = true;
+    // A usage too long for the column stands on a line of its own.
+    if (left.size() + 3 > kHelpColumn) {
+        out += "  " + left + '\n';
+        first = false;
+    }
     while (std::getline(lines, line)) {
         std::string lead = first ? "  " + left : std::string();
         lead.resize(std::max(kHelpColumn, lead.size() + 1), ' ');

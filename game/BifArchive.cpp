@@ -48,7 +48,10 @@ bool Inflate(const std::vector<std::uint8_t>& in, std::size_t expected,
 
 } // namespace
 
+// The archive behind the interface: its file table, and for a BIFC the block map and the last
+// inflated block.
 struct BifArchive::Impl {
+    // One row of the file table.
     struct FileEntry {
         std::uint32_t locator;
         std::uint32_t offset;

@@ -25,11 +25,13 @@ ResourceLookup NotFound(std::string_view name, std::uint16_t type)
 
 } // namespace
 
+// What an opened game holds: the index, the string table, and what is read on first use.
 struct GameFolder::State {
     std::optional<KeyIndex> key;
     std::unique_ptr<StringTable> strings;
     FolderListing top;
 
+    // One archive of the index: opened on first use, or why it could not be.
     struct ArchiveSlot {
         bool tried = false;
         std::unique_ptr<BifArchive> archive;

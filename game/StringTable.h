@@ -28,6 +28,7 @@ public:
     static std::string ToUtf8(std::string_view stored);
 
 private:
+    // One row of the entry table, as far as the texts need it.
     struct Entry {
         std::uint16_t flags;
         std::uint32_t offset; // from the start of the texts
