@@ -12,5 +12,9 @@ void COrvandelCommandLineInfo::ParseParam(const QString& param, bool bFlag, bool
         m_bGameFolderNext = true;
         return;
     }
+    if (bFlag && param.startsWith(QStringLiteral("-game="))) {
+        m_strGameFolder = param.mid(6);
+        return;
+    }
     CCommandLineInfo::ParseParam(param, bFlag, bLast);
 }

@@ -2,8 +2,8 @@
 
 #include "framework/CCommandLineInfo.h"
 
-// The program's command line: the framework's forms, and "--game DIR" for the game folder of
-// this run only.
+// The program's command line: the framework's forms, and "--game DIR" (or "--game=DIR") for the
+// game folder of this run only.
 class COrvandelCommandLineInfo : public CCommandLineInfo {
 public:
     QString m_strGameFolder;

@@ -7,8 +7,10 @@
 #include "res/CommandIds.h"
 #include "views/game/GameSession.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,29 @@ TEST(GameFolder, MenuItemFollowsPrintSetupWithItsPrompt)
     // The separator before the recent files still follows.
     ASSERT_LT(setup + 2, file.size());
     EXPECT_TRUE(file.at(setup + 2)->isSeparator());
+}
+
+TEST(GameFolder, DamagedGameIsRefusedWithItsReason)
+{
+    QTemporaryDir game;
+    ASSERT_TRUE(game.isValid());
+    {
+        QFile key(game.filePath(QStringLiteral("chitin.key")));
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write("KEY V1  garbage");
+    }
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    MessageBoxRecorder messages;
+    {
+        MainWindowHarness::PreparedName name(game.path());
+        ASSERT_TRUE(h.TriggerCommand(ID_FILE_GAME_FOLDER));
+    }
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts.at(0).contains(QStringLiteral("chitin.key")))
+        << messages.texts.at(0).toStdString();
+    EXPECT_TRUE(AppSettings::GameFolder().isEmpty());
+    EXPECT_TRUE(GameSession::Instance().GameFolderPath().isEmpty());
 }
 
 TEST(GameFolder, FolderWithoutGameFilesIsRefusedAndNotStored)
@@ -99,9 +124,19 @@ TEST(GameFolder, CommandLineGameIsUsedForTheRunAndNotStored)
     const QString item = writeItem(dir, "a.itm");
     const QString game = dir.filePath(QStringLiteral("game"));
     ASSERT_TRUE(QDir().mkpath(game));
-    MainWindowHarness h({QStringLiteral("--game"), game, item});
-    ASSERT_TRUE(h.Started());
-    EXPECT_TRUE(h.IsCurrentFile(item));
-    EXPECT_EQ(GameSession::Instance().GameFolderPath(), QFileInfo(game).absoluteFilePath());
-    EXPECT_TRUE(AppSettings::GameFolder().isEmpty());
+    for (const QStringList& args : {QStringList{QStringLiteral("--game"), game, item},
+                                    QStringList{QStringLiteral("--game=") + game, item}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        MainWindowHarness h(args);
+        ASSERT_TRUE(h.Started());
+        EXPECT_TRUE(h.IsCurrentFile(item));
+        EXPECT_EQ(GameSession::Instance().GameFolderPath(), QFileInfo(game).absoluteFilePath());
+        EXPECT_TRUE(AppSettings::GameFolder().isEmpty());
+        // The folder holds no game: the status bar says so, and the pages stay as they were.
+        auto* pane = h.Window()->statusBar()->findChild<QLabel*>(QStringLiteral("message"));
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->text().contains(QStringLiteral("neither chitin.key nor dialog.tlk")))
+            << pane->text().toStdString();
+        EXPECT_FALSE(GameSession::Instance().HasSources());
+    }
 }
