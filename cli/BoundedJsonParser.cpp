@@ -10,6 +10,8 @@ using Json = ItemDump::Json;
 
 // The SAX events of nlohmann's parser, built into a document by hand: its own DOM builder has no
 // depth bound and its overflow errors do not say where they are.
+// The library's document destructor may allocate; that is its own, as in every use of it.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 class BoundedBuilder {
 public:
     using number_integer_t = Json::number_integer_t;

@@ -42,20 +42,23 @@ constexpr CommandSpec kCommands[] = {
      "file (offsets, first effect indexes, bytes after the\n"
      "last record) and what does not match its counts (a\n"
      "truncated file, counts an item file cannot index, a\n"
-     "signature or version other than \"ITM \" / \"V1  \");\n"
-     "with --game DIR also icons and replacement items found\n"
-     "in none of the item's folders, the game's override/\n"
-     "and its archives, and string references past the end\n"
-     "of the game's string table",
+     "file larger than any item can be, a signature or\n"
+     "version other than \"ITM \" / \"V1  \"); with --game DIR\n"
+     "also icons and replacement items found in none of the\n"
+     "item's folders, the game's override/ and its archives,\n"
+     "and string references past the end of the game's\n"
+     "string table",
      true},
     {"diff", "diff [--json] A B", "A B", true,
      "list the fields that differ between the items A and\n"
-     "B, and the abilities and effects added or removed"},
+     "B, the abilities and effects added or removed, and\n"
+     "whether the bytes after the last record differ"},
     {"normalize", "normalize FILE...", "FILE...", false,
      "rewrite each file in place in the layout the editor\n"
      "writes, only where that changes it, and print what was\n"
-     "rewritten; truncated files and files the format cannot\n"
-     "hold are reported and left as they are"},
+     "rewritten; truncated files, files the format cannot\n"
+     "hold and files larger than any item are reported and\n"
+     "left as they are"},
     {"roundtrip", "roundtrip IN OUT", "IN OUT", false,
      "open the item file IN and save it as OUT, as Open and\n"
      "Save As in the editor do"},
@@ -104,6 +107,8 @@ std::string UsageLine(const CommandSpec* spec)
     return std::string("Usage: ") + kProgram + ' ' + (spec ? spec->synopsis : kProgramSynopsis);
 }
 
+std::string Quoted(const std::string& word) { return '\'' + word + '\''; }
+
 CliInvocation UsageError(const CommandSpec* spec, const std::string& what)
 {
     CliInvocation result;
@@ -113,8 +118,6 @@ CliInvocation UsageError(const CommandSpec* spec, const std::string& what)
         who + ": " + what + '\n' + UsageLine(spec) + '\n' + "Run '" + who + " --help' for more.\n";
     return result;
 }
-
-std::string Quoted(const std::string& word) { return '\'' + word + '\''; }
 
 // A word CLI11 could not place: an option nobody declared, or a command nobody knows.
 std::string UnknownWord(const std::string& word, bool asCommand)
@@ -132,7 +135,9 @@ struct CommandSlot {
     std::vector<std::string> operands;
 };
 
-// The options of one command. Options that several commands share are declared here, once.
+// The options of one command. Options that several commands share are declared here, once; one
+// that may also come before the command word is declared on the program in Parse as well, bound
+// to the same field of the invocation.
 void AddCommandOptions(CLI::App& command, const CommandSpec& spec, CliInvocation& result)
 {
     if (spec.takesJson)
@@ -154,7 +159,7 @@ std::optional<CliInvocation> CheckOperands(const CommandSpec& spec,
         return UsageError(&spec, "missing " + name);
     }
     if (!variadic && operands.size() > names.size())
-        return UsageError(&spec, UnknownWord(operands[names.size()], false));
+        return UsageError(&spec, "unexpected argument " + Quoted(operands[names.size()]));
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #include "cli/ItemDump.h"
 
 #include "cli/GameNotes.h"
-#include "cli/ItemNames.h"
+#include "names/ItemNames.h"
 #include "item/COrvandelDoc.h"
 
 #include <string>

@@ -178,11 +178,13 @@ TEST(CliCheck, SeveralFilesAndTheirExitStatus)
     // An unreadable file wins over findings, and the others are still checked.
     r = RunCli({"check", "--json", missing, stale, (dir / "folder").string()});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.err, missing + ": Failed to open document.\n" + (dir / "folder").string() +
-                         ": Failed to open document.\n");
+    EXPECT_EQ(r.err, missing + ": Failed to open document: no such file\n" +
+                         (dir / "folder").string() + ": Failed to open document: is a folder\n");
     const Json root = Json::parse(r.out);
     ASSERT_EQ(root["files"].size(), 3u);
     EXPECT_EQ(root["files"][0]["error"], "Failed to open document.");
+    EXPECT_EQ(root["files"][0]["reason"], "no such file");
+    EXPECT_EQ(root["files"][2]["reason"], "is a folder");
     EXPECT_EQ(root["files"][1]["findings"].size(), 1u);
     EXPECT_EQ(root["files"][1]["size"], 418);
 

@@ -129,8 +129,8 @@ TEST(CliDiff, UnreadableFilesAndUsage)
         int code;
         std::string err;
     } cases[] = {
-        {{"diff", a, missing}, 3, missing + ": Failed to open document.\n"},
-        {{"diff", missing, a}, 3, missing + ": Failed to open document.\n"},
+        {{"diff", a, missing}, 3, missing + ": Failed to open document: no such file\n"},
+        {{"diff", missing, a}, 3, missing + ": Failed to open document: no such file\n"},
         {{"diff", a}, 2, "orvandel-cli diff: missing B\n" + usage},
         {{"diff", a, a, a}, 2, "orvandel-cli diff: unexpected argument '" + a + "'\n" + usage},
         {{"diff", "--xml", a, a}, 2, "orvandel-cli diff: unknown option '--xml'\n" + usage},

@@ -282,10 +282,10 @@ TEST_F(CliImportTest, FileErrorsAndUsage)
     } cases[] = {
         {{"import", (dir / "missing.json").string(), (dir / "a.itm").string()},
          3,
-         (dir / "missing.json").string() + ": cannot be opened or read\n"},
+         (dir / "missing.json").string() + ": cannot be opened or read: no such file\n"},
         {{"import", (dir / "folder").string(), (dir / "a.itm").string()},
          3,
-         (dir / "folder").string() + ": cannot be opened or read\n"},
+         (dir / "folder").string() + ": cannot be opened or read: is a folder\n"},
         {{"import", json, (dir / "nowhere" / "a.itm").string()},
          3,
          (dir / "nowhere" / "a.itm").string() + ": Failed to save document.\n"},
