@@ -12,6 +12,7 @@
 #include "views/ItemSheet.h"
 #include "views/PageSupport.h"
 #include "views/game/GameSession.h"
+#include "views/game/GameSheetExtras.h"
 #include "views/game/PageExtras.h"
 
 #include <QFile>
@@ -25,7 +26,8 @@ BEGIN_MESSAGE_MAP(COrvandelView, CTabCtrlView)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
-COrvandelView::COrvandelView() = default;
+// The printed sheet shows the game's texts and pictures as the pages do.
+COrvandelView::COrvandelView() { SetSheetExtras(&GameSheetExtras::Instance()); }
 
 COrvandelView::~COrvandelView() = default;
 

@@ -4,6 +4,7 @@
 #include "support/GameFileWriter.h"
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/PdfText.h"
 
 #include "framework/CFrameWnd.h"
 #include "game/BamDecoder.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -599,4 +601,23 @@ TEST(GamePages, Screenshots)
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QStringLiteral("%1/game-tab%2.png").arg(dir).arg(tab)));
     }
+}
+
+// The printed sheet shows the game's texts, as the pages do.
+TEST(GamePages, PrintedSheetShowsTheGamesTexts)
+{
+    if (!pdftext::Available())
+        GTEST_SKIP() << "pdftotext (Debian's poppler-utils) is missing";
+    SmallGame game;
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "ginv", 1);
+    MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
+    ASSERT_TRUE(h.Started());
+    const QString pdf = game.dir.filePath(QStringLiteral("a.pdf"));
+    h.App().GetPrinter().setOutputFormat(QPrinter::PdfFormat);
+    h.App().GetPrinter().setOutputFileName(pdf);
+    ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
+    const QString text = pdftext::Text(pdf);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Name: 1 \xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re")))
+        << text.left(200).toStdString();
 }
