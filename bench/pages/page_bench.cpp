@@ -6,17 +6,29 @@
 // when the program starts. The accessible column needs an X display and an accessibility bus:
 //   xvfb-run -a dbus-run-session -- sh -c
 //     "/usr/libexec/at-spi-bus-launcher --launch-immediately & sleep 1; bench/pages/page_bench"
+// Also times one keystroke into a string reference's box on the General page (the page stores
+// the number, and with a game the text beside it follows) with a game of 100,000 strings
+// against without a game.
+#include "support/GeneratedGame.h"
+
 #include "framework/CFormView.h"
 #include "item/COrvandelDoc.h"
 #include "res/ResourceRegistry.h"
 #include "views/CAbilityView.h"
+#include "views/CGeneralView.h"
 #include "views/CStatsView.h"
+#include "views/game/GameSession.h"
+#include "views/game/PageExtras.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -61,6 +73,43 @@ double MedianMicros(const CRuntimeClass* pageClass, COrvandelDoc& doc, HostWnd& 
         auto end = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The median of one keystroke's store and refresh in the identified name's number box, in
+// microseconds: a digit typed at the end, then taken back, so the box never empties.
+double KeystrokeMicros(COrvandelDoc& doc, HostWnd& host, int runs)
+{
+    const CRuntimeClass* pageClass = RUNTIME_CLASS(CGeneralView);
+    auto* page = dynamic_cast<CFormView*>(pageClass->CreateObject());
+    CCreateContext context;
+    context.m_pNewViewClass = pageClass;
+    context.m_pCurrentDoc = &doc;
+    if (page == nullptr ||
+        !page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL_VIEW,
+                      QRect(0, 0, 1024, 1024), &host, 0, &context)) {
+        std::fprintf(stderr, "the page could not be created\n");
+        std::exit(1);
+    }
+    page->OnInitialUpdate();
+    PageExtras::AttachTo(page); // as the tab view does
+    auto* box = qobject_cast<QLineEdit*>(page->GetDlgItem(1010)->GetSafeHwnd());
+    box->setFocus();
+    box->end(false);
+    QCoreApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < 2 * runs + 2; ++i) {
+        const Qt::Key key = i % 2 == 0 ? static_cast<Qt::Key>(Qt::Key_0 + i % 10) : Qt::Key_Backspace;
+        const auto start = std::chrono::steady_clock::now();
+        QTest::keyClick(box, key);
+        QCoreApplication::processEvents();
+        const auto end = std::chrono::steady_clock::now();
+        if (i >= 2) // the first pair warms up
+            times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    page->DestroyWindow();
+    QCoreApplication::processEvents();
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -187,6 +236,22 @@ int main(int argc, char** argv)
         const double l = MedianMicros(p.cls, large, host, runs);
         std::printf("%-20s %12.0f %12.0f %7.2fx\n", p.name, e, l, l / e);
     }
+
+    // Keystrokes in a string reference's box: the number stays inside the large table.
+    QTemporaryDir gameDir;
+    if (!gameDir.isValid())
+        return 1;
+    const GeneratedGame game(std::filesystem::path(QFile::encodeName(gameDir.path()).toStdString()));
+    COrvandelDoc named;
+    named.GetHeader().identifiedName.set(5000);
+    GameSession::Instance().SetGameFolder({});
+    const double without = KeystrokeMicros(named, host, 10 * runs);
+    GameSession::Instance().SetGameFolder(gameDir.path());
+    const double with = KeystrokeMicros(named, host, 10 * runs);
+    GameSession::Instance().Reset();
+    std::printf("\nKeystroke in the identified name's box on General, median of %d: without a game "
+                "%.0f us, with a game of %d strings %.0f us, ratio %.2fx (aim: as fast)\n",
+                20 * runs, without, GeneratedGame::kStrings, with, with / without);
     host.Detach();
     CompareAccessibility(argv[0], std::max(1, runs / 5));
     return 0;
