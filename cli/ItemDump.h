@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ItemNames.h"
 #include "item/ItemFields.h"
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,9 @@ public:
     // {"header": {...}, "equippedEffects": [...], "abilities": [{..., "effects": [...]}]}
     static Json ToJson(COrvandelDoc& doc);
     static void WriteText(COrvandelDoc& doc, std::ostream& out);
+    // The lines of one record, each path starting with prefix ("abilities[2]").
+    static void WriteRecordText(std::ostream& out, const std::string& prefix, RecordKind kind,
+                                const std::uint8_t* record);
 
     // One record's fields as a JSON object, in table order.
     static Json RecordToJson(std::span<const ItemField> table, const std::uint8_t* record);

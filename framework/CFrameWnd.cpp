@@ -452,6 +452,8 @@ void CFrameWnd::UpdateCommandUI()
             action->setCheckable(true);
             action->setChecked(*ui.m_nCheck != 0);
         }
+        if (ui.m_strText && action->text() != *ui.m_strText)
+            action->setText(*ui.m_strText);
     }
     if (m_pRecentAnchor != nullptr)
         if (auto* menu = qobject_cast<QMenu*>(m_pRecentAnchor->parent()))

@@ -9,6 +9,15 @@ int EffectList::Add()
     return GetSize() - 1;
 }
 
+ItemEffect& EffectList::InsertAt(int j)
+{
+    if (m_effects.size() == m_effects.capacity())
+        m_effects.reserve(m_effects.capacity() * 2 + 8);
+    ItemEffect* effect = m_pool.Allocate();
+    m_effects.insert(m_effects.begin() + j, effect);
+    return *effect;
+}
+
 void EffectList::RemoveAt(int j)
 {
     ItemEffect* effect = m_effects[static_cast<std::size_t>(j)];

@@ -35,6 +35,7 @@ constexpr StringDef kStrings[] = {
     {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
     {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
     {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
     {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
@@ -63,6 +64,7 @@ constexpr MenuItemDef kMenu128[] = {
     {K::PopupEnd, 0, nullptr},
     {K::Popup, 0, "&Edit"},
     {K::Item, ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
+    {K::Item, ID_EDIT_REDO, "&Redo\tCtrl+Y"},
     {K::Separator, 0, nullptr},
     {K::Item, ID_EDIT_CUT, "Cu&t\tCtrl+X"},
     {K::Item, ID_EDIT_COPY, "&Copy\tCtrl+C"},
@@ -82,7 +84,8 @@ constexpr AcceleratorDef kAccelerators128[] = {
     {"Ctrl+P", ID_FILE_PRINT},  {"Ctrl+Z", ID_EDIT_UNDO},   {"Ctrl+X", ID_EDIT_CUT},
     {"Ctrl+C", ID_EDIT_COPY},   {"Ctrl+V", ID_EDIT_PASTE},  {"Alt+Backspace", ID_EDIT_UNDO},
     {"Shift+Del", ID_EDIT_CUT}, {"Ctrl+Ins", ID_EDIT_COPY}, {"Shift+Ins", ID_EDIT_PASTE},
-    {"F6", ID_NEXT_PANE},       {"Shift+F6", ID_PREV_PANE},
+    {"F6", ID_NEXT_PANE},       {"Shift+F6", ID_PREV_PANE}, {"Ctrl+Y", ID_EDIT_REDO},
+    {"Ctrl+Shift+Z", ID_EDIT_REDO},
 };
 
 constexpr int kToolBar128Buttons[] = {
