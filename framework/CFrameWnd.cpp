@@ -114,6 +114,11 @@ protected:
         case QEvent::DragMove:
         case QEvent::Drop:
             return TakeFileDrop(watched, static_cast<QDropEvent*>(e));
+        case QEvent::ShortcutOverride:
+            // An accelerator acts on the states of now, not on those of the last idle moment:
+            // a click just before may have enabled its command.
+            m_owner->UpdateCommandUI();
+            break;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
