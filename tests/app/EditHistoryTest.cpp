@@ -346,3 +346,184 @@ TEST_F(EditHistoryTest, UndoKeepsTheCurrentAbilityAndEffectRow)
     EXPECT_EQ(List(kAbilityList)->topLevelItemCount(), 3);
     EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 1);
 }
+
+namespace {
+QByteArray ClipboardBytes(const char* type)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr ? data->data(QString::fromLatin1(type)) : QByteArray();
+}
+
+template <typename Record>
+QByteArray RecordData(const Record& r)
+{
+    return QByteArray(reinterpret_cast<const char*>(RecordBytes(r)), sizeof(Record));
+}
+
+// Focus into a list as a click on its first row gives it (a list without rows takes it
+// without a click).
+void FocusList(ListViewWidget* list)
+{
+    if (list->topLevelItemCount() > 0)
+        ClickRowText(list, 0);
+    else
+        list->setFocus();
+}
+} // namespace
+
+TEST_F(EditHistoryTest, EffectsAndAbilitiesGoFromOneItemToAnotherThroughTheClipboard)
+{
+    const QString a = File("a.itm");
+    const QString b = File("b.itm");
+    WriteItem(a, 1, 2, {2, 1});
+    WriteItem(b, 50, 1, {1});
+    COrvandelDoc from;
+    ASSERT_TRUE(from.OnOpenDocument(QFile::encodeName(a).toStdString()));
+    COrvandelDoc expected;
+    ASSERT_TRUE(expected.OnOpenDocument(QFile::encodeName(b).toStdString()));
+
+    // An equipped effect.
+    ASSERT_TRUE(w.OpenFile(a));
+    Tab(kStatsTab);
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_COPY)) << "no row selected";
+    ClickRowText(List(kStatsList), 1);
+    w.Frame().UpdateCommandUI();
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY})
+        EXPECT_TRUE(Toolbutton(id)->isEnabled()) << id;
+    Press("Ctrl+C");
+    EXPECT_EQ(ClipboardBytes(RecordClipboard::kEffectType), RecordData(from.GetEquippedEffect(1)));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("equippedEffects[1].type = ")));
+    EXPECT_FALSE(w.Doc().IsModified()) << "copying changes nothing";
+
+    ASSERT_TRUE(w.OpenFile(b));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    FocusList(List(kStatsList));
+    w.Frame().UpdateCommandUI();
+    EXPECT_TRUE(Toolbutton(ID_EDIT_PASTE)->isEnabled());
+    Press("Ctrl+V");
+    EXPECT_EQ(RowTexts(List(kStatsList)),
+              (QStringList{QStringLiteral("Effect 0"), QStringLiteral("Effect 1")}));
+    EXPECT_EQ(SelectedRow(List(kStatsList)), 1);
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste Effect\tCtrl+Z"));
+    expected.GetEquippedEffect(expected.AddEquippedEffect()) = from.GetEquippedEffect(1);
+    Press("Ctrl+S");
+
+    // An ability with its effects, pasted by the toolbar's button.
+    ASSERT_TRUE(w.OpenFile(a));
+    Tab(kAbilitiesTab);
+    ClickRowText(List(kAbilityList), 0);
+    Press("Ctrl+C");
+    ASSERT_EQ(ClipboardBytes(RecordClipboard::kAbilityType),
+              RecordData(from.GetAbility(0)) + RecordData(from.GetAbilityEffect(0, 0)) +
+                  RecordData(from.GetAbilityEffect(0, 1)));
+    ASSERT_TRUE(w.OpenFile(b));
+    FocusList(List(kAbilityList));
+    w.Frame().UpdateCommandUI();
+    ClickButton(Toolbutton(ID_EDIT_PASTE));
+    EXPECT_EQ(SelectedRow(List(kAbilityList)), 1);
+    EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 2) << "the pasted ability is shown";
+    EXPECT_EQ(Edit(kRange)->text(), QString::number(from.GetAbility(0).range.get()));
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste Ability\tCtrl+Z"));
+    {
+        const int i = expected.AddAbility();
+        expected.GetAbility(i) = from.GetAbility(0);
+        for (int j = 0; j < 2; ++j)
+            expected.GetAbilityEffect(i, expected.AddAbilityEffect(i)) = from.GetAbilityEffect(0, j);
+    }
+    Press("Ctrl+S");
+
+    // An ability's effect, into the first ability of the other item.
+    ASSERT_TRUE(w.OpenFile(a));
+    Tab(kAbilitiesTab);
+    ClickRowText(List(kAbilityList), 1);
+    ClickRowText(List(kEffectList), 0);
+    Press("Ctrl+C");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("abilities[1].effects[0].type = ")));
+    ASSERT_TRUE(w.OpenFile(b));
+    FocusList(List(kEffectList));
+    Press("Ctrl+V");
+    expected.GetAbilityEffect(0, expected.AddAbilityEffect(0)) = from.GetAbilityEffect(1, 0);
+    Press("Ctrl+S");
+    EXPECT_TRUE(boxes.texts.isEmpty());
+
+    EXPECT_EQ(ReadFile(QFile::encodeName(b).toStdString()), Serialized(expected));
+}
+
+TEST_F(EditHistoryTest, CutTakesTheRecordOutAsDeleteDoes)
+{
+    const ByteVec start = OpenItem();
+    COrvandelDoc from;
+    ASSERT_TRUE(from.OnOpenDocument(QFile::encodeName(File("item.itm")).toStdString()));
+    Tab(kStatsTab);
+    ClickRowText(List(kStatsList), 0);
+    Press("Ctrl+X");
+    EXPECT_EQ(w.Doc().GetEquippedEffectCount(), 1);
+    EXPECT_EQ(SelectedRow(List(kStatsList)), 0);
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Cut Effect\tCtrl+Z"));
+    Press("Ctrl+V");
+    EXPECT_EQ(RecordData(w.Doc().GetEquippedEffect(1)), RecordData(from.GetEquippedEffect(0)));
+    Press("Ctrl+Z");
+    Press("Ctrl+Z");
+    EXPECT_EQ(Bytes(), start);
+
+    Tab(kAbilitiesTab);
+    ClickRowText(List(kAbilityList), 1);
+    Press("Shift+Del");
+    EXPECT_EQ(w.Doc().GetAbilityCount(), 1);
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Cut Ability\tCtrl+Z"));
+    EXPECT_EQ(ClipboardBytes(RecordClipboard::kAbilityType),
+              RecordData(from.GetAbility(1)) + RecordData(from.GetAbilityEffect(1, 0)));
+    Press("Ctrl+Z");
+    EXPECT_EQ(Bytes(), start);
+}
+
+TEST_F(EditHistoryTest, PasteIsRefusedWhereItDoesNotFit)
+{
+    // Text that is not ours pastes nothing into a list.
+    const ByteVec start = OpenItem();
+    Tab(kStatsTab);
+    QGuiApplication::clipboard()->setText(QStringLiteral("equippedEffects[0].type = 1"));
+    FocusList(List(kStatsList));
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE));
+    Press("Ctrl+V");
+    EXPECT_EQ(Bytes(), start);
+
+    // Records of the wrong kind, or of a size that is no whole record, neither.
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(RecordClipboard::kEffectType), QByteArray(47, 'x'));
+    QGuiApplication::clipboard()->setMimeData(data);
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE));
+    ClickRowText(List(kStatsList), 0);
+    Press("Ctrl+C");
+    Tab(kAbilitiesTab);
+    FocusList(List(kAbilityList));
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE)) << "an effect is no ability";
+
+    // One equipped effect and a second ability whose first effect index is then 65535: one
+    // more effect before it, or one more ability after it, would pass the 16-bit indexes.
+    COrvandelDoc full;
+    full.AddEquippedEffect();
+    full.AddAbility();
+    const int last = full.AddAbility();
+    for (int j = 0; j < 65534; ++j)
+        full.AddAbilityEffect(last);
+    full.AddAbility();
+    const QString path = File("full.itm");
+    ASSERT_TRUE(full.OnSaveDocument(QFile::encodeName(path).toStdString()));
+    ASSERT_TRUE(w.OpenFile(path));
+    const ByteVec before = Bytes();
+    Tab(kStatsTab);
+    FocusList(List(kStatsList));
+    ASSERT_TRUE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE));
+    Press("Ctrl+V");
+    EXPECT_EQ(List(kStatsList)->topLevelItemCount(), 1);
+    Tab(kAbilitiesTab);
+    FocusList(List(kEffectList));
+    Press("Ctrl+V");
+    EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 0);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_FALSE(w.Doc().IsModified());
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+}
