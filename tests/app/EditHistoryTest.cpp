@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <random>
 
 using namespace pagetest;
@@ -526,4 +528,139 @@ TEST_F(EditHistoryTest, PasteIsRefusedWhereItDoesNotFit)
     EXPECT_EQ(Bytes(), before);
     EXPECT_FALSE(w.Doc().IsModified());
     EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+}
+
+namespace {
+// What the history should hold: the item's bytes after each step, the step undo would take
+// back, and whether typing into a box still joins the last step.
+struct HistoryModel {
+    std::vector<ByteVec> states;
+    std::size_t at = 0;
+    bool mergeOpen = false;
+    std::pair<int, int> mergeKey{0, 0};
+
+    // One change of the item's bytes (or none): a typed character when key is given.
+    void Changed(const ByteVec& now, std::optional<std::pair<int, int>> key = std::nullopt)
+    {
+        if (now == states[at])
+            return;
+        if (key && mergeOpen && *key == mergeKey) {
+            states[at] = now;
+            if (now == states[at - 1]) {
+                states.pop_back();
+                --at;
+                mergeOpen = false;
+            }
+            return;
+        }
+        states.resize(at + 1);
+        states.push_back(now);
+        ++at;
+        mergeOpen = key.has_value();
+        if (key)
+            mergeKey = *key;
+    }
+};
+} // namespace
+
+TEST_F(EditHistoryTest, RandomEditsUndosAndRedosAlwaysSaveWhatIsShown)
+{
+    OpenItem();
+    HistoryModel model;
+    model.states.push_back(Bytes());
+    std::mt19937 random(20261222);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto abilityPage = [this] { return dynamic_cast<CAbilityView*>(w.CurrentPage()); };
+    int undos = 0;
+
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(testing::Message() << "action " << n);
+        COrvandelDoc& doc = w.Doc();
+        const int action = pick(14);
+        if (action < 2) {
+            Tab(pick(2) == 0 ? kStatsTab : kAbilitiesTab);
+        } else if (action < 5) {
+            const bool stats = w.CurrentTab() == kStatsTab;
+            if (!stats && abilityPage()->m_nCurrentAbility < 0)
+                continue;
+            const int boxes[] = {kPrice, kWeight, kRange, 1044};
+            const int id = boxes[(stats ? 0 : 2) + pick(2)];
+            const int owner = stats ? -1 : abilityPage()->m_nCurrentAbility;
+            QLineEdit* edit = Edit(id);
+            edit->setFocus();
+            edit->selectAll();
+            const QString text = QString::number(1 + pick(999));
+            for (QChar c : text) {
+                QTest::keyClick(edit, c.toLatin1());
+                model.Changed(Bytes(), std::pair{id, owner});
+            }
+        } else if (action < 7) {
+            Press(pick(2) == 0 ? "Ctrl+Z" : "Alt+Backspace");
+            if (model.at > 0) {
+                ++undos;
+                --model.at;
+                model.mergeOpen = false;
+            }
+        } else if (action < 8) {
+            Press(pick(2) == 0 ? "Ctrl+Y" : "Ctrl+Shift+Z");
+            if (model.at + 1 < model.states.size()) {
+                ++model.at;
+                model.mergeOpen = false;
+            }
+        } else if (w.CurrentTab() == kStatsTab) {
+            ListViewWidget* list = List(kStatsList);
+            if (action < 11 || list->topLevelItemCount() == 0) {
+                ClickButton(w.Control(kStatsNew));
+            } else {
+                ClickRowText(list, pick(list->topLevelItemCount()));
+                ClickButton(w.Control(kStatsDelete));
+            }
+            model.Changed(Bytes());
+        } else if (w.CurrentTab() == kAbilitiesTab) {
+            ListViewWidget* abilities = List(kAbilityList);
+            ListViewWidget* effects = List(kEffectList);
+            if (action == 8) {
+                ClickButton(w.Control(kNewAbility));
+            } else if (action == 9 && abilities->topLevelItemCount() > 0) {
+                ClickRowText(abilities, pick(abilities->topLevelItemCount()));
+                ClickButton(w.Control(kDeleteAbility));
+            } else if (action == 10 && abilities->topLevelItemCount() > 0) {
+                ClickRowText(abilities, pick(abilities->topLevelItemCount()));
+            } else if (action == 11) {
+                ClickButton(w.Control(kNewEffect));
+            } else if (action == 12 && effects->topLevelItemCount() > 0) {
+                ClickRowText(effects, pick(effects->topLevelItemCount()));
+                ClickButton(w.Control(kDeleteEffect));
+            } else if (abilityPage()->m_nCurrentAbility >= 0) {
+                ClickButton(w.Control(kForceIdentify));
+            }
+            model.Changed(Bytes());
+        }
+        ASSERT_EQ(Bytes(), model.states[model.at]);
+        ASSERT_EQ(w.Doc().IsModified(), model.at != 0);
+
+        // The page shows the item it saves.
+        if (w.CurrentTab() == kStatsTab) {
+            ASSERT_EQ(Edit(kPrice)->text(), QString::number(doc.GetHeader().price.get()));
+            ASSERT_EQ(Edit(kWeight)->text(), QString::number(doc.GetHeader().weight.get()));
+            ASSERT_EQ(List(kStatsList)->topLevelItemCount(), doc.GetEquippedEffectCount());
+        } else if (w.CurrentTab() == kAbilitiesTab) {
+            ASSERT_EQ(List(kAbilityList)->topLevelItemCount(), doc.GetAbilityCount());
+            const int i = abilityPage()->m_nCurrentAbility;
+            ASSERT_LT(i, doc.GetAbilityCount());
+            if (i >= 0) {
+                ASSERT_EQ(Edit(kRange)->text(), QString::number(doc.GetAbility(i).range.get()));
+                ASSERT_EQ(List(kEffectList)->topLevelItemCount(), doc.GetAbilityEffectCount(i));
+                ASSERT_EQ(w.Control<QCheckBox>(kForceIdentify)->isChecked(),
+                          doc.GetAbility(i).forceIdentify.get() == 1);
+            }
+        }
+    }
+
+    EXPECT_GT(undos, 20) << "a sequence that exercises the history";
+    EXPECT_GT(model.states.size(), 50u);
+    // What a save writes is the state shown.
+    const QString path = File("random.itm");
+    ASSERT_TRUE(w.SaveAs(path));
+    EXPECT_EQ(ReadFile(QFile::encodeName(path).toStdString()), model.states[model.at]);
 }
