@@ -664,3 +664,50 @@ TEST_F(EditHistoryTest, RandomEditsUndosAndRedosAlwaysSaveWhatIsShown)
     ASSERT_TRUE(w.SaveAs(path));
     EXPECT_EQ(ReadFile(QFile::encodeName(path).toStdString()), model.states[model.at]);
 }
+
+// The largest item the format can hold (about 10 MB): a thousand steps on it cost the history
+// a small fraction of the item, and all of them undo to its bytes.
+TEST_F(EditHistoryTest, HistoryOfTheLargestItemHoldsOnlyWhatChanged)
+{
+    const QString path = File("largest.itm");
+    {
+        ByteVec file(kHeaderSize + kAbilitySize * 65535, 0);
+        COrvandelDoc empty;
+        std::copy(RecordBytes(empty.GetHeader()), RecordBytes(empty.GetHeader()) + kHeaderSize,
+                  file.begin());
+        auto put16 = [&file](std::size_t at, std::uint16_t v) {
+            file[at] = static_cast<std::uint8_t>(v);
+            file[at + 1] = static_cast<std::uint8_t>(v >> 8);
+        };
+        put16(0x68, 65535);
+        put16(kHeaderSize + 0x1E, 65535);
+        put16(kHeaderSize + kAbilitySize * 65534 + 0x1E, 65535);
+        COrvandelDoc doc;
+        CMemFile in(file);
+        CArchive ar(in, CArchive::load);
+        doc.Serialize(ar);
+        ASSERT_TRUE(doc.OnSaveDocument(QFile::encodeName(path).toStdString()));
+    }
+    ASSERT_TRUE(w.OpenFile(path));
+    const ByteVec start = Bytes();
+    ASSERT_GT(start.size(), 9'000'000u);
+
+    Tab(kStatsTab);
+    for (int n = 0; n < 900; ++n)
+        Retype(Edit(n % 2 == 0 ? kPrice : kWeight), QString::number(10 + n));
+    // Every list is full, so the steps there are the fields of the first ability.
+    Tab(kAbilitiesTab);
+    for (int n = 0; n < 100; ++n)
+        Retype(Edit(n % 2 == 0 ? kRange : 1044), QString::number(10 + n));
+    EXPECT_EQ(w.Doc().History().StepCount(), 1000u);
+    EXPECT_LT(w.Doc().History().MemoryUsed(), 1u << 20) << "a small fraction of the item";
+
+    // Undone on a page that refreshes quickly; the Abilities page would reload 65535 rows twice
+    // at every step.
+    Tab(kStatsTab);
+    for (int n = 0; n < 1000; ++n)
+        Press("Ctrl+Z");
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+    EXPECT_EQ(Bytes(), start);
+    EXPECT_FALSE(w.Doc().IsModified());
+}
