@@ -203,16 +203,16 @@ std::optional<RecordRef> COrvandelDoc::Locate(const void* record, std::size_t si
     return std::nullopt;
 }
 
-void COrvandelDoc::RecordChanged(const void* record, const std::uint8_t* before,
-                                 std::size_t size, std::string_view kind, int mergeKey)
+void COrvandelDoc::RecordChanged(const void* record, const std::uint8_t* before, std::size_t size,
+                                 std::string_view kind, int mergeKey)
 {
     std::optional<RecordRef> ref = Locate(record, size);
     if (!ref) {
         SetModifiedFlag(true);
         return;
     }
-    m_history.AddBytes(*ref, {before, size}, {static_cast<const std::uint8_t*>(record), size},
-                       kind, mergeKey);
+    m_history.AddBytes(*ref, {before, size}, {static_cast<const std::uint8_t*>(record), size}, kind,
+                       mergeKey);
     CDocument::SetModifiedFlag(!m_history.IsAtSaved());
 }
 

@@ -16,8 +16,8 @@ void ItemHistory::Clear()
 
 std::size_t ItemHistory::SizeOf(const Step& step)
 {
-    std::size_t size = sizeof(Step) + step.kind.capacity() +
-                       step.changes.capacity() * sizeof(ItemChange);
+    std::size_t size =
+        sizeof(Step) + step.kind.capacity() + step.changes.capacity() * sizeof(ItemChange);
     for (const ItemChange& c : step.changes)
         size += c.before.capacity() + c.after.capacity();
     return size;
@@ -105,8 +105,7 @@ bool ItemHistory::TryMerge(const RecordRef& ref, std::span<const std::uint8_t> b
 }
 
 void ItemHistory::AddBytes(const RecordRef& ref, std::span<const std::uint8_t> before,
-                           std::span<const std::uint8_t> after, std::string_view kind,
-                           int mergeKey)
+                           std::span<const std::uint8_t> after, std::string_view kind, int mergeKey)
 {
     if (before.size() != after.size())
         return;

@@ -121,8 +121,8 @@ COrvandelDoc* CEditCommands::ItemDoc() const
 CFormView* CEditCommands::CurrentPage() const
 {
     QMainWindow* w = m_pFrame->GetMainWindow();
-    auto* tabs = w != nullptr ? dynamic_cast<CTabCtrlView*>(CView::FromWidget(w->centralWidget()))
-                              : nullptr;
+    auto* tabs =
+        w != nullptr ? dynamic_cast<CTabCtrlView*>(CView::FromWidget(w->centralWidget())) : nullptr;
     return tabs != nullptr ? dynamic_cast<CFormView*>(tabs->GetPage()) : nullptr;
 }
 
@@ -148,7 +148,8 @@ int CEditCommands::CopyableRow(const FocusedList& list) const
     COrvandelDoc* doc = ItemDoc();
     switch (list.kind) {
     case ListKind::EquippedEffects: {
-        const int j = static_cast<CStatsView*>(list.page)->m_listEffects.GetNextItem(-1, LVNI_SELECTED);
+        const int j =
+            static_cast<CStatsView*>(list.page)->m_listEffects.GetNextItem(-1, LVNI_SELECTED);
         return j < doc->GetEquippedEffectCount() ? j : -1;
     }
     case ListKind::AbilityEffects: {
@@ -379,4 +380,7 @@ void CEditCommands::OnUpdateEditCopy(CCmdUI* pCmdUI)
     pCmdUI->Enable(CopyableRow(GetFocusedList()) >= 0);
 }
 
-void CEditCommands::OnUpdateEditPaste(CCmdUI* pCmdUI) { pCmdUI->Enable(CanPaste(GetFocusedList())); }
+void CEditCommands::OnUpdateEditPaste(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanPaste(GetFocusedList()));
+}

@@ -35,9 +35,9 @@ class RecordChangeGuard {
 public:
     // kind names the step; without it the notification being handled names it.
     RecordChangeGuard(CDocument* pDoc, const Record& record, const char* kind = nullptr)
-        : m_pDoc(pDoc), m_record(record), m_kind(kind != nullptr
-                                                      ? RecordChangeKind{kind, 0}
-                                                      : RecordChangeKind::OfCurrentNotification())
+        : m_pDoc(pDoc), m_record(record),
+          m_kind(kind != nullptr ? RecordChangeKind{kind, 0}
+                                 : RecordChangeKind::OfCurrentNotification())
     {
         std::memcpy(m_before, &record, sizeof(Record));
     }

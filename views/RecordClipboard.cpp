@@ -84,6 +84,33 @@ std::vector<std::uint8_t> RecordClipboard::Ability()
     return IsAbility(bytes) ? ToVector(bytes) : std::vector<std::uint8_t>();
 }
 
-bool RecordClipboard::HasEffects() { return IsEffects(Get(kEffectType)); }
+namespace {
+// What the clipboard holds of ours, asked again only after it changed: the menu states are
+// refreshed after every key, and another program's clipboard answers slowly.
+struct ClipboardKinds {
+    bool known = false;
+    bool effects = false;
+    bool ability = false;
+};
 
-bool RecordClipboard::HasAbility() { return IsAbility(Get(kAbilityType)); }
+const ClipboardKinds& CurrentKinds()
+{
+    static ClipboardKinds kinds;
+    static const bool watching = [] {
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged,
+                         [] { kinds.known = false; });
+        return true;
+    }();
+    (void)watching;
+    if (!kinds.known) {
+        kinds.effects = IsEffects(Get(RecordClipboard::kEffectType));
+        kinds.ability = IsAbility(Get(RecordClipboard::kAbilityType));
+        kinds.known = true;
+    }
+    return kinds;
+}
+} // namespace
+
+bool RecordClipboard::HasEffects() { return CurrentKinds().effects; }
+
+bool RecordClipboard::HasAbility() { return CurrentKinds().ability; }

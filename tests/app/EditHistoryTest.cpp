@@ -157,23 +157,29 @@ struct StepCase {
 TEST_F(EditHistoryTest, EveryKindOfStepUndoesAndRedoesByItsKeys)
 {
     const StepCase cases[] = {
-        {"Typing", kStatsTab, [](EditHistoryTest& t) { Retype(t.Edit(kPrice), QStringLiteral("4321")); }},
-        {"Check", kGeneralTab, [](EditHistoryTest& t) { ClickRowCheck(t.List(kAttributeList), 2); }},
+        {"Typing", kStatsTab,
+         [](EditHistoryTest& t) { Retype(t.Edit(kPrice), QStringLiteral("4321")); }},
+        {"Check", kGeneralTab,
+         [](EditHistoryTest& t) { ClickRowCheck(t.List(kAttributeList), 2); }},
         {"Choice", kGeneralTab, [](EditHistoryTest& t) { ClickRowText(t.List(kTypeList), 5); }},
         {"Choice", kAbilitiesTab,
          [](EditHistoryTest& t) { ChooseComboItem(t.w.Control<QComboBox>(kAttackType), 2); }},
-        {"Check", kAbilitiesTab, [](EditHistoryTest& t) { ClickButton(t.w.Control(kForceIdentify)); }},
-        {"Typing", kAbilitiesTab, [](EditHistoryTest& t) { Retype(t.Edit(kRange), QStringLiteral("88")); }},
+        {"Check", kAbilitiesTab,
+         [](EditHistoryTest& t) { ClickButton(t.w.Control(kForceIdentify)); }},
+        {"Typing", kAbilitiesTab,
+         [](EditHistoryTest& t) { Retype(t.Edit(kRange), QStringLiteral("88")); }},
         {"New Effect", kStatsTab, [](EditHistoryTest& t) { ClickButton(t.w.Control(kStatsNew)); }},
         {"Delete Effect", kStatsTab,
          [](EditHistoryTest& t) {
              ClickRowText(t.List(kStatsList), 0);
              ClickButton(t.w.Control(kStatsDelete));
          }},
-        {"New Ability", kAbilitiesTab, [](EditHistoryTest& t) { ClickButton(t.w.Control(kNewAbility)); }},
+        {"New Ability", kAbilitiesTab,
+         [](EditHistoryTest& t) { ClickButton(t.w.Control(kNewAbility)); }},
         {"Delete Ability", kAbilitiesTab,
          [](EditHistoryTest& t) { ClickButton(t.w.Control(kDeleteAbility)); }},
-        {"New Effect", kAbilitiesTab, [](EditHistoryTest& t) { ClickButton(t.w.Control(kNewEffect)); }},
+        {"New Effect", kAbilitiesTab,
+         [](EditHistoryTest& t) { ClickButton(t.w.Control(kNewEffect)); }},
         {"Delete Effect", kAbilitiesTab,
          [](EditHistoryTest& t) {
              ClickRowText(t.List(kEffectList), 1);
@@ -224,14 +230,16 @@ TEST_F(EditHistoryTest, EveryKindOfStepUndoesAndRedoesByItsKeys)
         const ByteVec after = Bytes();
         ASSERT_NE(after, before);
         EXPECT_EQ(w.Doc().History().StepCount(), 1u);
-        EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo %1\tCtrl+Z").arg(QLatin1String(c.kind)));
+        EXPECT_EQ(MenuText(ID_EDIT_UNDO),
+                  QStringLiteral("&Undo %1\tCtrl+Z").arg(QLatin1String(c.kind)));
         EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_REDO));
 
         Press("Ctrl+Z");
         EXPECT_EQ(Bytes(), before);
         EXPECT_FALSE(w.Doc().IsModified());
         EXPECT_EQ(w.CurrentTab(), c.tab);
-        EXPECT_EQ(MenuText(ID_EDIT_REDO), QStringLiteral("&Redo %1\tCtrl+Y").arg(QLatin1String(c.kind)));
+        EXPECT_EQ(MenuText(ID_EDIT_REDO),
+                  QStringLiteral("&Redo %1\tCtrl+Y").arg(QLatin1String(c.kind)));
         Press("Ctrl+Y");
         EXPECT_EQ(Bytes(), after);
         EXPECT_TRUE(w.Doc().IsModified());
@@ -337,8 +345,7 @@ TEST_F(EditHistoryTest, UndoKeepsTheCurrentAbilityAndEffectRow)
     EXPECT_EQ(SelectedRow(List(kAbilityList)), 1);
     EXPECT_EQ(SelectedRow(List(kEffectList)), 1);
     EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 3);
-    EXPECT_EQ(Edit(kRange)->text(),
-              QString::number(w.Doc().GetAbility(1).range.get()));
+    EXPECT_EQ(Edit(kRange)->text(), QString::number(w.Doc().GetAbility(1).range.get()));
 
     // Undoing the new ability that was current falls back to the first.
     ClickButton(w.Control(kNewAbility));
@@ -431,7 +438,8 @@ TEST_F(EditHistoryTest, EffectsAndAbilitiesGoFromOneItemToAnotherThroughTheClipb
         const int i = expected.AddAbility();
         expected.GetAbility(i) = from.GetAbility(0);
         for (int j = 0; j < 2; ++j)
-            expected.GetAbilityEffect(i, expected.AddAbilityEffect(i)) = from.GetAbilityEffect(0, j);
+            expected.GetAbilityEffect(i, expected.AddAbilityEffect(i)) =
+                from.GetAbilityEffect(0, j);
     }
     Press("Ctrl+S");
 

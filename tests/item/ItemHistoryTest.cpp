@@ -42,13 +42,16 @@ struct Operation {
 };
 
 const Operation kOperations[] = {
-    {"Typing", [](COrvandelDoc& d) { Store(d, d.GetHeader(), [](ItemHeader& h) { h.price = 5; }); }},
+    {"Typing",
+     [](COrvandelDoc& d) { Store(d, d.GetHeader(), [](ItemHeader& h) { h.price = 5; }); }},
     {"Typing",
      [](COrvandelDoc& d) { Store(d, d.GetAbility(1), [](ItemAbility& a) { a.range = 77; }); }},
-    {"Typing", [](COrvandelDoc& d) {
+    {"Typing",
+     [](COrvandelDoc& d) {
          Store(d, d.GetAbilityEffect(0, 2), [](ItemEffect& e) { e.resource.SetText("SPWI101"); });
      }},
-    {"Typing", [](COrvandelDoc& d) {
+    {"Typing",
+     [](COrvandelDoc& d) {
          Store(d, d.GetEquippedEffect(1), [](ItemEffect& e) { e.parameter1 = 0xFFFFFFFFu; });
      }},
     {"New Ability", [](COrvandelDoc& d) { d.AddAbility(); }},
@@ -57,7 +60,8 @@ const Operation kOperations[] = {
     {"Delete Effect", [](COrvandelDoc& d) { d.DeleteAbilityEffect(0, 1); }},
     {"New Effect", [](COrvandelDoc& d) { d.AddEquippedEffect(); }},
     {"Delete Effect", [](COrvandelDoc& d) { d.DeleteEquippedEffect(0); }},
-    {"Paste Ability", [](COrvandelDoc& d) {
+    {"Paste Ability",
+     [](COrvandelDoc& d) {
          d.BeginStep("Paste Ability");
          const int a = d.AddAbility();
          Store(d, d.GetAbility(a), [](ItemAbility& r) { r = Patterned<ItemAbility>(40); });
@@ -102,13 +106,15 @@ TEST(ItemHistory, TypingMergesIntoOneStepUntilSomethingElseHappens)
     const ByteVec start = Save(doc);
     ItemHeader& h = doc.GetHeader();
     auto type = [&](const char* text, int key = 1038) {
-        Store(doc, h, [text](ItemHeader& r) { r.replacementItem.SetText(text); }, key);
+        Store(
+            doc, h, [text](ItemHeader& r) { r.replacementItem.SetText(text); }, key);
     };
     type("S");
     type("SW");
     type("SW1");
     EXPECT_EQ(doc.History().StepCount(), 1u);
-    Store(doc, h, [](ItemHeader& r) { r.price = 99; }, 1040); // another box
+    Store(
+        doc, h, [](ItemHeader& r) { r.price = 99; }, 1040); // another box
     EXPECT_EQ(doc.History().StepCount(), 2u);
     type("SW1H"); // back in the first box: a step of its own
     EXPECT_EQ(doc.History().StepCount(), 3u);
@@ -236,9 +242,8 @@ TEST(ItemHistory, LargestItemKeepsAThousandStepsInAFewMegabytes)
                   [n](ItemAbility& a) { a.range = static_cast<std::uint16_t>(n); });
             break;
         case 2:
-            Store(doc, doc.GetAbilityEffect(last, n), [n](ItemEffect& e) {
-                e.type = static_cast<std::uint16_t>(n);
-            });
+            Store(doc, doc.GetAbilityEffect(last, n),
+                  [n](ItemEffect& e) { e.type = static_cast<std::uint16_t>(n); });
             break;
         case 3:
             doc.DeleteAbilityEffect(last, 65534 - n);
