@@ -260,12 +260,15 @@ void CEditCommands::Paste(const FocusedList& list, const std::vector<std::uint8_
     std::vector<std::size_t> counts = EffectCounts(*doc);
     std::size_t abilities = counts.size();
     std::size_t equipped = static_cast<std::size_t>(doc->GetEquippedEffectCount());
-    auto* abilityPage = static_cast<CAbilityView*>(list.page);
+    // The ability whose effect list takes the records.
+    const int current = list.kind == ListKind::AbilityEffects
+                            ? static_cast<CAbilityView*>(list.page)->m_nCurrentAbility
+                            : -1;
     if (ability) {
         ++abilities;
         counts.push_back(effects);
     } else if (list.kind == ListKind::AbilityEffects) {
-        counts[static_cast<std::size_t>(abilityPage->m_nCurrentAbility)] += effects;
+        counts[static_cast<std::size_t>(current)] += effects;
     } else {
         equipped += effects;
     }
@@ -282,7 +285,7 @@ void CEditCommands::Paste(const FocusedList& list, const std::vector<std::uint8_
             Fill(RecordBytes(doc->GetAbility(owner)), records.data(), kAbilitySize);
         }
     } else if (list.kind == ListKind::AbilityEffects) {
-        owner = abilityPage->m_nCurrentAbility;
+        owner = current;
     }
     for (std::size_t k = 0; k < effects; ++k) {
         const std::uint8_t* bytes = records.data() + first + k * kEffectSize;
