@@ -80,7 +80,11 @@ public:
     void MarkSaved();
     // The item changed in a way the history does not hold: no undo reaches the saved state.
     void ForgetSaved() { m_saved.reset(); }
-    bool IsAtSaved() const { return m_saved && *m_saved == m_position; }
+    // An open group that holds changes is a step on its way.
+    bool IsAtSaved() const
+    {
+        return m_saved && *m_saved == m_position && (m_groupDepth == 0 || m_group.changes.empty());
+    }
 
     std::size_t StepCount() const { return m_steps.size(); }
     // What the history holds, in bytes, as allocated.

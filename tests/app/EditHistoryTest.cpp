@@ -477,6 +477,7 @@ TEST_F(EditHistoryTest, CutTakesTheRecordOutAsDeleteDoes)
     Press("Ctrl+Z");
     Press("Ctrl+Z");
     EXPECT_EQ(Bytes(), start);
+    EXPECT_FALSE(w.Doc().IsModified()) << "cut and paste undone: back at the file";
 
     Tab(kAbilitiesTab);
     ClickRowText(List(kAbilityList), 1);
@@ -487,6 +488,7 @@ TEST_F(EditHistoryTest, CutTakesTheRecordOutAsDeleteDoes)
               RecordData(from.GetAbility(1)) + RecordData(from.GetAbilityEffect(1, 0)));
     Press("Ctrl+Z");
     EXPECT_EQ(Bytes(), start);
+    EXPECT_FALSE(w.Doc().IsModified());
 }
 
 TEST_F(EditHistoryTest, PasteIsRefusedWhereItDoesNotFit)
