@@ -576,6 +576,7 @@ struct HistoryModel {
 TEST_F(EditHistoryTest, RandomEditsUndosAndRedosAlwaysSaveWhatIsShown)
 {
     OpenItem();
+    Tab(kStatsTab);
     HistoryModel model;
     model.states.push_back(Bytes());
     std::mt19937 random(20261222);
@@ -586,7 +587,7 @@ TEST_F(EditHistoryTest, RandomEditsUndosAndRedosAlwaysSaveWhatIsShown)
     for (int n = 0; n < 300; ++n) {
         SCOPED_TRACE(testing::Message() << "action " << n);
         COrvandelDoc& doc = w.Doc();
-        const int action = pick(14);
+        const int action = pick(16);
         if (action < 2) {
             Tab(pick(2) == 0 ? kStatsTab : kAbilitiesTab);
         } else if (action < 5) {
@@ -617,6 +618,19 @@ TEST_F(EditHistoryTest, RandomEditsUndosAndRedosAlwaysSaveWhatIsShown)
                 ++model.at;
                 model.mergeOpen = false;
             }
+        } else if (action >= 14) {
+            // A record through the clipboard: cut or copied, then pasted at the end.
+            const int id = w.CurrentTab() == kStatsTab ? kStatsList
+                           : action == 14            ? kEffectList
+                                                     : kAbilityList;
+            ListViewWidget* list = List(id);
+            if (list == nullptr || list->topLevelItemCount() == 0)
+                continue;
+            ClickRowText(list, pick(list->topLevelItemCount()));
+            Press(pick(2) == 0 ? "Ctrl+X" : "Ctrl+C");
+            model.Changed(Bytes());
+            Press("Ctrl+V");
+            model.Changed(Bytes());
         } else if (w.CurrentTab() == kStatsTab) {
             ListViewWidget* list = List(kStatsList);
             if (action < 11 || list->topLevelItemCount() == 0) {
