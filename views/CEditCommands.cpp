@@ -57,6 +57,7 @@ bool HasFocus(const CWnd* page, int id, const QWidget* focus)
 std::vector<std::size_t> EffectCounts(COrvandelDoc& doc)
 {
     std::vector<std::size_t> counts;
+    counts.reserve(static_cast<std::size_t>(doc.GetAbilityCount()) + 1);
     for (int i = 0; i < doc.GetAbilityCount(); ++i)
         counts.push_back(static_cast<std::size_t>(doc.GetAbilityEffectCount(i)));
     return counts;

@@ -85,7 +85,7 @@ ByteVec WriteItem(const QString& path, std::uint8_t seed, int equipped, std::vec
     doc.GetHeader().price = 100 + seed;
     doc.GetHeader().weight = 3;
     for (int j = 0; j < equipped; ++j)
-        *&doc.GetEquippedEffect(doc.AddEquippedEffect()) =
+        doc.GetEquippedEffect(doc.AddEquippedEffect()) =
             Marked<ItemEffect>(static_cast<std::uint8_t>(seed + j));
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const int a = doc.AddAbility();
@@ -110,7 +110,7 @@ public:
     ByteVec OpenItem(const char* name = "item.itm", std::uint8_t seed = 1)
     {
         const QString path = File(name);
-        const ByteVec bytes = WriteItem(path, seed, 2, {2, 1});
+        ByteVec bytes = WriteItem(path, seed, 2, {2, 1});
         EXPECT_TRUE(w.OpenFile(path));
         return bytes;
     }
@@ -621,8 +621,8 @@ TEST_F(EditHistoryTest, RandomEditsUndosAndRedosAlwaysSaveWhatIsShown)
         } else if (action >= 14) {
             // A record through the clipboard: cut or copied, then pasted at the end.
             const int id = w.CurrentTab() == kStatsTab ? kStatsList
-                           : action == 14            ? kEffectList
-                                                     : kAbilityList;
+                           : action == 14              ? kEffectList
+                                                       : kAbilityList;
             ListViewWidget* list = List(id);
             if (list == nullptr || list->topLevelItemCount() == 0)
                 continue;
