@@ -14,7 +14,8 @@ public:
     // args excludes the program name.
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-    static const char* Usage();
+    // The whole help text.
+    static const std::string& Usage();
 
     // Open followed by Save As: the item comes out in the layout the editor writes.
     static int RoundTrip(const std::string& in, const std::string& outPath, std::ostream& err);

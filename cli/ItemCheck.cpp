@@ -2,6 +2,7 @@
 
 #include "cli/ItemDump.h"
 #include "item/COrvandelDoc.h"
+#include "item/ItemLayout.h"
 #include "item/ItemRecords.h"
 
 #include <cstring>
@@ -108,6 +109,71 @@ private:
     std::uint64_t m_equipped;
     const std::vector<std::uint64_t>& m_counts;
 };
+
+// The path of the record of a layout read by offsets that ends at offset (for a gap or the
+// trailing bytes after it).
+std::string PathEndingAt(const ItemLayout& layout, std::uint64_t abilityCount,
+                         std::uint64_t offset)
+{
+    if (offset == kHeaderSize)
+        return "header";
+    if (abilityCount > 0 && offset > layout.abilityOffset &&
+        offset <= layout.abilityOffset + kAbilitySize * abilityCount &&
+        (offset - layout.abilityOffset) % kAbilitySize == 0)
+        return Indexed("abilities", (offset - layout.abilityOffset) / kAbilitySize - 1);
+    if (offset > layout.effectOffset && (offset - layout.effectOffset) % kEffectSize == 0) {
+        const std::uint64_t index = (offset - layout.effectOffset) / kEffectSize - 1;
+        const ItemLayout::Range& e = layout.equipped;
+        if (index >= e.first && index < e.End())
+            return Indexed("equippedEffects", index - e.first);
+        for (std::size_t k = 0; k < layout.abilityEffects.size(); ++k) {
+            const ItemLayout::Range& r = layout.abilityEffects[k];
+            if (index >= r.first && index < r.End())
+                return Indexed("abilities", k) + '.' + Indexed("effects", index - r.first);
+        }
+    }
+    return "header";
+}
+
+// The findings of a file whose header places its records in another consistent order.
+void InspectOtherOrder(const ItemLayout& layout, const ItemHeader& h, std::size_t size,
+                       std::vector<CheckFinding>& findings)
+{
+    using Kind = CheckFinding::Kind;
+    const std::uint64_t abilityCount = h.abilityCount;
+    findings.push_back(
+        {Kind::OtherOrder, "header", "", 0x64, {}, {},
+         "records stored in another order: the abilities at " +
+             std::to_string(layout.abilityOffset) + ", the effects at " +
+             std::to_string(layout.effectOffset) + ", the equipped effects from index " +
+             std::to_string(layout.equipped.first) +
+             "; the writer stores them in its order, every record kept"});
+    std::vector<std::size_t> counts;
+    for (const ItemLayout::Range& r : layout.abilityEffects)
+        counts.push_back(r.count);
+    if (!COrvandelDoc::FitsFormat(abilityCount, layout.equipped.count, counts))
+        findings.push_back({Kind::Unrepresentable,
+                            "header",
+                            "",
+                            0,
+                            {},
+                            {},
+                            "the counts are more than an item file can hold; the editor cannot "
+                            "open this file"});
+    for (const ItemLayout::Gap& g : layout.gaps) {
+        const std::string before = PathEndingAt(layout, abilityCount, g.offset);
+        findings.push_back({Kind::Gap, before, "", g.offset, static_cast<std::int64_t>(g.size), 0,
+                            std::to_string(g.size) + " bytes after " + before +
+                                " belong to no record; the writer drops them"});
+    }
+    if (size > layout.end) {
+        const std::string last = PathEndingAt(layout, abilityCount, layout.end);
+        findings.push_back({Kind::TrailingBytes, last, "", layout.end,
+                            static_cast<std::int64_t>(size - layout.end), 0,
+                            std::to_string(size - layout.end) + " bytes follow the last record, " +
+                                last + "; the writer drops them"});
+    }
+}
 } // namespace
 
 std::vector<CheckFinding> ItemCheck::Inspect(const std::uint8_t* data, std::size_t size)
@@ -134,6 +200,12 @@ std::vector<CheckFinding> ItemCheck::Inspect(const std::uint8_t* data, std::size
                             {},
                             {},
                             "is " + Quoted(h.version.bytes, 4) + ", not \"V1  \""});
+
+    const ItemLayout layout = ItemLayout::Describe(data, size);
+    if (layout.kind == ItemLayout::Kind::OtherOrder) {
+        InspectOtherOrder(layout, h, size, findings);
+        return findings;
+    }
 
     const std::uint64_t abilityCount = h.abilityCount;
     const std::uint64_t equippedCount = h.equippedEffectCount;
@@ -228,6 +300,12 @@ const char* ItemCheck::KindName(CheckFinding::Kind kind)
         return "trailingBytes";
     case Kind::Unrepresentable:
         return "unrepresentable";
+    case Kind::TooLarge:
+        return "tooLarge";
+    case Kind::OtherOrder:
+        return "otherOrder";
+    case Kind::Gap:
+        return "gap";
     }
     return "?";
 }
@@ -235,11 +313,29 @@ const char* ItemCheck::KindName(CheckFinding::Kind kind)
 bool ItemCheck::BlocksRewrite(const CheckFinding& finding)
 {
     return finding.kind == CheckFinding::Kind::Truncated ||
-           finding.kind == CheckFinding::Kind::Unrepresentable;
+           finding.kind == CheckFinding::Kind::Unrepresentable ||
+           finding.kind == CheckFinding::Kind::TooLarge;
 }
 
 bool ItemCheck::WriterChanges(const CheckFinding& finding)
 {
     return finding.kind != CheckFinding::Kind::Signature &&
            finding.kind != CheckFinding::Kind::Version && !BlocksRewrite(finding);
+}
+
+std::string ItemCheck::RewriteNote(const CheckFinding& finding)
+{
+    switch (finding.kind) {
+    case CheckFinding::Kind::TrailingBytes:
+        return std::to_string(finding.found.value_or(0)) + " bytes after the last record dropped";
+    case CheckFinding::Kind::Gap:
+        return std::to_string(finding.found.value_or(0)) + " bytes at offset " +
+               std::to_string(finding.offset) + " between records dropped";
+    case CheckFinding::Kind::OtherOrder:
+        return "records put in the writer's order, every record kept";
+    default:
+        return finding.record + '.' + finding.field + ' ' +
+               std::to_string(finding.found.value_or(0)) + " -> " +
+               std::to_string(finding.expected.value_or(0));
+    }
 }

@@ -18,6 +18,9 @@ struct CheckFinding {
         Truncated,        // shorter than its counts need
         TrailingBytes,    // bytes after the last record
         Unrepresentable,  // counts an item file cannot index
+        TooLarge,         // longer than any item's counts can reach (found by the file reader)
+        OtherOrder,       // records where the header says, in another order than the writer's
+        Gap,              // bytes between records that belong to no record
     };
     Kind kind;
     std::string record;   // "header", "abilities[1]", "abilities[1].effects[0]", ...
@@ -28,8 +31,9 @@ struct CheckFinding {
     std::string message; // one sentence, without the file name
 };
 
-// Inspects the bytes of an item file exactly as the reader takes them (in sequence, with the
-// counts as read) and lists what does not match the layout the writer produces.
+// Inspects the bytes of an item file exactly as the reader takes them (in sequence with the
+// counts as read, or where a consistent header places the records) and lists what does not
+// match the layout the writer produces.
 class ItemCheck {
 public:
     static std::vector<CheckFinding> Inspect(const std::uint8_t* data, std::size_t size);
@@ -45,4 +49,6 @@ public:
     // True for findings that the writer changes when it saves (offsets, indexes, trailing
     // bytes); signature and version are kept as they are.
     static bool WriterChanges(const CheckFinding& finding);
+    // What a rewrite does about a finding the writer changes, for normalize's report.
+    static std::string RewriteNote(const CheckFinding& finding);
 };

@@ -1,6 +1,6 @@
 #include "cli/ItemDump.h"
 
-#include "cli/ItemNames.h"
+#include "names/ItemNames.h"
 #include "item/COrvandelDoc.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/ItemNames.h"
+#include "names/ItemNames.h"
 #include "item/ItemFields.h"
 
 #include <nlohmann/json.hpp>

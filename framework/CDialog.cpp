@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QStyle>
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -24,6 +27,16 @@ private:
     CDialog* m_owner;
 };
 } // namespace
+
+int CDialog::CaptionWidth(const QWidget& dialog)
+{
+    // The window manager's title font is not known here: the application's font in bold
+    // stands in, with room for the icon, the close box and the frame.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
+    return QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) + 3 * std::max(bar, 16) + 16;
+}
 
 CDialog::CDialog(int nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate)
 {
@@ -49,7 +62,9 @@ int CDialog::DoModal()
     dlg->setWindowTitle(QString::fromLatin1(tmpl->caption != nullptr ? tmpl->caption : ""));
     Attach(dlg);
     CreateControls(*tmpl, dlg);
-    dlg->setFixedSize(DialogUnits(dlg->font()).mapSize(tmpl->cx, tmpl->cy));
+    QSize size = DialogUnits(dlg->font()).mapSize(tmpl->cx, tmpl->cy);
+    size.setWidth(std::max(size.width(), CaptionWidth(*dlg)));
+    dlg->setFixedSize(size);
 
     m_nModalResult = IDCANCEL;
     dlg->setWindowModality(Qt::ApplicationModal);

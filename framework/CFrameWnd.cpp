@@ -10,6 +10,7 @@
 #include "framework/MenuResource.h"
 #include "framework/Resources.h"
 #include "framework/core/CDocument.h"
+#include "framework/widgets/MenuStyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,10 +39,12 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 END_MESSAGE_MAP()
 
 namespace {
+// The files a drop carries; none while a modal dialog runs, since opening a file then would
+// replace the records the dialog is editing.
 QStringList localFiles(const QMimeData* data)
 {
     QStringList files;
-    if (data != nullptr)
+    if (data != nullptr && QApplication::activeModalWidget() == nullptr)
         for (const QUrl& url : data->urls())
             if (url.isLocalFile())
                 files << url.toLocalFile();
@@ -359,7 +362,10 @@ void CFrameWnd::OnDropFiles(const QStringList& files)
     for (const QString& f : files) {
         if (app == nullptr || m_bDestroying)
             break;
-        app->OpenDocumentFile(f);
+        // Cancel to "Save changes?" keeps the document, for the rest of the drop too.
+        CDocTemplate* tmpl = app->GetFirstDocTemplate();
+        if (app->OpenDocumentFile(f) == nullptr && tmpl != nullptr && tmpl->SaveModifiedDeclined())
+            break;
     }
 }
 
@@ -473,12 +479,14 @@ void CFrameWnd::BuildMenu(int nIDResource)
     QMainWindow* w = GetMainWindow();
     if (res == nullptr || w == nullptr)
         return;
+    auto* style = new MenuStyle(w);
     std::vector<QMenu*> stack;
     for (const MenuItemDef& item : res->items) {
         switch (item.kind) {
         case MenuItemDef::Popup: {
             QMenu* menu = stack.empty() ? w->menuBar()->addMenu(QString::fromLatin1(item.text))
                                         : stack.back()->addMenu(QString::fromLatin1(item.text));
+            menu->setStyle(style);
             QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { UpdateCommandUI(); });
             stack.push_back(menu);
             break;

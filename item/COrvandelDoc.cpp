@@ -1,6 +1,7 @@
 #include "item/COrvandelDoc.h"
 
 #include "framework/core/CArchive.h"
+#include "item/ItemLayout.h"
 
 #include <cstring>
 
@@ -49,6 +50,10 @@ void COrvandelDoc::DeleteContents()
         RemoveAbilityAt(i);
     m_equippedEffects.RemoveAll();
     m_nAbilityEffects = 0;
+    // Give the lists' room back too (without allocating), so that an item that filled the
+    // memory leaves it free for the next one.
+    std::vector<ItemAbility*>().swap(m_abilities);
+    std::vector<EffectList>().swap(m_abilityEffects);
     ResetHeader();
     m_history.Clear();
 }
@@ -72,7 +77,7 @@ std::vector<std::size_t> COrvandelDoc::EffectCounts() const
     std::vector<std::size_t> counts;
     counts.reserve(m_abilityEffects.size());
     for (const auto& list : m_abilityEffects)
-        counts.push_back(static_cast<std::size_t>(list->GetSize()));
+        counts.push_back(static_cast<std::size_t>(list.GetSize()));
     return counts;
 }
 
@@ -93,9 +98,8 @@ int COrvandelDoc::AddAbility()
     m_abilities.reserve(m_abilities.size() + 1 > m_abilities.capacity() ? m_abilities.size() * 2 + 8
                                                                         : m_abilities.capacity());
     m_abilityEffects.reserve(m_abilities.capacity());
-    auto list = std::make_unique<EffectList>(m_effectPool);
     m_abilities.push_back(m_abilityPool.Allocate());
-    m_abilityEffects.push_back(std::move(list));
+    m_abilityEffects.emplace_back(m_effectPool);
     RecordInsert({RecordRef::List::Ability, -1, n}, "New Ability");
     return n;
 }
@@ -115,8 +119,8 @@ void COrvandelDoc::RemoveAbilityAt(int i)
     m_abilities.erase(m_abilities.begin() + i);
     m_abilityPool.Free(ability);
     m_nAbilityEffects -=
-        static_cast<std::size_t>(m_abilityEffects[static_cast<std::size_t>(i)]->GetSize());
-    m_abilityEffects[static_cast<std::size_t>(i)]->RemoveAll();
+        static_cast<std::size_t>(m_abilityEffects[static_cast<std::size_t>(i)].GetSize());
+    m_abilityEffects[static_cast<std::size_t>(i)].RemoveAll();
     m_abilityEffects.erase(m_abilityEffects.begin() + i);
 }
 
@@ -124,7 +128,7 @@ int COrvandelDoc::AddAbilityEffect(int i)
 {
     if (!IsValidAbility(i))
         return -1;
-    EffectList& list = *m_abilityEffects[static_cast<std::size_t>(i)];
+    EffectList& list = m_abilityEffects[static_cast<std::size_t>(i)];
     if (static_cast<std::size_t>(list.GetSize()) + 1 > kMaxRecords)
         return -1;
     // Only the abilities after i move their first index; the last one moves furthest.
@@ -139,7 +143,7 @@ int COrvandelDoc::AddAbilityEffect(int i)
 
 void COrvandelDoc::DeleteAbilityEffect(int i, int j)
 {
-    if (!IsValidAbility(i) || !m_abilityEffects[static_cast<std::size_t>(i)]->IsValidIndex(j))
+    if (!IsValidAbility(i) || !m_abilityEffects[static_cast<std::size_t>(i)].IsValidIndex(j))
         return;
     const RecordRef ref{RecordRef::List::AbilityEffect, i, j};
     m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref), "Delete Effect");
@@ -161,7 +165,7 @@ int COrvandelDoc::AddEquippedEffect()
 std::size_t COrvandelDoc::LastFirstEffectIndex(int equippedCount, std::size_t abilityEffects) const
 {
     std::size_t last =
-        m_abilityEffects.empty() ? 0 : static_cast<std::size_t>(m_abilityEffects.back()->GetSize());
+        m_abilityEffects.empty() ? 0 : static_cast<std::size_t>(m_abilityEffects.back().GetSize());
     return static_cast<std::size_t>(equippedCount) + abilityEffects - last;
 }
 
@@ -194,7 +198,7 @@ std::optional<RecordRef> COrvandelDoc::Locate(const void* record, std::size_t si
             if (&m_equippedEffects.GetAt(j) == record)
                 return RecordRef{RecordRef::List::Equipped, -1, j};
         for (std::size_t i = 0; i < m_abilityEffects.size(); ++i) {
-            const EffectList& list = *m_abilityEffects[i];
+            const EffectList& list = m_abilityEffects[i];
             for (int j = 0; j < list.GetSize(); ++j)
                 if (&list.GetAt(j) == record)
                     return RecordRef{RecordRef::List::AbilityEffect, static_cast<int>(i), j};
@@ -235,7 +239,7 @@ std::vector<std::uint8_t> COrvandelDoc::RecordsAt(const RecordRef& ref)
 {
     std::vector<std::uint8_t> bytes;
     if (ref.list == RecordRef::List::Ability) {
-        const EffectList& list = *m_abilityEffects[static_cast<std::size_t>(ref.index)];
+        const EffectList& list = m_abilityEffects[static_cast<std::size_t>(ref.index)];
         bytes.reserve(kAbilitySize + kEffectSize * static_cast<std::size_t>(list.GetSize()));
         const std::uint8_t* a = RecordBytes(GetAbility(ref.index));
         bytes.insert(bytes.end(), a, a + kAbilitySize);
@@ -256,10 +260,9 @@ ItemAbility& COrvandelDoc::InsertAbilityAt(int i)
     if (m_abilities.size() == m_abilities.capacity())
         m_abilities.reserve(m_abilities.capacity() * 2 + 8);
     m_abilityEffects.reserve(m_abilities.capacity());
-    auto list = std::make_unique<EffectList>(m_effectPool);
     ItemAbility* ability = m_abilityPool.Allocate();
     m_abilities.insert(m_abilities.begin() + i, ability);
-    m_abilityEffects.insert(m_abilityEffects.begin() + i, std::move(list));
+    m_abilityEffects.insert(m_abilityEffects.begin() + i, EffectList(m_effectPool));
     return *ability;
 }
 
@@ -268,7 +271,7 @@ ItemEffect& COrvandelDoc::InsertEffectAt(const RecordRef& ref)
     if (ref.list == RecordRef::List::Equipped)
         return m_equippedEffects.InsertAt(ref.index);
     ++m_nAbilityEffects;
-    return m_abilityEffects[static_cast<std::size_t>(ref.ability)]->InsertAt(ref.index);
+    return m_abilityEffects[static_cast<std::size_t>(ref.ability)].InsertAt(ref.index);
 }
 
 void COrvandelDoc::RemoveEffectAt(const RecordRef& ref)
@@ -277,7 +280,7 @@ void COrvandelDoc::RemoveEffectAt(const RecordRef& ref)
         m_equippedEffects.RemoveAt(ref.index);
         return;
     }
-    m_abilityEffects[static_cast<std::size_t>(ref.ability)]->RemoveAt(ref.index);
+    m_abilityEffects[static_cast<std::size_t>(ref.ability)].RemoveAt(ref.index);
     --m_nAbilityEffects;
 }
 
@@ -288,7 +291,7 @@ void COrvandelDoc::InsertRecords(const RecordRef& ref, const std::vector<std::ui
         return;
     }
     std::memcpy(RecordBytes(InsertAbilityAt(ref.index)), records.data(), kAbilitySize);
-    EffectList& list = *m_abilityEffects[static_cast<std::size_t>(ref.index)];
+    EffectList& list = m_abilityEffects[static_cast<std::size_t>(ref.index)];
     for (std::size_t at = kAbilitySize; at + kEffectSize <= records.size(); at += kEffectSize) {
         std::memcpy(RecordBytes(list.GetAt(list.Add())), records.data() + at, kEffectSize);
         ++m_nAbilityEffects;
@@ -350,10 +353,13 @@ bool COrvandelDoc::Redo()
 
 void COrvandelDoc::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
         StoreItem(ar);
-    else
-        LoadItem(ar);
+        return;
+    }
+    LoadItem(ar);
+    // A loaded item starts a history of its own.
+    m_history.Clear();
 }
 
 void COrvandelDoc::StoreItem(CArchive& ar)
@@ -367,56 +373,145 @@ void COrvandelDoc::StoreItem(CArchive& ar)
     m_header.effectOffset =
         static_cast<std::uint32_t>(kHeaderSize + kAbilitySize * m_header.abilityCount.get());
     m_header.equippedEffectCount = static_cast<std::uint16_t>(m_equippedEffects.GetSize());
-    ar.Write(RecordBytes(m_header), kHeaderSize);
 
     std::uint32_t running = m_header.equippedEffectCount;
     for (std::size_t i = 0; i < m_abilities.size(); ++i) {
         ItemAbility& ability = *m_abilities[i];
         ability.firstEffectIndex = static_cast<std::uint16_t>(running);
-        ability.effectCount = static_cast<std::uint16_t>(m_abilityEffects[i]->GetSize());
-        ar.Write(RecordBytes(ability), kAbilitySize);
+        ability.effectCount = static_cast<std::uint16_t>(m_abilityEffects[i].GetSize());
         running += ability.effectCount;
     }
-    for (int j = 0; j < m_equippedEffects.GetSize(); ++j)
-        ar.Write(RecordBytes(m_equippedEffects.GetAt(j)), kEffectSize);
-    for (const auto& list : m_abilityEffects)
-        for (int j = 0; j < list->GetSize(); ++j)
-            ar.Write(RecordBytes(list->GetAt(j)), kEffectSize);
+    ar.WillWrite(kHeaderSize + kAbilitySize * m_abilities.size() + kEffectSize * running);
+
+    // Records that lie one after another in memory, as a load leaves them, go out together.
+    ar.Write(RecordBytes(m_header), kHeaderSize);
+    ForEachRun(m_abilities.data(), m_abilities.size(), [&ar](ItemAbility* first, std::size_t n) {
+        ar.Write(RecordBytes(*first), kAbilitySize * n);
+    });
+    auto writeEffects = [&ar](ItemEffect* first, std::size_t n) {
+        ar.Write(RecordBytes(*first), kEffectSize * n);
+    };
+    m_equippedEffects.ForEachRun(writeEffects);
+    for (const EffectList& list : m_abilityEffects)
+        list.ForEachRun(writeEffects);
 }
+
+namespace {
+// Reads n bytes; what the file no longer holds is zero, as in a record created zero-filled.
+void ReadFilling(CArchive& ar, void* bytes, std::size_t n)
+{
+    if (n == 0)
+        return;
+    const std::size_t got = ar.Read(bytes, n);
+    std::memset(static_cast<std::uint8_t*>(bytes) + got, 0, n - got);
+}
+} // namespace
 
 void COrvandelDoc::LoadItem(CArchive& ar)
 {
     // A short read leaves the rest of a record as it was: zero, or the emptied header.
     ar.Read(RecordBytes(m_header), kHeaderSize);
-
     const std::size_t abilityCount = m_header.abilityCount;
-    m_abilities.reserve(abilityCount);
-    m_abilityEffects.reserve(abilityCount);
-    for (std::size_t i = 0; i < abilityCount; ++i) {
-        m_abilities.push_back(m_abilityPool.Allocate());
-        ar.Read(RecordBytes(*m_abilities.back()), kAbilitySize);
-        m_abilityEffects.push_back(std::make_unique<EffectList>(m_effectPool));
-    }
+    const bool canSeek = ar.CanSeek();
+    const std::uint64_t fileSize = canSeek ? ar.GetLength() : 0;
 
+    // The records are read where the header places them only when it describes a consistent
+    // layout that the sequential reading would get wrong; otherwise strictly in sequence.
+    const std::uint64_t abilityOffset = m_header.abilityOffset.get();
+    if (abilityCount > 0 && abilityOffset != kHeaderSize) {
+        if (canSeek && abilityOffset >= kHeaderSize &&
+            abilityOffset + kAbilitySize * abilityCount <= fileSize) {
+            ar.Seek(abilityOffset);
+            ReadAbilities(ar, abilityCount);
+            if (LoadEffectsByOffsets(ar, fileSize))
+                return;
+            for (int i = GetAbilityCount() - 1; i >= 0; --i)
+                RemoveAbilityAt(i);
+            ar.Seek(kHeaderSize);
+        }
+        ReadAbilities(ar, abilityCount);
+        LoadEffectsInSequence(ar);
+        return;
+    }
+    ReadAbilities(ar, abilityCount);
+    if (canSeek && LoadEffectsByOffsets(ar, fileSize))
+        return;
+    LoadEffectsInSequence(ar);
+}
+
+void COrvandelDoc::ReadAbilities(CArchive& ar, std::size_t count)
+{
+    // The lists hold the records before the read, so that a failing read loses none of them.
+    m_abilities.reserve(count);
+    m_abilityEffects.reserve(count);
+    ItemAbility* run = m_abilityPool.AllocateRun(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        m_abilities.push_back(run + i);
+        m_abilityEffects.emplace_back(m_effectPool);
+    }
+    if (count > 0)
+        ReadFilling(ar, RecordBytes(*run), kAbilitySize * count);
+}
+
+void COrvandelDoc::LoadEffectsInSequence(CArchive& ar)
+{
     // The counts come from the file; one that the format cannot hold must not make us
     // create billions of records.
+    const std::size_t abilityCount = m_abilities.size();
     std::vector<std::size_t> counts;
     counts.reserve(abilityCount);
-    for (const auto& ability : m_abilities)
+    std::size_t total = m_header.equippedEffectCount;
+    for (const ItemAbility* ability : m_abilities) {
         counts.push_back(ability->effectCount);
+        total += counts.back();
+    }
     if (!FitsFormat(abilityCount, m_header.equippedEffectCount, counts))
         throw UnrepresentableItem();
 
-    for (std::size_t j = 0; j < m_header.equippedEffectCount; ++j) {
-        int k = m_equippedEffects.Add();
-        ar.Read(RecordBytes(m_equippedEffects.GetAt(k)), kEffectSize);
-    }
+    // All effects follow one another in the file: one run of records, one read.
+    m_equippedEffects.Reserve(m_header.equippedEffectCount);
+    for (std::size_t i = 0; i < abilityCount; ++i)
+        m_abilityEffects[i].Reserve(counts[i]);
+    ItemEffect* run = m_effectPool.AllocateRun(total);
+    std::size_t at = m_header.equippedEffectCount;
+    m_equippedEffects.AppendRun(run, at);
     for (std::size_t i = 0; i < abilityCount; ++i) {
-        EffectList& list = *m_abilityEffects[i];
-        for (std::size_t j = 0; j < counts[i]; ++j) {
-            int k = list.Add();
-            ++m_nAbilityEffects;
-            ar.Read(RecordBytes(list.GetAt(k)), kEffectSize);
-        }
+        m_abilityEffects[i].AppendRun(run + at, counts[i]);
+        at += counts[i];
     }
+    m_nAbilityEffects += total - m_header.equippedEffectCount;
+    if (total > 0)
+        ReadFilling(ar, RecordBytes(*run), kEffectSize * total);
+}
+
+bool COrvandelDoc::LoadEffectsByOffsets(CArchive& ar, std::uint64_t fileSize)
+{
+    const ItemLayout layout = ItemLayout::Describe(m_header, m_abilities.data(), fileSize);
+    if (layout.kind != ItemLayout::Kind::OtherOrder)
+        return false;
+    std::vector<std::size_t> counts;
+    counts.reserve(layout.abilityEffects.size());
+    for (const ItemLayout::Range& r : layout.abilityEffects)
+        counts.push_back(r.count);
+    if (!FitsFormat(m_abilities.size(), layout.equipped.count, counts))
+        throw UnrepresentableItem();
+
+    auto readRange = [&](const ItemLayout::Range& range, EffectList& list) {
+        if (range.count == 0)
+            return;
+        list.Reserve(range.count);
+        ItemEffect* run = m_effectPool.AllocateRun(range.count);
+        list.AppendRun(run, range.count);
+        ar.Seek(layout.EffectAt(range.first));
+        ReadFilling(ar, RecordBytes(*run), kEffectSize * range.count);
+    };
+    readRange(layout.equipped, m_equippedEffects);
+    for (std::size_t i = 0; i < m_abilities.size(); ++i) {
+        readRange(layout.abilityEffects[i], m_abilityEffects[i]);
+        m_nAbilityEffects += layout.abilityEffects[i].count;
+    }
+    // Where the writer puts the equipped effects: first in the table.
+    m_header.unknown6E[0] = 0;
+    m_header.unknown6E[1] = 0;
+    return true;
 }

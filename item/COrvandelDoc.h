@@ -7,7 +7,6 @@
 #include "item/RecordPool.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,11 +31,11 @@ public:
     ItemAbility& GetAbility(int i) { return *m_abilities[static_cast<std::size_t>(i)]; }
     int GetAbilityEffectCount(int i) const
     {
-        return m_abilityEffects[static_cast<std::size_t>(i)]->GetSize();
+        return m_abilityEffects[static_cast<std::size_t>(i)].GetSize();
     }
     ItemEffect& GetAbilityEffect(int i, int j)
     {
-        return m_abilityEffects[static_cast<std::size_t>(i)]->GetAt(j);
+        return m_abilityEffects[static_cast<std::size_t>(i)].GetAt(j);
     }
     int GetEquippedEffectCount() const { return m_equippedEffects.GetSize(); }
     ItemEffect& GetEquippedEffect(int j) { return m_equippedEffects.GetAt(j); }
@@ -89,6 +88,9 @@ private:
     void RecordInsert(const RecordRef& ref, std::string_view kind);
 
     void LoadItem(CArchive& ar);
+    void ReadAbilities(CArchive& ar, std::size_t count);
+    void LoadEffectsInSequence(CArchive& ar);
+    bool LoadEffectsByOffsets(CArchive& ar, std::uint64_t fileSize);
     void StoreItem(CArchive& ar);
     void ResetHeader();
     bool IsValidAbility(int i) const
@@ -107,7 +109,7 @@ private:
     ItemHeader m_header;
     EffectList m_equippedEffects;
     std::vector<ItemAbility*> m_abilities;
-    std::vector<std::unique_ptr<EffectList>> m_abilityEffects;
+    std::vector<EffectList> m_abilityEffects;
     // The sum of the ability effect lists' sizes, so that an add checks the limits at once.
     std::size_t m_nAbilityEffects = 0;
     ItemHistory m_history;

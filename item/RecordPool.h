@@ -7,43 +7,49 @@
 #include <type_traits>
 #include <vector>
 
-// Hands out zero-filled records of one type from blocks, so that an item of thousands of
-// records makes a few allocations instead of one per record. A record keeps its address until
-// it is given back; given-back records are reused, and Release frees the blocks once every
-// record has been given back.
+// Hands out records of one type from blocks, so that an item of thousands of records makes a
+// few allocations instead of one per record. A record keeps its address until it is given back;
+// given-back records are reused, and the blocks are freed once every record has been given back.
 template <typename Record>
 class RecordPool {
     static_assert(std::is_trivially_copyable_v<Record>);
+    static_assert(sizeof(Record) >= sizeof(Record*));
 
 public:
     RecordPool() = default;
     RecordPool(const RecordPool&) = delete;
     RecordPool& operator=(const RecordPool&) = delete;
 
+    // A zero-filled record.
     Record* Allocate()
     {
-        Record* r = nullptr;
-        if (!m_free.empty()) {
-            r = m_free.back();
-            m_free.pop_back();
-        } else {
-            if (m_blocks.empty() || m_usedInLast == m_lastSize) {
-                const std::size_t size = m_blocks.empty() ? kFirstBlock
-                                                          : std::min(m_lastSize * 2, kLargestBlock);
-                m_blocks.push_back(std::make_unique_for_overwrite<Record[]>(size));
-                m_lastSize = size;
-                m_usedInLast = 0;
-            }
-            r = &m_blocks.back()[m_usedInLast++];
-        }
+        Record* r = m_free;
+        if (r != nullptr)
+            m_free = NextFree(r);
+        else
+            r = TakeFromBlocks(1);
         std::memset(static_cast<void*>(r), 0, sizeof(Record));
         ++m_live;
         return r;
     }
 
-    void Free(Record* r)
+    // n records one after another in memory, so that a table of the file moves in one transfer.
+    // Their bytes are left as they are: the caller fills every byte before the records are used.
+    Record* AllocateRun(std::size_t n)
     {
-        m_free.push_back(r);
+        if (n == 0)
+            return nullptr;
+        Record* r = TakeFromBlocks(n);
+        m_live += n;
+        return r;
+    }
+
+    // Never allocates: the free list runs through the given-back records themselves, so that
+    // emptying a document works even when memory has run out.
+    void Free(Record* r) noexcept
+    {
+        SetNextFree(r, m_free);
+        m_free = r;
         if (--m_live == 0)
             Release();
     }
@@ -51,11 +57,37 @@ public:
     std::size_t LiveCount() const { return m_live; }
 
 private:
-    void Release()
+    static Record* NextFree(const Record* r)
+    {
+        Record* next = nullptr;
+        std::memcpy(static_cast<void*>(&next), static_cast<const void*>(r), sizeof next);
+        return next;
+    }
+    static void SetNextFree(Record* r, Record* next)
+    {
+        std::memcpy(static_cast<void*>(r), static_cast<const void*>(&next), sizeof next);
+    }
+
+    Record* TakeFromBlocks(std::size_t n)
+    {
+        if (m_blocks.empty() || m_lastSize - m_usedInLast < n) {
+            const std::size_t grown =
+                m_blocks.empty() ? kFirstBlock : std::min(m_lastSize * 2, kLargestBlock);
+            const std::size_t size = std::max(grown, n);
+            m_blocks.reserve(m_blocks.size() + 1);
+            m_blocks.push_back(std::make_unique_for_overwrite<Record[]>(size));
+            m_lastSize = size;
+            m_usedInLast = 0;
+        }
+        Record* r = &m_blocks.back()[m_usedInLast];
+        m_usedInLast += n;
+        return r;
+    }
+
+    void Release() noexcept
     {
         m_blocks.clear();
-        m_free.clear();
-        m_free.shrink_to_fit();
+        m_free = nullptr;
         m_lastSize = 0;
         m_usedInLast = 0;
     }
@@ -63,8 +95,23 @@ private:
     static constexpr std::size_t kFirstBlock = 16;
     static constexpr std::size_t kLargestBlock = 4096;
     std::vector<std::unique_ptr<Record[]>> m_blocks;
-    std::vector<Record*> m_free;
+    Record* m_free = nullptr;
     std::size_t m_lastSize = 0;
     std::size_t m_usedInLast = 0;
     std::size_t m_live = 0;
 };
+
+// Calls f(first, count) for each run of records that lie one after another in memory, in list
+// order, so that a writer moves each run in one transfer.
+template <typename Record, typename F>
+void ForEachRun(Record* const* records, std::size_t n, F f)
+{
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t j = i + 1;
+        while (j < n && records[j] == records[j - 1] + 1)
+            ++j;
+        f(records[i], j - i);
+        i = j;
+    }
+}

@@ -1,11 +1,18 @@
 #include "views/COrvandelView.h"
 
 #include "framework/AfxRes.h"
+#include "framework/CDC.h"
+#include "framework/CPrintInfo.h"
 #include "views/CAbilityView.h"
 #include "views/CGeneralView.h"
 #include "views/CGraphicsView.h"
 #include "views/CRestrictionsView.h"
 #include "views/CStatsView.h"
+#include "views/ItemSheet.h"
+#include "views/PageSupport.h"
+
+#include <QFile>
+#include <QPainter>
 
 IMPLEMENT_DYNCREATE(COrvandelView, CTabCtrlView)
 
@@ -37,6 +44,28 @@ void COrvandelView::OnUpdate(CView*, LPARAM, CObject*) {}
 
 BOOL COrvandelView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
 
-void COrvandelView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+// The printer is known only now (the dialog may have changed it), so the sheet is laid out here
+// and tells the job how many pages it prints.
+void COrvandelView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    m_pSheet.reset();
+    COrvandelDoc* doc = ItemDocumentOf(this);
+    QPainter* painter = pDC->GetPainter();
+    if (doc == nullptr || painter == nullptr || painter->device() == nullptr)
+        return;
+    const QString title = QFile::decodeName(QByteArray::fromStdString(doc->GetTitle()));
+    m_pSheet = std::make_unique<ItemSheet>(*doc, title, m_pSheetExtras);
+    pInfo->SetMaxPage(
+        static_cast<unsigned>(m_pSheet->Paginate(painter->device(), painter->viewport())));
+}
 
-void COrvandelView::OnEndPrinting(CDC*, CPrintInfo*) {}
+void COrvandelView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_pSheet == nullptr || pDC->GetPainter() == nullptr) {
+        CTabCtrlView::OnPrint(pDC, pInfo);
+        return;
+    }
+    m_pSheet->DrawPage(*pDC->GetPainter(), static_cast<int>(pInfo->m_nCurPage));
+}
+
+void COrvandelView::OnEndPrinting(CDC*, CPrintInfo*) { m_pSheet.reset(); }

@@ -20,6 +20,7 @@ std::size_t CArchive::Read(void* buffer, std::size_t n)
             // Large reads go straight to the device.
             if (n - done >= kBufferSize) {
                 std::size_t got = m_file.Read(out + done, n - done);
+                m_devicePosition += got;
                 done += got;
                 if (got == 0)
                     m_atEnd = true;
@@ -27,6 +28,7 @@ std::size_t CArchive::Read(void* buffer, std::size_t n)
             }
             m_begin = 0;
             m_end = m_file.Read(m_buffer.get(), kBufferSize);
+            m_devicePosition += m_end;
             if (m_end == 0) {
                 m_atEnd = true;
                 break;
@@ -61,4 +63,20 @@ void CArchive::Flush()
         m_end = 0;
         m_file.Write(m_buffer.get(), pending);
     }
+}
+
+void CArchive::Seek(std::uint64_t position)
+{
+    // Within the buffered bytes only the buffer's cursor moves.
+    const std::uint64_t bufferStart = m_devicePosition - m_end;
+    if (position >= bufferStart && position <= m_devicePosition) {
+        m_begin = static_cast<std::size_t>(position - bufferStart);
+        m_atEnd = false;
+        return;
+    }
+    m_file.Seek(position);
+    m_devicePosition = position;
+    m_begin = 0;
+    m_end = 0;
+    m_atEnd = false;
 }

@@ -25,6 +25,14 @@ public:
     // Passes buffered bytes of a store on to the device; throws on failure.
     void Flush();
 
+    // Random access to a load's device (see CFile): its length, and a move of the read position
+    // to an offset from the start of the file.
+    bool CanSeek() const { return m_file.CanSeek(); }
+    std::uint64_t GetLength() const { return m_file.GetLength(); }
+    void Seek(std::uint64_t position);
+    // Announces the size of a store to the device.
+    void WillWrite(std::uint64_t bytes) { m_file.WillWrite(bytes); }
+
     CFile* GetFile() const { return &m_file; }
 
 private:
@@ -36,4 +44,5 @@ private:
     std::size_t m_begin = 0; // next unread byte (load)
     std::size_t m_end = 0;   // end of valid bytes (load) or of pending bytes (store)
     bool m_atEnd = false;
+    std::uint64_t m_devicePosition = 0; // where the device's next read starts (load)
 };

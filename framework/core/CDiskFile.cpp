@@ -15,7 +15,9 @@ bool CDiskFile::Open(const std::string& path, Mode mode, unsigned permissions)
 {
     // Non-blocking, so that opening a FIFO without a writer does not hang; only regular files
     // (not folders, FIFOs or devices) are item files.
-    int flags = mode == Mode::Read ? (O_RDONLY | O_NONBLOCK) : (O_WRONLY | O_CREAT | O_EXCL);
+    int flags = mode == Mode::Read        ? (O_RDONLY | O_NONBLOCK)
+                : mode == Mode::ReadWrite ? (O_RDWR | O_NONBLOCK)
+                                          : (O_WRONLY | O_CREAT | O_EXCL);
     m_fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(permissions));
     if (m_fd < 0)
         return false;
@@ -25,7 +27,7 @@ bool CDiskFile::Open(const std::string& path, Mode mode, unsigned permissions)
         m_fd = -1;
         return false;
     }
-    if (mode == Mode::Read)
+    if (mode != Mode::CreateExclusive)
         ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     return true;
 }
@@ -81,4 +83,17 @@ long long CDiskFile::Length() const
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return -1;
     return static_cast<long long>(st.st_size);
+}
+
+std::uint64_t CDiskFile::GetLength() const
+{
+    const long long length = Length();
+    return length < 0 ? 0 : static_cast<std::uint64_t>(length);
+}
+
+void CDiskFile::Seek(std::uint64_t position)
+{
+    if (position > static_cast<std::uint64_t>(INT64_MAX) ||
+        ::lseek(m_fd, static_cast<off_t>(position), SEEK_SET) < 0)
+        throw CFileException("seek failed");
 }

@@ -7,19 +7,23 @@
 // A byte device over a file on disk, opened for reading or created for writing.
 class CDiskFile : public CFile {
 public:
-    enum class Mode { Read, CreateExclusive };
+    enum class Mode { Read, ReadWrite, CreateExclusive };
 
     CDiskFile() = default;
     ~CDiskFile() override;
     CDiskFile(const CDiskFile&) = delete;
     CDiskFile& operator=(const CDiskFile&) = delete;
 
-    // Returns false when the file cannot be opened (or, for CreateExclusive, already exists).
+    // Returns false when the file cannot be opened or is not a regular file (or, for
+    // CreateExclusive, already exists). ReadWrite opens an existing file without truncating it.
     bool Open(const std::string& path, Mode mode, unsigned permissions = 0666);
     // Takes ownership of an already open descriptor.
     void Attach(int fd) { m_fd = fd; }
     std::size_t Read(void* buffer, std::size_t n) override;
     void Write(const void* buffer, std::size_t n) override;
+    bool CanSeek() const override { return m_fd >= 0; }
+    std::uint64_t GetLength() const override;
+    void Seek(std::uint64_t position) override;
     // Flushes to disk and closes; throws CFileException when that fails.
     void Close();
     // Size of the open file in bytes.

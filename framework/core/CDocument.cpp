@@ -2,12 +2,10 @@
 
 #include "framework/core/CArchive.h"
 #include "framework/core/CDiskFile.h"
+#include "framework/core/SafeFileWriter.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,65 +80,12 @@ bool CDocument::OnOpenDocument(const std::string& path)
 
 bool CDocument::OnSaveDocument(const std::string& path)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target(path);
-    // Write through a link to the file it names rather than replacing the link.
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec)
-            target = resolved;
-    }
-    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    // A short name, so that a long but valid file name still leaves room for it.
-    std::string temp = (dir / ".orvandel-save.XXXXXX").string();
-
-    mode_t mode = 0;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) {
-        // Only a regular file is replaced, and never one whose mode bits forbid writing.
-        if (!S_ISREG(st.st_mode) || IsReadOnlyFile(target.string())) {
-            ReportError(AFX_IDP_FAILED_TO_SAVE_DOC);
-            return false;
-        }
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        ReportError(AFX_IDP_FAILED_TO_SAVE_DOC);
-        return false;
-    }
-    bool ok = true;
-    {
-        CDiskFile file;
-        file.Attach(fd);
-        try {
-            ::fchmod(fd, mode);
-            CArchive ar(file, CArchive::store);
-            Serialize(ar);
-            ar.Flush();
-            file.Close();
-        } catch (const std::exception&) {
-            ok = false;
-        }
-    }
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0)
-        ok = false;
-    if (ok) {
-        // Make the rename itself durable.
-        int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
-    }
+    const bool ok = SafeFileWriter::Write(path, [this](CFile& file) {
+        CArchive ar(file, CArchive::store);
+        Serialize(ar);
+        ar.Flush();
+    });
     if (!ok) {
-        ::unlink(temp.c_str());
         ReportError(AFX_IDP_FAILED_TO_SAVE_DOC);
         return false;
     }

@@ -24,8 +24,8 @@ public:
     // Opens path and loads it. On failure the framework's message is reported; when reading had
     // begun the document is left empty and ReadStartedOnFailedOpen() says so.
     virtual bool OnOpenDocument(const std::string& path);
-    // Writes the document to path through a temporary file moved over it only when complete,
-    // so a failed save leaves the old file as it was. An existing file keeps its permissions.
+    // Writes the document to path through SafeFileWriter: a failed save leaves the old file as
+    // it was, and an existing file keeps its permissions, owner, group and other names.
     virtual bool OnSaveDocument(const std::string& path);
 
     const std::string& GetPathName() const { return m_strPathName; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -18,4 +19,14 @@ public:
     virtual std::size_t Read(void* buffer, std::size_t n) = 0;
     // Writes all n bytes or throws CFileException.
     virtual void Write(const void* buffer, std::size_t n) = 0;
+
+    // Random access, for a reader that takes records where a file's header says they are. A
+    // device without it (the default) is read strictly in sequence.
+    virtual bool CanSeek() const { return false; }
+    // The device's length in bytes; meaningful only where CanSeek() holds.
+    virtual std::uint64_t GetLength() const { return 0; }
+    // Moves the read position to an offset from the start; throws CFileException on failure.
+    virtual void Seek(std::uint64_t) { throw CFileException("the device cannot seek"); }
+    // How many bytes the coming writes will bring, so that the device can make room at once.
+    virtual void WillWrite(std::uint64_t) {}
 };

@@ -23,9 +23,27 @@ void CMemFile::Write(const void* buffer, std::size_t n)
     if (n > 0 && m_moved + n > m_failAfter)
         throw CFileException("write failed");
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    if (m_position + n > m_data.size())
-        m_data.resize(m_position + n);
-    std::copy(bytes, bytes + n, m_data.begin() + static_cast<std::ptrdiff_t>(m_position));
+    if (m_position == m_data.size()) {
+        // Appending copies once, where a resize would first fill the new bytes with zeros.
+        m_data.insert(m_data.end(), bytes, bytes + n);
+    } else {
+        if (m_position + n > m_data.size())
+            m_data.resize(m_position + n);
+        std::copy(bytes, bytes + n, m_data.begin() + static_cast<std::ptrdiff_t>(m_position));
+    }
     m_position += n;
     m_moved += n;
+}
+
+void CMemFile::Seek(std::uint64_t position)
+{
+    if (position > SIZE_MAX)
+        throw CFileException("seek failed");
+    m_position = static_cast<std::size_t>(position);
+}
+
+void CMemFile::WillWrite(std::uint64_t bytes)
+{
+    if (m_position + bytes > m_data.size() && m_position + bytes <= m_data.max_size())
+        m_data.reserve(static_cast<std::size_t>(m_position + bytes));
 }

@@ -13,6 +13,10 @@ public:
 
     std::size_t Read(void* buffer, std::size_t n) override;
     void Write(const void* buffer, std::size_t n) override;
+    bool CanSeek() const override { return true; }
+    std::uint64_t GetLength() const override { return m_data.size(); }
+    void Seek(std::uint64_t position) override;
+    void WillWrite(std::uint64_t bytes) override;
 
     // After this many bytes have moved (read or written), the next transfer throws.
     void FailAfter(std::size_t bytes) { m_failAfter = bytes; }

@@ -122,16 +122,18 @@ TEST(CliDiff, UnreadableFilesAndUsage)
     const std::string missing = (dir / "missing.itm").string();
     COrvandelDoc doc;
     ASSERT_TRUE(doc.OnSaveDocument(a));
+    const std::string usage = "Usage: orvandel-cli diff [--json] A B\n"
+                              "Run 'orvandel-cli diff --help' for more.\n";
     const struct {
         std::vector<std::string> args;
         int code;
         std::string err;
     } cases[] = {
-        {{"diff", a, missing}, 3, missing + ": Failed to open document.\n"},
-        {{"diff", missing, a}, 3, missing + ": Failed to open document.\n"},
-        {{"diff", a}, 2, CliCommands::Usage()},
-        {{"diff", a, a, a}, 2, CliCommands::Usage()},
-        {{"diff", "--xml", a, a}, 2, CliCommands::Usage()},
+        {{"diff", a, missing}, 3, missing + ": Failed to open document: no such file\n"},
+        {{"diff", missing, a}, 3, missing + ": Failed to open document: no such file\n"},
+        {{"diff", a}, 2, "orvandel-cli diff: missing B\n" + usage},
+        {{"diff", a, a, a}, 2, "orvandel-cli diff: unexpected argument '" + a + "'\n" + usage},
+        {{"diff", "--xml", a, a}, 2, "orvandel-cli diff: unknown option '--xml'\n" + usage},
     };
     for (const auto& c : cases) {
         Result r = RunCli(c.args);

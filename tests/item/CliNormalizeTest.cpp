@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace itemtest;
 using namespace clitest;
@@ -166,12 +168,36 @@ TEST_F(CliNormalizeTest, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(EntryCount(), 1u) << "the temporary file is removed";
 }
 
+TEST_F(CliNormalizeTest, RewriteKeepsOwnerGroupAndOtherNames)
+{
+    RawItem item = CanonicalItem();
+    const ByteVec canonical = item.Bytes();
+    item.header.abilityOffset = 0u;
+    const std::string path = Put("stale.itm", item.Bytes());
+    const fs::path other = dir / "other-name.itm";
+    fs::create_hard_link(path, other);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 4321, 5678), 0);
+    }
+    Result r = RunCli({"normalize", path});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadFile(path), canonical);
+    EXPECT_EQ(ReadFile(other), canonical) << "still one file under two names";
+    if (root) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 5678u);
+    }
+}
+
 TEST_F(CliNormalizeTest, UnreadableFilesAndUsage)
 {
     const std::string missing = (dir / "missing.itm").string();
     Result r = RunCli({"normalize", missing});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.err, missing + ": Failed to open document.\n");
+    EXPECT_EQ(r.err, missing + ": Failed to open document: no such file\n");
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(RunCli({"normalize"}).code, 2);
     EXPECT_EQ(RunCli({"normalize", "--json", missing}).code, 2);

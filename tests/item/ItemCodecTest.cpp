@@ -170,31 +170,42 @@ TEST(ItemReader, IgnoresStoredOffsetsAndIndexes)
     EXPECT_EQ(out, expected);
 }
 
-TEST(ItemReader, AssignsEffectsByPositionNotByIndex)
+TEST(ItemReader, AssignsEffectsByConsistentIndexesElseByPosition)
 {
-    // The ability's effects come first in the file and its index claims so; the reader still
-    // gives the first equippedEffectCount records to the equipped list.
+    // The ability's effects come first in the file and the indexes say so (unknown6E the first
+    // equipped one): the reader follows them. When the indexes overlap, they describe no layout,
+    // and the first equippedEffectCount records go to the equipped list by position.
     RawItem item;
     item.abilities.push_back(Patterned<ItemAbility>(3));
     item.abilityEffects.push_back({Patterned<ItemEffect>(10), Patterned<ItemEffect>(11)});
     item.equipped.push_back(Patterned<ItemEffect>(12));
     item.Canonicalize();
     item.abilities[0].firstEffectIndex = 0;
-    item.header.unknown6E[0] = 2;
-    ByteVec file;
-    Append(file, item.header);
-    Append(file, item.abilities[0]);
-    Append(file, item.abilityEffects[0][0]);
-    Append(file, item.abilityEffects[0][1]);
-    Append(file, item.equipped[0]);
+    for (std::uint8_t firstEquipped : {2, 1}) {
+        item.header.unknown6E[0] = firstEquipped;
+        ByteVec file;
+        Append(file, item.header);
+        Append(file, item.abilities[0]);
+        Append(file, item.abilityEffects[0][0]);
+        Append(file, item.abilityEffects[0][1]);
+        Append(file, item.equipped[0]);
 
-    COrvandelDoc doc;
-    Load(doc, file);
-    ASSERT_EQ(doc.GetEquippedEffectCount(), 1);
-    ASSERT_EQ(doc.GetAbilityEffectCount(0), 2);
-    EXPECT_TRUE(SameBytes(doc.GetEquippedEffect(0), item.abilityEffects[0][0]));
-    EXPECT_TRUE(SameBytes(doc.GetAbilityEffect(0, 0), item.abilityEffects[0][1]));
-    EXPECT_TRUE(SameBytes(doc.GetAbilityEffect(0, 1), item.equipped[0]));
+        COrvandelDoc doc;
+        Load(doc, file);
+        ASSERT_EQ(doc.GetEquippedEffectCount(), 1);
+        ASSERT_EQ(doc.GetAbilityEffectCount(0), 2);
+        if (firstEquipped == 2) {
+            EXPECT_TRUE(SameBytes(doc.GetEquippedEffect(0), item.equipped[0]));
+            EXPECT_TRUE(SameBytes(doc.GetAbilityEffect(0, 0), item.abilityEffects[0][0]));
+            EXPECT_TRUE(SameBytes(doc.GetAbilityEffect(0, 1), item.abilityEffects[0][1]));
+            EXPECT_EQ(doc.GetHeader().unknown6E[0], 0) << "the writer's place of the equipped";
+        } else {
+            EXPECT_TRUE(SameBytes(doc.GetEquippedEffect(0), item.abilityEffects[0][0]));
+            EXPECT_TRUE(SameBytes(doc.GetAbilityEffect(0, 0), item.abilityEffects[0][1]));
+            EXPECT_TRUE(SameBytes(doc.GetAbilityEffect(0, 1), item.equipped[0]));
+            EXPECT_EQ(doc.GetHeader().unknown6E[0], 1) << "carried as read";
+        }
+    }
 }
 
 TEST(ItemReader, DropsTrailingBytes)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "item/ItemRecords.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Where the records of an item file lie according to its header and ability table, judged
+// against the file's length: the places the sequential reading assumes, another consistent
+// order (the tables elsewhere, the equipped effects after the ability effects), or offsets and
+// indexes that describe no layout at all.
+class ItemLayout {
+public:
+    enum class Kind : std::uint8_t {
+        // Every record stands where the sequential reading takes it (the writer's layout, or
+        // offsets that are stale only where no record depends on them).
+        Sequential,
+        // A consistent layout whose records the sequential reading would take from elsewhere.
+        OtherOrder,
+        // Offsets or indexes that do not describe a consistent layout.
+        Inconsistent,
+    };
+
+    // A run of effect records in the effect table, counted in records.
+    struct Range {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        std::uint32_t End() const { return first + count; }
+    };
+
+    // Bytes inside the records' span that belong to no record.
+    struct Gap {
+        std::uint64_t offset = 0;
+        std::uint64_t size = 0;
+    };
+
+    // abilities: the header's abilityCount records as they stand at abilityOffset, or nullptr
+    // when the file does not hold that table.
+    static ItemLayout Describe(const ItemHeader& header, const ItemAbility* const* abilities,
+                               std::uint64_t fileSize);
+    // The same for a whole file image.
+    static ItemLayout Describe(const std::uint8_t* data, std::size_t size);
+
+    Kind kind = Kind::Sequential;
+    // The rest is filled for OtherOrder only.
+    std::uint64_t abilityOffset = 0;
+    std::uint64_t effectOffset = 0;
+    Range equipped;                     // unknown6E and equippedEffectCount
+    std::vector<Range> abilityEffects;  // each ability's firstEffectIndex and effectCount
+    std::uint32_t effectTableCount = 0; // the largest end index of the ranges
+    std::vector<Gap> gaps;              // in file order
+    std::uint64_t end = 0;              // where the last record ends
+
+    // File offset of effect record index in the effect table.
+    std::uint64_t EffectAt(std::uint64_t index) const { return effectOffset + kEffectSize * index; }
+};
