@@ -1,17 +1,22 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliParser.h"
+#include "cli/GameNotes.h"
 #include "cli/ItemCheck.h"
 #include "cli/ItemDiff.h"
 #include "cli/ItemDump.h"
+#include "cli/ItemFileReader.h"
 #include "cli/ItemImageDocument.h"
 #include "cli/ItemImport.h"
+#include "cli/JsonArrayStream.h"
 #include "framework/core/CArchive.h"
-#include "framework/core/CDiskFile.h"
 #include "framework/core/CDocument.h"
 #include "framework/core/CMemFile.h"
+#include "game/GameFolder.h"
 #include "item/COrvandelDoc.h"
 
 #include <cstdio>
+#include <new>
 #include <optional>
 
 namespace {
@@ -38,50 +43,6 @@ public:
     ScopedErrorReporter& operator=(const ScopedErrorReporter&) = delete;
 };
 
-int UsageError(std::ostream& err)
-{
-    err << CliCommands::Usage();
-    return CliCommands::BadUsage;
-}
-
-// Splits the arguments after the command into --json and operands; anything else that starts
-// with '-' is a usage error (returned as false).
-bool ParseOperands(const std::vector<std::string>& args, bool allowJson, bool& json,
-                   std::vector<std::string>& operands)
-{
-    json = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (allowJson && args[i] == "--json")
-            json = true;
-        else if (!args[i].empty() && args[i][0] == '-')
-            return false;
-        else
-            operands.push_back(args[i]);
-    }
-    return true;
-}
-
-// The whole content of a regular file, or nothing when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> ReadWhole(const std::string& path)
-{
-    CDiskFile file;
-    if (!file.Open(path, CDiskFile::Mode::Read))
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    try {
-        std::uint8_t buffer[65536];
-        for (;;) {
-            const std::size_t got = file.Read(buffer, sizeof buffer);
-            if (got == 0)
-                break;
-            bytes.insert(bytes.end(), buffer, buffer + got);
-        }
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 std::string FindingLine(const std::string& path, const CheckFinding& f)
 {
     std::string where = f.record;
@@ -106,21 +67,83 @@ Json FindingToJson(const CheckFinding& f)
     return j;
 }
 
-// Loads bytes into doc as Open does, from memory, so that the bytes judged are the bytes loaded.
-bool LoadFromBytes(COrvandelDoc& doc, const std::vector<std::uint8_t>& bytes)
+// "PATH: Failed to open document: no such file": the editor's message, and why.
+void ReportOpenFailure(std::ostream& err, const std::string& path, const std::string& reason)
 {
-    doc.DeleteContents();
-    if (bytes.empty())
-        return true;
-    try {
-        CMemFile file(bytes);
-        CArchive ar(file, CArchive::load);
-        doc.Serialize(ar);
-    } catch (const std::exception&) {
-        doc.DeleteContents();
-        return false;
+    std::string message = AFX_IDP_FAILED_TO_OPEN_DOC;
+    if (message.ends_with('.'))
+        message.pop_back();
+    err << path << ": " << message << ": " << reason << '\n';
+}
+
+// "is 20000000 bytes, larger than any item can be (at most 9961434)".
+std::string TooLargeMessage(std::uint64_t fileSize)
+{
+    return "is " + std::to_string(fileSize) + " bytes, larger than any item can be (at most " +
+           std::to_string(ItemFileReader::kLargestItem) + ")";
+}
+
+// An item file read and loaded for a command that shows it, with the findings on its bytes.
+struct OpenedItem {
+    ItemFileReader::Contents contents;
+    std::vector<CheckFinding> findings;
+};
+
+// Reads and loads the file into doc; reports why not on err.
+std::optional<OpenedItem> OpenItem(const std::string& path, COrvandelDoc& doc, std::ostream& err)
+{
+    OpenedItem item{ItemFileReader::Read(path), {}};
+    if (!item.contents.error.empty()) {
+        ReportOpenFailure(err, path, item.contents.error);
+        return std::nullopt;
     }
-    return true;
+    const std::string failure = ItemFileReader::Load(doc, item.contents.bytes);
+    if (!failure.empty()) {
+        ReportOpenFailure(err, path, failure);
+        return std::nullopt;
+    }
+    item.findings = ItemCheck::Inspect(item.contents.bytes);
+    return item;
+}
+
+// Says on err that what is shown of a truncated file was filled with zeros, or that only the
+// part of a file that an item can fill was read.
+void WarnIfNotWhole(std::ostream& err, const std::string& path, const OpenedItem& item)
+{
+    if (item.contents.tooLarge)
+        err << "warning: " << path << ": " << TooLargeMessage(item.contents.fileSize)
+            << "; its records are read from the first " << ItemFileReader::kLargestItem
+            << " bytes\n";
+    for (const CheckFinding& f : item.findings)
+        if (f.kind == CheckFinding::Kind::Truncated)
+            err << "warning: " << FindingLine(path, f)
+                << "; the missing bytes are shown as zeros\n";
+}
+
+// The bytes between records of a file whose records lie where its header says, in file order.
+std::vector<std::uint8_t> GapBytes(const OpenedItem& item)
+{
+    std::vector<std::uint8_t> out;
+    const std::vector<std::uint8_t>& bytes = item.contents.bytes;
+    for (const CheckFinding& f : item.findings)
+        if (f.kind == CheckFinding::Kind::Gap && f.found && f.offset <= bytes.size()) {
+            const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(f.offset);
+            const auto size = std::min<std::uint64_t>(static_cast<std::uint64_t>(*f.found),
+                                                      bytes.size() - f.offset);
+            out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(size));
+        }
+    return out;
+}
+
+// Where the bytes after the last record start, for a file read whole or up to the limit.
+std::uint64_t RecordsEnd(const OpenedItem& item)
+{
+    const std::vector<std::uint8_t>& bytes = item.contents.bytes;
+    for (const CheckFinding& f : item.findings)
+        if (f.kind == CheckFinding::Kind::TrailingBytes && f.found &&
+            f.offset + static_cast<std::uint64_t>(*f.found) == bytes.size())
+            return f.offset;
+    return bytes.size();
 }
 
 std::optional<std::vector<std::uint8_t>> SaveToBytes(COrvandelDoc& doc)
@@ -147,110 +170,101 @@ int Finish(std::ostream& out, std::ostream& err, int code)
 }
 } // namespace
 
-const char* CliCommands::Usage()
-{
-    return "Usage: orvandel-cli COMMAND ARGUMENTS\n"
-           "\n"
-           "Commands:\n"
-           "  dump [--json] FILE        print every field of every record of the item file\n"
-           "                            FILE: one 'name = value' line per field, followed by\n"
-           "                            '# name' where the editor's pages name the value; with\n"
-           "                            --json one JSON document that keeps every byte\n"
-           "  import ITEM.json OUT      write the item file OUT from a 'dump --json' document:\n"
-           "                            the records come out byte for byte as listed; nothing\n"
-           "                            is written when the document has an error\n"
-           "  check [--json] FILE...    report what the editor's writer would change in each\n"
-           "                            file (offsets, first effect indexes, bytes after the\n"
-           "                            last record) and what does not match its counts (a\n"
-           "                            truncated file, counts an item file cannot index, a\n"
-           "                            signature or version other than \"ITM \" / \"V1  \")\n"
-           "  diff [--json] A B         list the fields that differ between the items A and\n"
-           "                            B, and the abilities and effects added or removed\n"
-           "  normalize FILE...         rewrite each file in place in the layout the editor\n"
-           "                            writes, only where that changes it, and print what was\n"
-           "                            rewritten; truncated files and files the format cannot\n"
-           "                            hold are reported and left as they are\n"
-           "  roundtrip IN OUT          open the item file IN and save it as OUT, as Open and\n"
-           "                            Save As in the editor do\n"
-           "  --help                    print this text\n"
-           "\n"
-           "Exit status:\n"
-           "  0  success; check: every file clean; diff: the items are equal\n"
-           "  1  check: a finding; diff: a difference; normalize: a file refused\n"
-           "  2  bad usage\n"
-           "  3  a file could not be opened, read or written, or an import document is\n"
-           "     not a valid item\n";
-}
+const std::string& CliCommands::Usage() { return CliParser::Help(); }
 
 int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
-            out << Usage();
-            return Success;
-        }
+    const CliInvocation call = CliParser::Parse(args);
+    switch (call.action) {
+    case CliInvocation::Action::UsageError:
+        err << call.message;
+        return BadUsage;
+    case CliInvocation::Action::Help:
+    case CliInvocation::Action::Version:
+        out << call.message;
+        return Finish(out, err, Success);
+    case CliInvocation::Action::Run:
+        break;
     }
-    if (args.empty())
-        return UsageError(err);
-
-    const std::string& command = args[0];
-    bool json = false;
-    std::vector<std::string> operands;
-    const bool takesJson = command == "dump" || command == "check" || command == "diff";
-    if (!ParseOperands(args, takesJson, json, operands))
-        return UsageError(err);
-
-    if (command == "roundtrip" && operands.size() == 2)
-        return RoundTrip(operands[0], operands[1], err);
-    if (command == "dump" && operands.size() == 1)
-        return Dump(operands[0], json, out, err);
-    if (command == "import" && operands.size() == 2)
-        return Import(operands[0], operands[1], err);
-    if (command == "check" && !operands.empty())
-        return Check(operands, json, out, err);
-    if (command == "diff" && operands.size() == 2)
-        return Diff(operands[0], operands[1], json, out, err);
-    if (command == "normalize" && !operands.empty())
+    const std::string& command = call.command;
+    const std::vector<std::string>& operands = call.operands;
+    // The commands report their own failures; this only keeps anything they miss (memory
+    // running out while output is built, say) from aborting the program.
+    try {
+        std::optional<GameNotes> game;
+        if (!call.game.empty()) {
+            GameFolder::OpenResult opened = GameFolder::Open(call.game);
+            if (!opened.game) {
+                const bool usage = opened.failure != GameFolder::Failure::Damaged;
+                err << (usage ? CliParser::UsageErrorMessage(command, "--game: " + opened.reason)
+                              : opened.reason + '\n');
+                return usage ? BadUsage : FileError;
+            }
+            game.emplace(std::move(opened.game));
+        }
+        const GameNotes* notes = game ? &*game : nullptr;
+        if (command == "roundtrip")
+            return RoundTrip(operands[0], operands[1], err);
+        if (command == "dump")
+            return Dump(operands[0], call.json, out, err, notes);
+        if (command == "import")
+            return Import(operands[0], operands[1], err);
+        if (command == "check")
+            return Check(operands, call.json, out, err, notes);
+        if (command == "diff")
+            return Diff(operands[0], operands[1], call.json, out, err);
         return Normalize(operands, out, err);
-    return UsageError(err);
+    } catch (const std::bad_alloc&) {
+        err << "orvandel-cli " << command << ": out of memory\n";
+    } catch (const std::exception& e) {
+        err << "orvandel-cli " << command << ": " << e.what() << '\n';
+    }
+    return FileError;
 }
 
 int CliCommands::RoundTrip(const std::string& in, const std::string& outPath, std::ostream& err)
 {
-    ScopedErrorReporter reporter(err);
     COrvandelDoc doc;
-    if (!doc.OnOpenDocument(in))
+    if (!OpenItem(in, doc, err))
         return FileError;
+    ScopedErrorReporter reporter(err);
     if (!doc.OnSaveDocument(outPath))
         return FileError;
     return Success;
 }
 
-int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err)
+int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err,
+                      const GameNotes* game)
 {
-    ScopedErrorReporter reporter(err);
     COrvandelDoc doc;
-    if (!doc.OnOpenDocument(path))
+    const auto item = OpenItem(path, doc, err);
+    if (!item)
         return FileError;
+    WarnIfNotWhole(err, path, *item);
     if (json)
         out << ItemDump::ToJson(doc).dump(2, ' ', false) << '\n';
     else
-        ItemDump::WriteText(doc, out);
+        ItemDump::WriteText(doc, out, game);
     return Finish(out, err, Success);
 }
 
 int CliCommands::Import(const std::string& jsonPath, const std::string& outPath, std::ostream& err)
 {
-    const auto text = ReadWhole(jsonPath);
-    if (!text) {
-        err << jsonPath << ": cannot be opened or read\n";
+    // A JSON document has no size bound of its own; one byte short of the largest size_t.
+    const auto text = ItemFileReader::Read(jsonPath, static_cast<std::size_t>(-2));
+    if (!text.error.empty()) {
+        err << jsonPath << ": cannot be opened or read: " << text.error << '\n';
         return FileError;
     }
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = ItemImport::FromText(std::string(text->begin(), text->end()));
+        bytes = ItemImport::FromText(std::string(text.bytes.begin(), text.bytes.end()));
     } catch (const ImportError& e) {
         err << jsonPath << ": " << e.what() << '\n';
+        return FileError;
+    } catch (const std::exception& e) {
+        // Out of memory, or a check the import lacks: still a refusal, never an abort.
+        err << jsonPath << ": cannot be imported: " << e.what() << '\n';
         return FileError;
     }
     {
@@ -266,25 +280,42 @@ int CliCommands::Import(const std::string& jsonPath, const std::string& outPath,
 }
 
 int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::ostream& out,
-                       std::ostream& err)
+                       std::ostream& err, const GameNotes* game)
 {
     int code = Success;
     Json files = Json::array();
     for (const std::string& path : paths) {
         Json entry = Json::object();
         entry["file"] = path;
-        const auto bytes = ReadWhole(path);
-        if (!bytes) {
+        const ItemFileReader::Contents contents = ItemFileReader::Read(path);
+        if (!contents.error.empty()) {
             code = FileError;
             entry["error"] = AFX_IDP_FAILED_TO_OPEN_DOC;
-            err << path << ": " << AFX_IDP_FAILED_TO_OPEN_DOC << '\n';
+            entry["reason"] = contents.error;
+            ReportOpenFailure(err, path, contents.error);
             files.push_back(std::move(entry));
             continue;
         }
-        const std::vector<CheckFinding> findings = ItemCheck::Inspect(*bytes);
-        if (!findings.empty() && code == Success)
+        std::vector<CheckFinding> findings;
+        if (contents.tooLarge) {
+            // Its records are not judged: no counts reach that far.
+            findings.push_back({CheckFinding::Kind::TooLarge, "file", "",
+                                ItemFileReader::kLargestItem,
+                                static_cast<std::int64_t>(contents.fileSize),
+                                static_cast<std::int64_t>(ItemFileReader::kLargestItem),
+                                TooLargeMessage(contents.fileSize)});
+        } else {
+            findings = ItemCheck::Inspect(contents.bytes);
+        }
+        // What the item names is judged on the records as the editor loads them; an item that
+        // does not load has its findings above already.
+        std::vector<GameFinding> gameFindings;
+        COrvandelDoc doc;
+        if (game && !contents.tooLarge && ItemFileReader::Load(doc, contents.bytes).empty())
+            gameFindings = game->Inspect(doc, path);
+        if ((!findings.empty() || !gameFindings.empty()) && code == Success)
             code = Findings;
-        entry["size"] = bytes->size();
+        entry["size"] = contents.tooLarge ? contents.fileSize : contents.bytes.size();
         Json list = Json::array();
         for (const CheckFinding& f : findings) {
             if (json)
@@ -292,13 +323,21 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
             else
                 out << FindingLine(path, f) << '\n';
         }
+        for (const GameFinding& f : gameFindings) {
+            if (json)
+                list.push_back(GameNotes::ToJson(f));
+            else
+                out << path << ": " << f.record << '.' << f.field << " at offset " << f.offset
+                    << ": " << f.message << '\n';
+        }
         entry["findings"] = std::move(list);
         files.push_back(std::move(entry));
     }
     if (json) {
         Json root = Json::object();
         root["files"] = std::move(files);
-        out << root.dump(2, ' ', false) << '\n';
+        // File names are bytes; one that is not UTF-8 is shown with U+FFFD for what is not.
+        out << root.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     }
     return Finish(out, err, code);
 }
@@ -308,22 +347,71 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
 {
     COrvandelDoc docA;
     COrvandelDoc docB;
-    {
-        ScopedErrorReporter reporter(err, &a);
-        if (!docA.OnOpenDocument(a))
-            return FileError;
+    const auto itemA = OpenItem(a, docA, err);
+    if (!itemA)
+        return FileError;
+    const auto itemB = OpenItem(b, docB, err);
+    if (!itemB)
+        return FileError;
+    WarnIfNotWhole(err, a, *itemA);
+    WarnIfNotWhole(err, b, *itemB);
+
+    // Each difference is written as it is found: two large items can differ in millions of
+    // fields, more than their own size many times over.
+    JsonArrayStream list(out);
+    auto write = [&](const ItemDifference& d) {
+        if (json)
+            list.Add(ItemDiff::ToJson(d));
+        else
+            out << ItemDiff::ToText(d) << '\n';
+    };
+    std::size_t count = ItemDiff::Compare(docA, docB, write);
+
+    // Bytes after the last record are no field of either item, but they make the files differ.
+    const std::uint64_t endA = RecordsEnd(*itemA);
+    const std::uint64_t endB = RecordsEnd(*itemB);
+    const std::uint64_t sizeA =
+        itemA->contents.tooLarge ? itemA->contents.fileSize : itemA->contents.bytes.size();
+    const std::uint64_t sizeB =
+        itemB->contents.tooLarge ? itemB->contents.fileSize : itemB->contents.bytes.size();
+    bool sameTail = sizeA - endA == sizeB - endB;
+    if (sameTail && (itemA->contents.tooLarge || itemB->contents.tooLarge))
+        sameTail = ItemFileReader::SameTail(a, endA, b, endB);
+    else if (sameTail)
+        sameTail = std::equal(itemA->contents.bytes.begin() + static_cast<std::ptrdiff_t>(endA),
+                              itemA->contents.bytes.end(),
+                              itemB->contents.bytes.begin() + static_cast<std::ptrdiff_t>(endB));
+    if (!sameTail) {
+        ItemDifference d{ItemDifference::Change::TrailingBytes,
+                         "file",
+                         {},
+                         {},
+                         {},
+                         {},
+                         {},
+                         sizeA - endA,
+                         sizeB - endB};
+        write(d);
+        ++count;
     }
-    {
-        ScopedErrorReporter reporter(err, &b);
-        if (!docB.OnOpenDocument(b))
-            return FileError;
+    const std::vector<std::uint8_t> gapsA = GapBytes(*itemA);
+    const std::vector<std::uint8_t> gapsB = GapBytes(*itemB);
+    if (gapsA != gapsB) {
+        ItemDifference d{ItemDifference::Change::GapBytes,
+                         "file",
+                         {},
+                         {},
+                         {},
+                         {},
+                         {},
+                         gapsA.size(),
+                         gapsB.size()};
+        write(d);
+        ++count;
     }
-    const std::vector<ItemDifference> differences = ItemDiff::Compare(docA, docB);
     if (json)
-        out << ItemDiff::ToJson(differences).dump(2, ' ', false) << '\n';
-    else
-        out << ItemDiff::ToText(differences);
-    return Finish(out, err, differences.empty() ? Success : Findings);
+        list.Finish();
+    return Finish(out, err, count == 0 ? Success : Findings);
 }
 
 int CliCommands::Normalize(const std::vector<std::string>& paths, std::ostream& out,
@@ -335,13 +423,19 @@ int CliCommands::Normalize(const std::vector<std::string>& paths, std::ostream& 
             code = c;
     };
     for (const std::string& path : paths) {
-        const auto bytes = ReadWhole(path);
-        if (!bytes) {
-            err << path << ": " << AFX_IDP_FAILED_TO_OPEN_DOC << '\n';
+        const ItemFileReader::Contents contents = ItemFileReader::Read(path);
+        if (!contents.error.empty()) {
+            ReportOpenFailure(err, path, contents.error);
             worsen(FileError);
             continue;
         }
-        const std::vector<CheckFinding> findings = ItemCheck::Inspect(*bytes);
+        if (contents.tooLarge) {
+            err << path << ": " << TooLargeMessage(contents.fileSize) << "; left as it is\n";
+            worsen(Findings);
+            continue;
+        }
+        const std::vector<std::uint8_t>& bytes = contents.bytes;
+        const std::vector<CheckFinding> findings = ItemCheck::Inspect(bytes);
         bool refused = false;
         for (const CheckFinding& f : findings)
             if (ItemCheck::BlocksRewrite(f)) {
@@ -353,14 +447,19 @@ int CliCommands::Normalize(const std::vector<std::string>& paths, std::ostream& 
             continue;
         }
         COrvandelDoc doc;
-        const bool loaded = LoadFromBytes(doc, *bytes);
-        const auto canonical = loaded ? SaveToBytes(doc) : std::nullopt;
-        if (!canonical) {
-            err << path << ": " << AFX_IDP_FAILED_TO_OPEN_DOC << '\n';
+        const std::string failure = ItemFileReader::Load(doc, bytes);
+        if (!failure.empty()) {
+            ReportOpenFailure(err, path, failure);
             worsen(FileError);
             continue;
         }
-        if (*canonical == *bytes)
+        const auto canonical = SaveToBytes(doc);
+        if (!canonical) {
+            err << path << ": " << AFX_IDP_FAILED_TO_SAVE_DOC << '\n';
+            worsen(FileError);
+            continue;
+        }
+        if (*canonical == bytes)
             continue;
         {
             ScopedErrorReporter reporter(err, &path);

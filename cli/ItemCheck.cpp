@@ -304,6 +304,8 @@ const char* ItemCheck::KindName(CheckFinding::Kind kind)
         return "trailingBytes";
     case Kind::Unrepresentable:
         return "unrepresentable";
+    case Kind::TooLarge:
+        return "tooLarge";
     case Kind::OtherOrder:
         return "otherOrder";
     case Kind::Gap:
@@ -315,7 +317,8 @@ const char* ItemCheck::KindName(CheckFinding::Kind kind)
 bool ItemCheck::BlocksRewrite(const CheckFinding& finding)
 {
     return finding.kind == CheckFinding::Kind::Truncated ||
-           finding.kind == CheckFinding::Kind::Unrepresentable;
+           finding.kind == CheckFinding::Kind::Unrepresentable ||
+           finding.kind == CheckFinding::Kind::TooLarge;
 }
 
 bool ItemCheck::WriterChanges(const CheckFinding& finding)

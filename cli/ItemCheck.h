@@ -18,6 +18,7 @@ struct CheckFinding {
         Truncated,        // shorter than its counts need
         TrailingBytes,    // bytes after the last record
         Unrepresentable,  // counts an item file cannot index
+        TooLarge,         // longer than any item's counts can reach (found by the file reader)
         OtherOrder,       // records where the header says, in another order than the writer's
         Gap,              // bytes between records that belong to no record
     };

@@ -1,5 +1,7 @@
 #include "cli/ItemImport.h"
 
+#include "cli/BoundedJsonParser.h"
+
 #include "item/COrvandelDoc.h"
 #include "item/ItemFields.h"
 #include "item/ItemRecords.h"
@@ -292,16 +294,5 @@ std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
 
 std::vector<std::uint8_t> ItemImport::FromText(const std::string& text)
 {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
-        std::string message = e.what();
-        if (auto close = message.find("] ");
-            message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-            message.erase(0, close + 2);
-        throw ImportError("", "not valid JSON: " + message);
-    }
-    return FromJson(root);
+    return FromJson(BoundedJsonParser::Parse(text));
 }

@@ -30,6 +30,7 @@ public:
     // The records in file order: header, abilities, equipped effects, each ability's effects.
     // Throws ImportError.
     static std::vector<std::uint8_t> FromJson(const ItemDump::Json& root);
-    // Parses text first; a syntax error is an ImportError without a pointer.
+    // Parses text first; a syntax error or too deep a nesting is an ImportError without a
+    // pointer, a number too large for any type one with its pointer.
     static std::vector<std::uint8_t> FromText(const std::string& text);
 };

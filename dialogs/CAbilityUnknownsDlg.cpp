@@ -1,6 +1,7 @@
 #include "dialogs/CAbilityUnknownsDlg.h"
 
 #include "dialogs/ByteEditFit.h"
+#include "dialogs/ByteEditNames.h"
 #include "framework/CDataExchange.h"
 #include "item/ItemRecords.h"
 
@@ -48,5 +49,6 @@ BOOL CAbilityUnknownsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     FitByteEdits(*this, kByteEdits);
+    NameByteEdits(*this, kByteEdits, kRecordOffsets);
     return TRUE;
 }

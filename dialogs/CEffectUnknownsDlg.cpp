@@ -1,6 +1,7 @@
 #include "dialogs/CEffectUnknownsDlg.h"
 
 #include "dialogs/ByteEditFit.h"
+#include "dialogs/ByteEditNames.h"
 #include "framework/CDataExchange.h"
 #include "item/ItemRecords.h"
 
@@ -47,5 +48,6 @@ BOOL CEffectUnknownsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     FitByteEdits(*this, kByteEdits);
+    NameByteEdits(*this, kByteEdits, kRecordOffsets);
     return TRUE;
 }

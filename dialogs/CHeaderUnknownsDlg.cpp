@@ -1,6 +1,7 @@
 #include "dialogs/CHeaderUnknownsDlg.h"
 
 #include "dialogs/ByteEditFit.h"
+#include "dialogs/ByteEditNames.h"
 #include "framework/CDataExchange.h"
 #include "item/ItemRecords.h"
 
@@ -47,5 +48,6 @@ BOOL CHeaderUnknownsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     FitByteEdits(*this, kByteEdits);
+    NameByteEdits(*this, kByteEdits, kRecordOffsets);
     return TRUE;
 }

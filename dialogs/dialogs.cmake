@@ -5,4 +5,5 @@ target_sources(orvandel_editor PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CAbilityUnknownsDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CEffectUnknownsDlg.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ByteEditFit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ByteEditNames.cpp
 )

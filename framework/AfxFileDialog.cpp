@@ -3,12 +3,28 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 
 namespace {
 FileDialogHandler& handler()
 {
     static FileDialogHandler h;
     return h;
+}
+
+// "*.*" stands for every file, as where the filter text comes from; Qt would ask for a dot.
+void MatchEveryFileForStarDotStar(QFileDialog& dlg)
+{
+    auto* model = dlg.findChild<QFileSystemModel*>();
+    if (model == nullptr)
+        return;
+    QStringList patterns = model->nameFilters();
+    if (!patterns.contains(QStringLiteral("*.*")))
+        return;
+    for (QString& p : patterns)
+        if (p == QStringLiteral("*.*"))
+            p = QStringLiteral("*");
+    model->setNameFilters(patterns);
 }
 
 // A saved name without an extension gets the document type's.
@@ -32,20 +48,33 @@ std::optional<QString> AfxPromptFileName(const FileDialogRequest& request)
     } else {
         QFileDialog dlg(QApplication::activeWindow(), request.title);
         dlg.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dlg.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dlg.setFileMode(request.bFolder ? QFileDialog::Directory
+                        : request.bOpen ? QFileDialog::ExistingFile
+                                        : QFileDialog::AnyFile);
+        if (request.bFolder)
+            dlg.setOption(QFileDialog::ShowDirsOnly);
+        // Qt's own dialog, on every desktop, so that the filters behave the same everywhere.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setNameFilters(request.filters);
         if (!request.defaultExtension.isEmpty())
             dlg.setDefaultSuffix(request.defaultExtension.mid(1));
-        if (!request.initialPath.isEmpty()) {
+        if (request.bFolder && !request.initialPath.isEmpty()) {
+            dlg.setDirectory(request.initialPath);
+        } else if (!request.initialPath.isEmpty()) {
             QFileInfo fi(request.initialPath);
             if (fi.isAbsolute())
                 dlg.setDirectory(fi.absolutePath());
             dlg.selectFile(fi.fileName());
         }
+        MatchEveryFileForStarDotStar(dlg);
+        // Queued: the dialog applies the chosen filter's own patterns after the signal.
+        QObject::connect(
+            &dlg, &QFileDialog::filterSelected, &dlg, [&dlg] { MatchEveryFileForStarDotStar(dlg); },
+            Qt::QueuedConnection);
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
             chosen = dlg.selectedFiles().constFirst();
     }
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
-    return request.bOpen ? *chosen : withDefaultExtension(*chosen, request.defaultExtension);
+    return request.bOpen || request.bFolder ? *chosen : withDefaultExtension(*chosen, request.defaultExtension);
 }

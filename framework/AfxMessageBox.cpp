@@ -1,5 +1,6 @@
 #include "framework/AfxMessageBox.h"
 
+#include "framework/AfxRes.h"
 #include "framework/Resources.h"
 
 #include <QApplication>
@@ -21,7 +22,9 @@ int AfxMessageBox(const QString& text, unsigned nType)
         return handler()(text, nType);
 
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    // The application's title, as the platform's message box shows it.
+    QString title = AfxLoadString(AFX_IDS_APP_TITLE);
+    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     box.setText(text);
     switch (nType & 0xF0) {
     case MB_ICONQUESTION:

@@ -1,6 +1,8 @@
 #include "framework/AfxPrintDialog.h"
 
+#include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 
 namespace {
@@ -35,5 +37,12 @@ bool AfxRunPrintDialog(QPrinter& printer, QWidget* parent, bool bSetupOnly)
     dlg.setWindowTitle(bSetupOnly ? QStringLiteral("Print Setup") : QStringLiteral("Print"));
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, !bSetupOnly);
+    if (bSetupOnly) {
+        // A setup dialog prints nothing: its accept button says OK, and accepting it leaves
+        // the choices on the printer the next print job uses.
+        for (QDialogButtonBox* box : dlg.findChildren<QDialogButtonBox*>())
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
+    }
     return dlg.exec() == QDialog::Accepted;
 }

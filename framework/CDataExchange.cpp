@@ -9,6 +9,8 @@
 #include <climits>
 
 namespace {
+unsigned long exchangeFailures = 0;
+
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 // Splits off blanks, then an optional sign; returns the digits or nothing.
@@ -105,8 +107,11 @@ CWnd* CDataExchange::PrepareEditCtrl(int id)
     return ctrl;
 }
 
+unsigned long AfxExchangeFailureCount() { return exchangeFailures; }
+
 void CDataExchange::Fail()
 {
+    ++exchangeFailures;
     if (m_bSaveAndValidate && m_pDlgWnd != nullptr) {
         if (CWnd* ctrl = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
             ctrl->SetFocus();

@@ -50,6 +50,10 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
 // Check state: 0 cleared, 1 ticked, 2 indeterminate.
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 
+// How many exchanges have failed in this run. Something that repeats an action which may start
+// an exchange (a held up-down arrow) stops when this changes.
+unsigned long AfxExchangeFailureCount();
+
 // The number parsers of the exchange, for tests and other callers: blanks and tabs around an
 // optional sign and at least one digit; nullopt for any other text. Values saturate.
 std::optional<long long> AfxParseInteger(const QString& text);

@@ -19,6 +19,9 @@ public:
     void EndDialog(int nResult);
     // The dialog window while DoModal runs.
     QDialog* GetDialogWidget() const;
+    // The width a dialog needs for its whole title to show; a dialog is never narrower, so
+    // that dialogs whose captions begin alike can be told apart.
+    static int CaptionWidth(const QWidget& dialog);
 
 protected:
     virtual void OnOK();

@@ -97,15 +97,18 @@ bool CDocTemplate::SaveAllModified()
 
 bool CDocTemplate::SaveModified(CDocument* pDocument)
 {
+    m_bSaveDeclined = false;
     if (!pDocument->IsModified())
         return true;
     const QString prompt =
         QStringLiteral("Save changes to %1?").arg(fromNative(pDocument->GetTitle()));
     switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDCANCEL:
+        m_bSaveDeclined = true;
         return false;
     case IDYES:
-        return DoFileSave(pDocument);
+        m_bSaveDeclined = !DoFileSave(pDocument);
+        return !m_bSaveDeclined;
     default:
         return true;
     }

@@ -43,6 +43,9 @@ public:
     // "Save changes to %1?" when the document is modified: Yes saves, No drops the changes,
     // Cancel (or a failed save) returns false.
     bool SaveModified(CDocument* pDocument);
+    // Whether the last SaveModified returned false: the user kept the document (Cancel) or it
+    // could not be saved. Something that opens several files in a row stops there.
+    bool SaveModifiedDeclined() const { return m_bSaveDeclined; }
     // Save: to the document's file, or through Save As when it has none or it is read-only.
     bool DoFileSave(CDocument* pDocument);
     // Saves under path, or under a name the user chooses when path is null; with bReplace
@@ -70,4 +73,5 @@ protected:
 
 private:
     std::unique_ptr<CDocCommandTarget> m_pDocCommands;
+    bool m_bSaveDeclined = false;
 };

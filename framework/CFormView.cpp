@@ -13,6 +13,8 @@ QWidget* CFormView::CreateViewWidget(QWidget* parent, unsigned dwStyle)
     if (tmpl == nullptr)
         return nullptr;
     auto* page = new QScrollArea(parent);
+    // The scroll area is no control: a focus stop on it would show no focus at all.
+    page->setFocusPolicy(Qt::NoFocus);
     page->setFrameShape((dwStyle & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setVerticalScrollBarPolicy((dwStyle & WS_VSCROLL_VIEW) ? Qt::ScrollBarAsNeeded

@@ -10,6 +10,7 @@
 #include "framework/MenuResource.h"
 #include "framework/Resources.h"
 #include "framework/core/CDocument.h"
+#include "framework/widgets/MenuStyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,10 +39,12 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 END_MESSAGE_MAP()
 
 namespace {
+// The files a drop carries; none while a modal dialog runs, since opening a file then would
+// replace the records the dialog is editing.
 QStringList localFiles(const QMimeData* data)
 {
     QStringList files;
-    if (data != nullptr)
+    if (data != nullptr && QApplication::activeModalWidget() == nullptr)
         for (const QUrl& url : data->urls())
             if (url.isLocalFile())
                 files << url.toLocalFile();
@@ -114,6 +117,11 @@ protected:
         case QEvent::DragMove:
         case QEvent::Drop:
             return TakeFileDrop(watched, static_cast<QDropEvent*>(e));
+        case QEvent::ShortcutOverride:
+            // An accelerator acts on the states of now, not on those of the last idle moment:
+            // a click just before may have enabled its command.
+            m_owner->UpdateCommandUI();
+            break;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -354,7 +362,10 @@ void CFrameWnd::OnDropFiles(const QStringList& files)
     for (const QString& f : files) {
         if (app == nullptr || m_bDestroying)
             break;
-        app->OpenDocumentFile(f);
+        // Cancel to "Save changes?" keeps the document, for the rest of the drop too.
+        CDocTemplate* tmpl = app->GetFirstDocTemplate();
+        if (app->OpenDocumentFile(f) == nullptr && tmpl != nullptr && tmpl->SaveModifiedDeclined())
+            break;
     }
 }
 
@@ -452,6 +463,8 @@ void CFrameWnd::UpdateCommandUI()
             action->setCheckable(true);
             action->setChecked(*ui.m_nCheck != 0);
         }
+        if (ui.m_strText && action->text() != *ui.m_strText)
+            action->setText(*ui.m_strText);
     }
     if (m_pRecentAnchor != nullptr)
         if (auto* menu = qobject_cast<QMenu*>(m_pRecentAnchor->parent()))
@@ -466,12 +479,14 @@ void CFrameWnd::BuildMenu(int nIDResource)
     QMainWindow* w = GetMainWindow();
     if (res == nullptr || w == nullptr)
         return;
+    auto* style = new MenuStyle(w);
     std::vector<QMenu*> stack;
     for (const MenuItemDef& item : res->items) {
         switch (item.kind) {
         case MenuItemDef::Popup: {
             QMenu* menu = stack.empty() ? w->menuBar()->addMenu(QString::fromLatin1(item.text))
                                         : stack.back()->addMenu(QString::fromLatin1(item.text));
+            menu->setStyle(style);
             QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { UpdateCommandUI(); });
             stack.push_back(menu);
             break;

@@ -74,6 +74,9 @@ bool CToolBar::LoadToolBar(int nIDResource)
         bar->addAction(a);
         if (QWidget* button = bar->widgetForAction(a)) {
             button->setObjectName(QString::number(id));
+            // Read out as its tooltip; the button's own text is the menu item's, with its
+            // shortcut after a tab.
+            button->setAccessibleName(a->toolTip());
             button->installEventFilter(new TipFilter(this));
         }
     }

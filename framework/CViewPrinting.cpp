@@ -14,6 +14,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include <algorithm>
+
 BOOL CView::OnPreparePrinting(CPrintInfo*) { return TRUE; }
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
@@ -55,13 +57,25 @@ void CView::PrintPages(QPrinter* printer, CPrintInfo& info)
     CDC dc(&painter, true);
     info.m_pPrinter = printer;
     OnBeginPrinting(&dc, &info);
+    // The pages the user chose in this job's print dialog; a preview shows them all.
+    const bool range = !info.m_bPreview && !info.m_bDirect &&
+                       printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
+    const unsigned from = range ? static_cast<unsigned>(printer->fromPage()) : 0;
+    const unsigned to =
+        range ? static_cast<unsigned>(std::max(printer->fromPage(), printer->toPage())) : 0;
+    bool printed = false;
     for (info.m_nCurPage = info.GetMinPage(); info.m_nCurPage <= info.GetMaxPage();
          ++info.m_nCurPage) {
+        if (range && info.m_nCurPage < from)
+            continue;
+        if (range && info.m_nCurPage > to)
+            break;
         OnPrepareDC(&dc, &info);
         if (!info.m_bContinuePrinting)
             break;
-        if (info.m_nCurPage > info.GetMinPage())
+        if (printed)
             printer->newPage();
+        printed = true;
         info.m_rectDraw = painter.viewport();
         OnPrint(&dc, &info);
     }
@@ -76,6 +90,9 @@ void CView::PrintJob(bool bDirect)
     if (!OnPreparePrinting(&info) || info.m_pPrinter == nullptr)
         return;
     PrintPages(info.m_pPrinter, info);
+    // A page range belongs to the job it was chosen for; the next dialog starts at all pages.
+    info.m_pPrinter->setPrintRange(QPrinter::AllPages);
+    info.m_pPrinter->setFromTo(0, 0);
 }
 
 void CView::OnFilePrint() { PrintJob(false); }

@@ -70,9 +70,10 @@ int CWinApp::ExitInstance()
 
 int CWinApp::Run()
 {
+    // Not the application's display name: the window system would append that to every
+    // dialog's title, and only the main window names the program.
     if (m_pszAppName.isEmpty())
         m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
-    QApplication::setApplicationDisplayName(m_pszAppName);
     QApplication::setQuitOnLastWindowClosed(false);
     int rc = 0;
     if (!InitInstance()) {

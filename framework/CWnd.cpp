@@ -24,6 +24,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -114,10 +117,23 @@ bool CWnd::UpdateData(bool bSaveAndValidate)
     return true;
 }
 
+namespace {
+const CWnd::ChildNotification* g_pCurrentNotification = nullptr;
+} // namespace
+
+const CWnd::ChildNotification* CWnd::GetCurrentNotification() { return g_pCurrentNotification; }
+
 void CWnd::SendChildNotify(MsgKind kind, int id, int code, void* arg, LRESULT* result)
 {
     if (m_nLockout > 0)
         return;
+    const ChildNotification current{kind, id, code};
+    const ChildNotification* outer = g_pCurrentNotification;
+    g_pCurrentNotification = &current;
+    struct Restore {
+        const ChildNotification* outer;
+        ~Restore() { g_pCurrentNotification = outer; }
+    } restore{outer};
     if (kind == MsgKind::Notify && arg != nullptr) {
         auto* hdr = static_cast<NMHDR*>(arg);
         hdr->hwndFrom = GetDlgItem(id);
@@ -128,28 +144,67 @@ void CWnd::SendChildNotify(MsgKind kind, int id, int code, void* arg, LRESULT* r
 }
 
 namespace {
-// The text a screen reader announces for a control: its own text, or the label a sighted user
-// reads for it (on its left on the same line, else above it, else its group box's title).
-QString labelFor(const DialogTemplate& tmpl, const DlgControl& c)
+bool isNamedLabel(const DlgControl& l)
+{
+    return l.kind == CtlKind::Label && l.text != nullptr && *l.text != 0;
+}
+
+// A label's or title's text as announced: without its mnemonic and its closing colon.
+QString spoken(const char* text)
+{
+    QString s = QString::fromLatin1(text).remove(u'&').trimmed();
+    if (s.endsWith(u':'))
+        s.chop(1);
+    return s;
+}
+
+// The group box that holds control c, if any.
+const DlgControl* groupOf(const DialogTemplate& tmpl, const DlgControl& c)
+{
+    for (const DlgControl& g : tmpl.controls)
+        if (g.kind == CtlKind::GroupBox && &g != &c && c.x >= g.x && c.y >= g.y &&
+            c.x + c.cx <= g.x + g.cx && c.y <= g.y + g.cy)
+            return &g;
+    return nullptr;
+}
+
+// The label a sighted user reads for a control: on its left on the same line (also across the
+// other controls of a row that the label heads), else above it, else its group box; nullptr
+// when there is none.
+const DlgControl* labelFor(const DialogTemplate& tmpl, const DlgControl& c)
 {
     const DlgControl* best = nullptr;
     int bestDistance = 0;
     const int midY = c.y + std::min(c.cy, 14) / 2;
+    auto onLine = [midY](const DlgControl& l) { return midY >= l.y - 4 && midY <= l.y + l.cy + 4; };
     for (const DlgControl& l : tmpl.controls) {
-        if (l.kind != CtlKind::Label || l.text == nullptr || *l.text == 0)
+        if (!isNamedLabel(l) || !onLine(l))
             continue;
         const int gap = c.x - (l.x + l.cx);
-        if (gap >= -2 && gap <= 40 && midY >= l.y - 4 && midY <= l.y + l.cy + 4) {
-            int d = c.x - (l.x + l.cx);
-            if (best == nullptr || d < bestDistance) {
-                best = &l;
-                bestDistance = d;
+        if (gap < -2)
+            continue;
+        // Beyond a short gap the label still heads the row when a chain of controls, each
+        // close to the one before, leads from it to this control.
+        int reach = l.x + l.cx;
+        for (bool grew = true; grew && c.x - reach > 40;) {
+            grew = false;
+            for (const DlgControl& o : tmpl.controls) {
+                if (o.kind == CtlKind::Label || o.kind == CtlKind::GroupBox || !onLine(o) ||
+                    o.x >= c.x || o.x - reach > 40 || o.x + o.cx <= reach)
+                    continue;
+                reach = o.x + o.cx;
+                grew = true;
             }
+        }
+        const bool headsRow = c.x - reach <= 40;
+        if (headsRow && (best == nullptr || gap < bestDistance)) {
+            best = &l;
+            bestDistance = gap;
         }
     }
     if (best == nullptr) {
         for (const DlgControl& l : tmpl.controls) {
-            if (l.kind != CtlKind::Label || l.text == nullptr || *l.text == 0)
+            if (!isNamedLabel(l))
                 continue;
             bool above = l.y + l.cy <= c.y + 2 && c.y - (l.y + l.cy) < 16;
             bool overlaps = l.x < c.x + c.cx && l.x + l.cx > c.x;
@@ -162,18 +217,59 @@ QString labelFor(const DialogTemplate& tmpl, const DlgControl& c)
             }
         }
     }
-    if (best == nullptr) {
-        for (const DlgControl& g : tmpl.controls) {
-            if (g.kind == CtlKind::GroupBox && c.x >= g.x && c.y >= g.y &&
-                c.x + c.cx <= g.x + g.cx && c.y <= g.y + g.cy) {
-                best = &g;
-                break;
-            }
+    return best != nullptr ? best : groupOf(tmpl, c);
+}
+
+// What a screen reader announces for each control of the template (empty for those it does
+// not name). Names that would repeat in one window are told apart by their group box's title,
+// then by their place among the rest: "Name (Identified)", "STR (2 of 2)".
+std::vector<QString> accessibleNames(const DialogTemplate& tmpl)
+{
+    const std::span<const DlgControl> controls = tmpl.controls;
+    std::vector<QString> names;
+    for (const DlgControl& c : controls) {
+        if (c.kind == CtlKind::Edit || c.kind == CtlKind::ListView || c.kind == CtlKind::ComboBox) {
+            // Without a label, in a dialog, the dialog's caption says what the box holds.
+            const DlgControl* label = labelFor(tmpl, c);
+            names.push_back(label != nullptr          ? spoken(label->text)
+                            : tmpl.caption != nullptr ? spoken(tmpl.caption)
+                                                      : QString());
+        } else if (c.kind != CtlKind::Icon && c.text != nullptr) {
+            names.push_back(QString::fromLatin1(c.text).remove(u'&'));
+        } else {
+            names.push_back(QString());
         }
     }
-    if (best == nullptr)
-        return {};
-    return QString::fromLatin1(best->text).remove(u'&');
+    // Sets of controls with an id that share one name.
+    auto repeated = [&] {
+        std::map<QString, std::vector<std::size_t>> byName;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (controls[i].id != -1 && !names[i].isEmpty())
+                byName[names[i]].push_back(i);
+        std::vector<std::vector<std::size_t>> sets;
+        for (auto& [name, members] : byName)
+            if (members.size() > 1)
+                sets.push_back(std::move(members));
+        return sets;
+    };
+    for (const std::vector<std::size_t>& same : repeated()) {
+        std::vector<QString> groups;
+        for (std::size_t i : same) {
+            const DlgControl* g = groupOf(tmpl, controls[i]);
+            groups.push_back(g != nullptr && g->text != nullptr ? spoken(g->text) : QString());
+        }
+        // The group's title tells them apart only where the groups differ.
+        if (std::adjacent_find(groups.begin(), groups.end(), std::not_equal_to<>()) == groups.end())
+            continue;
+        for (std::size_t k = 0; k < same.size(); ++k)
+            if (!groups[k].isEmpty())
+                names[same[k]] = QStringLiteral("%1 (%2)").arg(names[same[k]], groups[k]);
+    }
+    for (const std::vector<std::size_t>& same : repeated())
+        for (std::size_t k = 0; k < same.size(); ++k)
+            names[same[k]] =
+                QStringLiteral("%1 (%2 of %3)").arg(names[same[k]]).arg(k + 1).arg(same.size());
+    return names;
 }
 
 std::unique_ptr<CWnd> handleFor(CtlKind kind)
@@ -204,6 +300,7 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
     const DialogUnits du(font);
 
     std::vector<QWidget*> created;
+    const std::vector<QString> names = accessibleNames(tmpl);
     for (const DlgControl& c : tmpl.controls) {
         const ControlSite site{this, c.id};
         const QString text = QString::fromLatin1(c.text != nullptr ? c.text : "");
@@ -315,10 +412,8 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
             w->setFocusPolicy(Qt::NoFocus);
         if (c.style & ST_DISABLED)
             w->setEnabled(false);
-        if (c.kind == CtlKind::Edit || c.kind == CtlKind::ListView || c.kind == CtlKind::ComboBox)
-            w->setAccessibleName(labelFor(tmpl, c));
-        else if (!text.isEmpty() && c.kind != CtlKind::Icon)
-            w->setAccessibleName(QString(text).remove(u'&'));
+        if (const QString& name = names[created.size()]; !name.isEmpty())
+            w->setAccessibleName(name);
         created.push_back(w);
         if (c.id != -1) {
             std::unique_ptr<CWnd> handle = handleFor(c.kind);
@@ -327,6 +422,19 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
             handle->m_pParentWnd = this;
             m_controls[c.id] = std::move(handle);
         }
+    }
+    // Screen readers on this platform take a box's label from the label's buddy; the name
+    // alone does not reach them for every kind of control.
+    for (std::size_t i = 0; i < tmpl.controls.size(); ++i) {
+        const DlgControl& c = tmpl.controls[i];
+        if (c.kind != CtlKind::Edit && c.kind != CtlKind::ListView && c.kind != CtlKind::ComboBox)
+            continue;
+        const DlgControl* label = labelFor(tmpl, c);
+        if (label == nullptr || label->kind != CtlKind::Label)
+            continue;
+        const auto at = static_cast<std::size_t>(label - tmpl.controls.data());
+        if (auto* l = qobject_cast<QLabel*>(created[at]); l != nullptr && l->buddy() == nullptr)
+            l->setBuddy(created[i]);
     }
     for (const DlgComboItems& items : tmpl.comboItems)
         if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(items.id)))

@@ -21,6 +21,7 @@ target_sources(orvandel_framework PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CWinApp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LockKeyState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MenuResource.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/widgets/MenuStyle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets/TabControlWidget.cpp
 )
 # The lock keys' state comes from X11's keyboard extension where it is available.

@@ -46,7 +46,16 @@ void COrvandelDoc::ResetHeader()
 
 bool COrvandelDoc::IsModified() { return CDocument::IsModified(); }
 
-void COrvandelDoc::SetModifiedFlag(bool bModified) { CDocument::SetModifiedFlag(bModified); }
+void COrvandelDoc::SetModifiedFlag(bool bModified)
+{
+    // Cleared by the framework once the item and its file agree; set by whoever changed the
+    // item, which leaves the saved point behind unless the change is in the history.
+    if (!bModified)
+        m_history.MarkSaved();
+    else if (m_history.IsAtSaved())
+        m_history.ForgetSaved();
+    CDocument::SetModifiedFlag(bModified);
+}
 
 bool COrvandelDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
@@ -66,6 +75,7 @@ void COrvandelDoc::DeleteContents()
     m_effectPool.FreeAll();
     m_nAbilityEffects = 0;
     ResetHeader();
+    m_history.Clear();
 }
 
 namespace {
@@ -115,6 +125,7 @@ int COrvandelDoc::AddAbility()
     m_abilityEffects.reserve(m_abilities.capacity());
     m_abilities.push_back(m_abilityPool.Allocate());
     m_abilityEffects.emplace_back(m_effectPool);
+    RecordInsert({RecordRef::List::Ability, -1, n}, "New Ability");
     return n;
 }
 
@@ -123,6 +134,14 @@ void COrvandelDoc::DeleteAbility(int i)
     ForgetRuns();
     if (!IsValidAbility(i))
         return;
+    const RecordRef ref{RecordRef::List::Ability, -1, i};
+    m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref), "Delete Ability");
+    RemoveAbilityAt(i);
+}
+
+void COrvandelDoc::RemoveAbilityAt(int i)
+{
+    ForgetRuns();
     ItemAbility* ability = m_abilities[static_cast<std::size_t>(i)];
     m_abilities.erase(m_abilities.begin() + i);
     m_abilityPool.Free(ability);
@@ -145,7 +164,9 @@ int COrvandelDoc::AddAbilityEffect(int i)
         LastFirstEffectIndex(m_equippedEffects.GetSize(), m_nAbilityEffects + 1) > kMaxRecords)
         return -1;
     ++m_nAbilityEffects;
-    return list.Add();
+    const int j = list.Add();
+    RecordInsert({RecordRef::List::AbilityEffect, i, j}, "New Effect");
+    return j;
 }
 
 void COrvandelDoc::DeleteAbilityEffect(int i, int j)
@@ -153,8 +174,9 @@ void COrvandelDoc::DeleteAbilityEffect(int i, int j)
     ForgetRuns();
     if (!IsValidAbility(i) || !m_abilityEffects[static_cast<std::size_t>(i)].IsValidIndex(j))
         return;
-    m_abilityEffects[static_cast<std::size_t>(i)].RemoveAt(j);
-    --m_nAbilityEffects;
+    const RecordRef ref{RecordRef::List::AbilityEffect, i, j};
+    m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref), "Delete Effect");
+    RemoveEffectAt(ref);
 }
 
 int COrvandelDoc::AddEquippedEffect()
@@ -165,7 +187,9 @@ int COrvandelDoc::AddEquippedEffect()
         (!m_abilities.empty() &&
          LastFirstEffectIndex(static_cast<int>(equipped), m_nAbilityEffects) > kMaxRecords))
         return -1;
-    return m_equippedEffects.Add();
+    const int j = m_equippedEffects.Add();
+    RecordInsert({RecordRef::List::Equipped, -1, j}, "New Effect");
+    return j;
 }
 
 std::size_t COrvandelDoc::LastFirstEffectIndex(int equippedCount, std::size_t abilityEffects) const
@@ -180,15 +204,196 @@ void COrvandelDoc::DeleteEquippedEffect(int j)
     ForgetRuns();
     if (!m_equippedEffects.IsValidIndex(j))
         return;
-    m_equippedEffects.RemoveAt(j);
+    const RecordRef ref{RecordRef::List::Equipped, -1, j};
+    m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref), "Delete Effect");
+    RemoveEffectAt(ref);
+}
+
+// --- history ----------------------------------------------------------------------------
+
+void COrvandelDoc::RecordInsert(const RecordRef& ref, std::string_view kind)
+{
+    m_history.AddRecords(ItemChange::Op::Insert, ref, RecordsAt(ref), kind);
+}
+
+std::optional<RecordRef> COrvandelDoc::Locate(const void* record, std::size_t size) const
+{
+    if (record == &m_header && size == kHeaderSize)
+        return RecordRef{RecordRef::List::Header, -1, 0};
+    if (size == kAbilitySize) {
+        for (std::size_t i = 0; i < m_abilities.size(); ++i)
+            if (m_abilities[i] == record)
+                return RecordRef{RecordRef::List::Ability, -1, static_cast<int>(i)};
+    } else if (size == kEffectSize) {
+        for (int j = 0; j < m_equippedEffects.GetSize(); ++j)
+            if (&m_equippedEffects.GetAt(j) == record)
+                return RecordRef{RecordRef::List::Equipped, -1, j};
+        for (std::size_t i = 0; i < m_abilityEffects.size(); ++i) {
+            const EffectList& list = m_abilityEffects[i];
+            for (int j = 0; j < list.GetSize(); ++j)
+                if (&list.GetAt(j) == record)
+                    return RecordRef{RecordRef::List::AbilityEffect, static_cast<int>(i), j};
+        }
+    }
+    return std::nullopt;
+}
+
+void COrvandelDoc::RecordChanged(const void* record, const std::uint8_t* before, std::size_t size,
+                                 std::string_view kind, int mergeKey)
+{
+    std::optional<RecordRef> ref = Locate(record, size);
+    if (!ref) {
+        SetModifiedFlag(true);
+        return;
+    }
+    m_history.AddBytes(*ref, {before, size}, {static_cast<const std::uint8_t*>(record), size}, kind,
+                       mergeKey);
+    CDocument::SetModifiedFlag(!m_history.IsAtSaved());
+}
+
+std::uint8_t* COrvandelDoc::BytesAt(const RecordRef& ref)
+{
+    switch (ref.list) {
+    case RecordRef::List::Header:
+        return RecordBytes(m_header);
+    case RecordRef::List::Equipped:
+        return RecordBytes(m_equippedEffects.GetAt(ref.index));
+    case RecordRef::List::Ability:
+        return RecordBytes(GetAbility(ref.index));
+    case RecordRef::List::AbilityEffect:
+        return RecordBytes(GetAbilityEffect(ref.ability, ref.index));
+    }
+    return nullptr;
+}
+
+std::vector<std::uint8_t> COrvandelDoc::RecordsAt(const RecordRef& ref)
+{
+    std::vector<std::uint8_t> bytes;
+    if (ref.list == RecordRef::List::Ability) {
+        const EffectList& list = m_abilityEffects[static_cast<std::size_t>(ref.index)];
+        bytes.reserve(kAbilitySize + kEffectSize * static_cast<std::size_t>(list.GetSize()));
+        const std::uint8_t* a = RecordBytes(GetAbility(ref.index));
+        bytes.insert(bytes.end(), a, a + kAbilitySize);
+        for (int j = 0; j < list.GetSize(); ++j) {
+            const std::uint8_t* e = RecordBytes(list.GetAt(j));
+            bytes.insert(bytes.end(), e, e + kEffectSize);
+        }
+        return bytes;
+    }
+    const std::uint8_t* e = BytesAt(ref);
+    bytes.assign(e, e + kEffectSize);
+    return bytes;
+}
+
+ItemAbility& COrvandelDoc::InsertAbilityAt(int i)
+{
+    ForgetRuns();
+    // Room first in both lists, so that a failed allocation leaves them parallel.
+    if (m_abilities.size() == m_abilities.capacity())
+        m_abilities.reserve(m_abilities.capacity() * 2 + 8);
+    m_abilityEffects.reserve(m_abilities.capacity());
+    ItemAbility* ability = m_abilityPool.Allocate();
+    m_abilities.insert(m_abilities.begin() + i, ability);
+    m_abilityEffects.insert(m_abilityEffects.begin() + i, EffectList(m_effectPool));
+    return *ability;
+}
+
+ItemEffect& COrvandelDoc::InsertEffectAt(const RecordRef& ref)
+{
+    ForgetRuns();
+    if (ref.list == RecordRef::List::Equipped)
+        return m_equippedEffects.InsertAt(ref.index);
+    ++m_nAbilityEffects;
+    return m_abilityEffects[static_cast<std::size_t>(ref.ability)].InsertAt(ref.index);
+}
+
+void COrvandelDoc::RemoveEffectAt(const RecordRef& ref)
+{
+    ForgetRuns();
+    if (ref.list == RecordRef::List::Equipped) {
+        m_equippedEffects.RemoveAt(ref.index);
+        return;
+    }
+    m_abilityEffects[static_cast<std::size_t>(ref.ability)].RemoveAt(ref.index);
+    --m_nAbilityEffects;
+}
+
+void COrvandelDoc::InsertRecords(const RecordRef& ref, const std::vector<std::uint8_t>& records)
+{
+    if (ref.list != RecordRef::List::Ability) {
+        std::memcpy(RecordBytes(InsertEffectAt(ref)), records.data(), kEffectSize);
+        return;
+    }
+    std::memcpy(RecordBytes(InsertAbilityAt(ref.index)), records.data(), kAbilitySize);
+    EffectList& list = m_abilityEffects[static_cast<std::size_t>(ref.index)];
+    for (std::size_t at = kAbilitySize; at + kEffectSize <= records.size(); at += kEffectSize) {
+        std::memcpy(RecordBytes(list.GetAt(list.Add())), records.data() + at, kEffectSize);
+        ++m_nAbilityEffects;
+    }
+}
+
+void COrvandelDoc::RemoveRecords(const RecordRef& ref)
+{
+    if (ref.list == RecordRef::List::Ability)
+        RemoveAbilityAt(ref.index);
+    else
+        RemoveEffectAt(ref);
+}
+
+void COrvandelDoc::Apply(const ItemChange& change, bool undo)
+{
+    switch (change.op) {
+    case ItemChange::Op::Bytes: {
+        const std::vector<std::uint8_t>& bytes = undo ? change.before : change.after;
+        std::memcpy(BytesAt(change.ref) + change.offset, bytes.data(), bytes.size());
+        break;
+    }
+    case ItemChange::Op::Insert:
+        if (undo)
+            RemoveRecords(change.ref);
+        else
+            InsertRecords(change.ref, change.before);
+        break;
+    case ItemChange::Op::Remove:
+        if (undo)
+            InsertRecords(change.ref, change.before);
+        else
+            RemoveRecords(change.ref);
+        break;
+    }
+}
+
+bool COrvandelDoc::Undo()
+{
+    const ItemHistory::Step* step = m_history.Undo();
+    if (step == nullptr)
+        return false;
+    for (auto it = step->changes.rbegin(); it != step->changes.rend(); ++it)
+        Apply(*it, true);
+    CDocument::SetModifiedFlag(!m_history.IsAtSaved());
+    return true;
+}
+
+bool COrvandelDoc::Redo()
+{
+    const ItemHistory::Step* step = m_history.Redo();
+    if (step == nullptr)
+        return false;
+    for (const ItemChange& change : step->changes)
+        Apply(change, false);
+    CDocument::SetModifiedFlag(!m_history.IsAtSaved());
+    return true;
 }
 
 void COrvandelDoc::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
         StoreItem(ar);
-    else
-        LoadItem(ar);
+        return;
+    }
+    LoadItem(ar);
+    // A loaded item starts a history of its own.
+    m_history.Clear();
 }
 
 void COrvandelDoc::StoreItem(CArchive& ar)
@@ -278,7 +483,7 @@ void COrvandelDoc::LoadItem(CArchive& ar)
             if (LoadEffectsByOffsets(ar, fileSize))
                 return;
             for (int i = GetAbilityCount() - 1; i >= 0; --i)
-                DeleteAbility(i);
+                RemoveAbilityAt(i);
             ar.Seek(kHeaderSize);
         }
         ReadAbilities(ar, abilityCount);

@@ -70,6 +70,20 @@ int EffectList::Add()
     return static_cast<int>(m_size++);
 }
 
+ItemEffect& EffectList::InsertAt(int j)
+{
+    // Room first, as in Add.
+    if (m_size == m_capacity)
+        Grow(std::size_t{m_capacity} * 2 + 8);
+    ItemEffect* effect = m_pool->Allocate();
+    const auto at = static_cast<std::size_t>(j);
+    std::memmove(static_cast<void*>(m_data + at + 1), m_data + at,
+                 (m_size - at) * sizeof(ItemEffect*));
+    m_data[at] = effect;
+    ++m_size;
+    return *effect;
+}
+
 void EffectList::AppendRun(ItemEffect* first, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)

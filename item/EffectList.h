@@ -25,6 +25,8 @@ public:
     const ItemEffect& GetAt(int j) const { return *m_data[static_cast<std::size_t>(j)]; }
     // Appends a zero-filled record and returns its index.
     int Add();
+    // Puts a zero-filled record at position j (0 to the size) and returns it.
+    ItemEffect& InsertAt(int j);
     void RemoveAt(int j);
     // Releases the records from the last to the first.
     void RemoveAll();

@@ -2,6 +2,7 @@
 #include "framework/AfxRes.h"
 #include "framework/MenuResource.h"
 #include "framework/Resources.h"
+#include "res/CommandIds.h"
 #include "res/ShellIcons.h"
 
 namespace {
@@ -33,8 +34,11 @@ constexpr StringDef kStrings[] = {
     {ID_FILE_PRINT, "Print the active document\nPrint"},
     {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
     {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
+    {ID_FILE_GAME_FOLDER,
+     "Choose the game installation whose texts and pictures the pages show\nGame Folder"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
     {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
     {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
     {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
@@ -56,6 +60,7 @@ constexpr MenuItemDef kMenu128[] = {
     {K::Item, ID_FILE_PRINT, "&Print...\tCtrl+P"},
     {K::Item, ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
     {K::Item, ID_FILE_PRINT_SETUP, "P&rint Setup..."},
+    {K::Item, ID_FILE_GAME_FOLDER, "&Game Folder..."},
     {K::Separator, 0, nullptr},
     {K::Item, ID_FILE_MRU_FILE1, "Recent File", true},
     {K::Separator, 0, nullptr},
@@ -63,6 +68,7 @@ constexpr MenuItemDef kMenu128[] = {
     {K::PopupEnd, 0, nullptr},
     {K::Popup, 0, "&Edit"},
     {K::Item, ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
+    {K::Item, ID_EDIT_REDO, "&Redo\tCtrl+Y"},
     {K::Separator, 0, nullptr},
     {K::Item, ID_EDIT_CUT, "Cu&t\tCtrl+X"},
     {K::Item, ID_EDIT_COPY, "&Copy\tCtrl+C"},
@@ -78,11 +84,12 @@ constexpr MenuItemDef kMenu128[] = {
 };
 
 constexpr AcceleratorDef kAccelerators128[] = {
-    {"Ctrl+N", ID_FILE_NEW},    {"Ctrl+O", ID_FILE_OPEN},   {"Ctrl+S", ID_FILE_SAVE},
-    {"Ctrl+P", ID_FILE_PRINT},  {"Ctrl+Z", ID_EDIT_UNDO},   {"Ctrl+X", ID_EDIT_CUT},
-    {"Ctrl+C", ID_EDIT_COPY},   {"Ctrl+V", ID_EDIT_PASTE},  {"Alt+Backspace", ID_EDIT_UNDO},
-    {"Shift+Del", ID_EDIT_CUT}, {"Ctrl+Ins", ID_EDIT_COPY}, {"Shift+Ins", ID_EDIT_PASTE},
-    {"F6", ID_NEXT_PANE},       {"Shift+F6", ID_PREV_PANE},
+    {"Ctrl+N", ID_FILE_NEW},        {"Ctrl+O", ID_FILE_OPEN},   {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+P", ID_FILE_PRINT},      {"Ctrl+Z", ID_EDIT_UNDO},   {"Ctrl+X", ID_EDIT_CUT},
+    {"Ctrl+C", ID_EDIT_COPY},       {"Ctrl+V", ID_EDIT_PASTE},  {"Alt+Backspace", ID_EDIT_UNDO},
+    {"Shift+Del", ID_EDIT_CUT},     {"Ctrl+Ins", ID_EDIT_COPY}, {"Shift+Ins", ID_EDIT_PASTE},
+    {"F6", ID_NEXT_PANE},           {"Shift+F6", ID_PREV_PANE}, {"Ctrl+Y", ID_EDIT_REDO},
+    {"Ctrl+Shift+Z", ID_EDIT_REDO},
 };
 
 constexpr int kToolBar128Buttons[] = {

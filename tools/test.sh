@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, the same tests under ASan and UBSan (Clang),
-# and a short fuzz run of the item reader.
+# Builds and runs every test: the normal build, the Debian package and its checks, the same tests
+# under ASan and UBSan (Clang), and short fuzz runs of the item reader, orvandel-cli's import and
+# the game-data readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -10,6 +11,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANDEL_GUI=ON -DORVAND
       -DORVANDEL_BENCH=ON -DORVANDEL_SANITIZE=OFF -DORVANDEL_FUZZ=OFF
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+tools/check-package.sh   # builds the package with tools/package.sh
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
       -DORVANDEL_SANITIZE=ON -DORVANDEL_BENCH=OFF

@@ -1,9 +1,20 @@
 #include "framework/widgets/ComboBoxWidget.h"
 
+#include <QWheelEvent>
+
 ComboBoxWidget::ComboBoxWidget(const ControlSite& s, QWidget* parent) : QComboBox(parent), site(s)
 {
     setEditable(false);
     setInsertPolicy(NoInsert);
     connect(this, &QComboBox::activated, this,
             [this](int) { site.Notify(MsgKind::Command, CBN_SELENDOK); });
+}
+
+void ComboBoxWidget::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "framework/widgets/EditBox.h"
 
+#include <QDropEvent>
 #include <QValidator>
 
 namespace {
@@ -45,6 +46,13 @@ EditBox::EditBox(const ControlSite& s, bool digitsOnly, QWidget* parent)
     : QLineEdit(parent), site(s), m_digitsOnly(digitsOnly)
 {
     setValidator(new InsertionFilter(this, digitsOnly));
+    setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this,
             [this] { site.Notify(MsgKind::Command, EN_CHANGE); });
 }
+
+void EditBox::dragEnterEvent(QDragEnterEvent* event) { event->ignore(); }
+
+void EditBox::dragMoveEvent(QDragMoveEvent* event) { event->ignore(); }
+
+void EditBox::dropEvent(QDropEvent* event) { event->ignore(); }

@@ -5,7 +5,8 @@
 #include <QLineEdit>
 
 // A single-line edit: optionally digits only (typed and pasted text; text set by code may hold
-// anything, such as "-2"), one byte per character, EN_CHANGE on every change of its text.
+// anything, such as "-2"), one byte per character, EN_CHANGE on every change of its text. It
+// takes no drops: a dropped file would arrive as its address typed into the box.
 class EditBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -13,6 +14,11 @@ public:
 
     ControlSite site;
     bool digitsOnly() const { return m_digitsOnly; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     bool m_digitsOnly;

@@ -2,6 +2,8 @@
 
 #include "framework/widgets/ControlSite.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 class QLineEdit;
@@ -11,6 +13,9 @@ class QToolButton;
 // within a 32-bit range (wrapping at both ends when asked) and writes the new value back as a
 // plain integer, which raises the buddy's EN_CHANGE. A step from a text that is not a number,
 // or lies outside the range, lands on the nearest bound (the lower bound for a non-number).
+// A held arrow steps again after a delay, but only while the user still holds it: repeating
+// stops on release, once another window (a message box, a popup) takes the mouse, and when
+// the exchange that a step started fails.
 class UpDownButton : public QWidget {
     Q_OBJECT
 public:
@@ -28,16 +33,29 @@ public:
     void setPosition(int value);
     // One step up (+1) or down (-1).
     void step(int delta);
+    // Whether a held arrow is repeating its step.
+    bool isRepeating() const { return m_repeat.isActive(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void startHold(QToolButton* arrow);
+    // A step of the held arrow; false when it ended the hold.
+    bool heldStep();
+    bool stillHeld() const;
+    void endHold();
+
     QToolButton* m_up;
     QToolButton* m_down;
     QLineEdit* m_buddy = nullptr;
     int m_lower = 0;
     int m_upper = 100;
     bool m_wrap;
+    QPointer<QToolButton> m_held;
+    // The arrow a mouse press went to, until its button reacts; then until its click.
+    QToolButton* m_pressedByMouse = nullptr;
+    QToolButton* m_mouseArrow = nullptr;
+    QTimer m_repeat;
 };

@@ -1,6 +1,7 @@
 # Installs the build tree BUILD_DIR into a staging folder DEST_DIR (as DESTDIR, prefix /usr)
-# and checks that the desktop registration is complete and consistent: program, desktop
-# entry, MIME type, icons of every size and the zero-length new-item template.
+# and checks that the desktop registration is complete and consistent: programs, desktop
+# entry, MIME type, icons of every size, the zero-length new-item template, the AppStream
+# metainfo (APPSTREAM_ID), man pages (unless MAN_PAGES is off), completion, copyright.
 file(REMOVE_RECURSE "${DEST_DIR}")
 execute_process(
     COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${DEST_DIR}"
@@ -19,6 +20,15 @@ function(expect_file path)
 endfunction()
 
 expect_file(bin/orvandel)
+expect_file(bin/orvandel-cli)
+expect_file(share/metainfo/${APPSTREAM_ID}.metainfo.xml)
+expect_file(share/bash-completion/completions/orvandel-cli)
+expect_file(share/doc/orvandel/copyright)
+expect_file(share/doc/orvandel/changelog.gz)
+if(MAN_PAGES)
+    expect_file(share/man/man1/orvandel.1.gz)
+    expect_file(share/man/man1/orvandel-cli.1.gz)
+endif()
 expect_file(share/applications/orvandel.desktop)
 expect_file(share/mime/packages/orvandel-item.xml)
 foreach(size 16 32 48 128)
@@ -50,6 +60,20 @@ if(EXISTS "${root}/share/applications/orvandel.desktop")
         string(FIND "${mime}" "${text}" at)
         if(at EQUAL -1)
             set(failures "${failures}\n  MIME type lacks: ${text}")
+        endif()
+    endforeach()
+endif()
+
+# The metainfo names the installed desktop entry, programs and MIME type.
+if(EXISTS "${root}/share/metainfo/${APPSTREAM_ID}.metainfo.xml")
+    file(READ "${root}/share/metainfo/${APPSTREAM_ID}.metainfo.xml" metainfo)
+    foreach(text "<id>${APPSTREAM_ID}</id>"
+                 "<launchable type=\"desktop-id\">orvandel.desktop</launchable>"
+                 "<binary>orvandel</binary>" "<binary>orvandel-cli</binary>"
+                 "<mediatype>application/x-orvandel-item</mediatype>")
+        string(FIND "${metainfo}" "${text}" at)
+        if(at EQUAL -1)
+            set(failures "${failures}\n  metainfo lacks: ${text}")
         endif()
     endforeach()
 endif()

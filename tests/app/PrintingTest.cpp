@@ -1,8 +1,10 @@
 // Printing in the main window and from the command line: Print, direct print, Print Preview,
-// Print Setup, and "-p" / "-pt" with their exit codes and messages.
+// Print Setup, and "-p" / "-pt" with their exit codes and messages. What the sheet shows is
+// checked in PrintedSheetTest.cpp.
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ModalDriver.h"
+#include "support/PdfText.h"
 
 #include "framework/AfxPrintDialog.h"
 #include "item/ItemRecords.h"
@@ -84,7 +86,7 @@ protected:
 };
 } // namespace
 
-TEST_F(PrintingTest, PrintAndDirectPrintGiveOneEmptyPage)
+TEST_F(PrintingTest, PrintAndDirectPrintGiveTheOnePageSheetOfTheNewItem)
 {
     struct Case {
         int command;
@@ -106,10 +108,15 @@ TEST_F(PrintingTest, PrintAndDirectPrintGiveOneEmptyPage)
         EXPECT_EQ(dialogs.setup, 0);
         EXPECT_TRUE(boxes.texts.isEmpty());
         EXPECT_EQ(pdfPages(pdf), 1);
+        if (pdftext::Available()) {
+            const QString text = pdftext::Text(pdf);
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Untitled General"))) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(QStringLiteral("Abilities (0) (none) Page 1 of 1")));
+        }
     }
 }
 
-TEST_F(PrintingTest, PrintPreviewShowsOneEmptyPage)
+TEST_F(PrintingTest, PrintPreviewShowsTheOnePageSheetOfTheNewItem)
 {
     MainWindowHarness h;
     ASSERT_TRUE(h.Started());

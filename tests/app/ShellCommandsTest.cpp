@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,11 +54,12 @@ protected:
 };
 } // namespace
 
-TEST_F(ShellTest, EditAndPaneCommandsAreAlwaysDisabled)
+// The Edit commands have nothing to act on in a new item; the pane commands never have.
+TEST_F(ShellTest, EditCommandsStartDisabledAndPaneCommandsAlwaysAre)
 {
     ASSERT_TRUE(h.Started());
-    for (int id :
-         {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+                   ID_NEXT_PANE, ID_PREV_PANE}) {
         h.Frame().UpdateCommandUI();
         EXPECT_FALSE(h.Action(id)->isEnabled()) << id;
         EXPECT_FALSE(h.TriggerCommand(id)) << id;
@@ -115,9 +117,12 @@ TEST_F(ShellTest, AboutBoxShowsVersionAndReadOnlyDisclaimer)
 {
     ASSERT_TRUE(h.Started());
     QString before, after, title;
+    QStringList labels;
     bool readOnly = false;
     WhenModalOpens([&](QWidget* dlg) {
         title = dlg->windowTitle();
+        for (const QLabel* label : dlg->findChildren<QLabel*>())
+            labels << label->text();
         auto* edit = dlg->findChild<QPlainTextEdit*>(QStringLiteral("1010"));
         if (edit != nullptr) {
             readOnly = edit->isReadOnly();
@@ -130,6 +135,13 @@ TEST_F(ShellTest, AboutBoxShowsVersionAndReadOnlyDisclaimer)
     });
     ASSERT_TRUE(h.TriggerCommand(ID_APP_ABOUT));
     EXPECT_EQ(title, QStringLiteral("About Orvandel"));
+    // The project's version in the box's own form, minor number in two digits: 0.0.1 reads
+    // "Orvandel Version 0.00.1".
+    const QString version = QStringLiteral("Orvandel Version %1.%2.%3")
+                                .arg(ORVANDEL_TEST_VERSION_MAJOR)
+                                .arg(ORVANDEL_TEST_VERSION_MINOR, 2, 10, QLatin1Char('0'))
+                                .arg(ORVANDEL_TEST_VERSION_PATCH);
+    EXPECT_TRUE(labels.contains(version)) << labels.join(u'|').toStdString();
     EXPECT_TRUE(readOnly);
     EXPECT_TRUE(before.startsWith(QStringLiteral("WARRANTY DISCLAIMER")));
     EXPECT_EQ(before, after);

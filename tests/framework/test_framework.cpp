@@ -416,8 +416,9 @@ TEST_F(FrameworkTest, CheckBoxShowsIndeterminateButClicksOnlyTickOrClear)
 
 TEST_F(FrameworkTest, ControlsAreAnnouncedByTheLabelASightedUserReads)
 {
-    EXPECT_EQ(ctl<QWidget>(100)->accessibleName(), QStringLiteral("Number:"));
-    EXPECT_EQ(ctl<QWidget>(104)->accessibleName(), QStringLiteral("Checks:")); // label above
+    // The label's text without its closing colon.
+    EXPECT_EQ(ctl<QWidget>(100)->accessibleName(), QStringLiteral("Number"));
+    EXPECT_EQ(ctl<QWidget>(104)->accessibleName(), QStringLiteral("Checks")); // label above
     EXPECT_EQ(ctl<QWidget>(108)->accessibleName(), QStringLiteral("Push"));
     EXPECT_EQ(ctl<QWidget>(109)->accessibleName(), QString());
 }

@@ -178,17 +178,37 @@ TEST(CliCheck, SeveralFilesAndTheirExitStatus)
     // An unreadable file wins over findings, and the others are still checked.
     r = RunCli({"check", "--json", missing, stale, (dir / "folder").string()});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.err, missing + ": Failed to open document.\n" + (dir / "folder").string() +
-                         ": Failed to open document.\n");
+    EXPECT_EQ(r.err, missing + ": Failed to open document: no such file\n" +
+                         (dir / "folder").string() + ": Failed to open document: is a folder\n");
     const Json root = Json::parse(r.out);
     ASSERT_EQ(root["files"].size(), 3u);
     EXPECT_EQ(root["files"][0]["error"], "Failed to open document.");
+    EXPECT_EQ(root["files"][0]["reason"], "no such file");
+    EXPECT_EQ(root["files"][2]["reason"], "is a folder");
     EXPECT_EQ(root["files"][1]["findings"].size(), 1u);
     EXPECT_EQ(root["files"][1]["size"], 418);
 
     EXPECT_EQ(RunCli({"check"}).code, 2);
     EXPECT_EQ(RunCli({"check", "--jsn", clean}).code, 2);
     EXPECT_EQ(RunCli({"check", "--json"}).code, 2);
+}
+
+TEST(CliCheck, JsonShowsANameThatIsNotUtf8WithReplacementsAndGoesOn)
+{
+    TempDir dir;
+    const std::string latin1 = (dir / "caf\xe9.itm").string(); // Latin-1 e acute
+    const std::string clean = (dir / "clean.itm").string();
+    WriteFile(latin1, BaseItem().Bytes());
+    WriteFile(clean, BaseItem().Bytes());
+    Result r = RunCli({"check", "--json", latin1, clean});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const Json root = Json::parse(r.out);
+    ASSERT_EQ(root["files"].size(), 2u);
+    EXPECT_EQ(root["files"][0]["file"], (dir / "caf\xef\xbf\xbd.itm").string());
+    EXPECT_EQ(root["files"][0]["size"], 418);
+    EXPECT_EQ(root["files"][1]["file"], clean);
+    // The text form prints the name's own bytes.
+    EXPECT_EQ(RunCli({"check", latin1}).code, 0);
 }
 
 TEST(CliCheck, EveryCorpusFileIsJudgedWithoutError)

@@ -113,6 +113,15 @@ TEST(CliDiff, JsonNamesRecordFieldOldAndNew)
     EXPECT_EQ(list[1]["old"], "GSW1");
     EXPECT_EQ(list[1]["new"], "GSW2");
     EXPECT_EQ(list[4], (Json{{"record", "abilities[1]"}, {"change", "added"}, {"effects", 0}}));
+    // Written one element at a time, laid out as the whole list would be; text and hex values
+    // nest one level deeper.
+    b.GetHeader().descriptionIcon.bytes[6] = 'Q';
+    ASSERT_TRUE(b.OnSaveDocument((dir / "b.itm").string()));
+    r = RunCli({"diff", "--json", (dir / "a.itm").string(), (dir / "b.itm").string()});
+    EXPECT_EQ(r.out, Json::parse(r.out).dump(2, ' ', false) + "\n");
+    EXPECT_NE(r.out.find("\n      \"hex\": "), std::string::npos) << r.out;
+    r = RunCli({"diff", "--json", (dir / "a.itm").string(), (dir / "a.itm").string()});
+    EXPECT_EQ(r.out, "[]\n");
 }
 
 TEST(CliDiff, UnreadableFilesAndUsage)
@@ -122,16 +131,18 @@ TEST(CliDiff, UnreadableFilesAndUsage)
     const std::string missing = (dir / "missing.itm").string();
     COrvandelDoc doc;
     ASSERT_TRUE(doc.OnSaveDocument(a));
+    const std::string usage = "Usage: orvandel-cli diff [--json] A B\n"
+                              "Run 'orvandel-cli diff --help' for more.\n";
     const struct {
         std::vector<std::string> args;
         int code;
         std::string err;
     } cases[] = {
-        {{"diff", a, missing}, 3, missing + ": Failed to open document.\n"},
-        {{"diff", missing, a}, 3, missing + ": Failed to open document.\n"},
-        {{"diff", a}, 2, CliCommands::Usage()},
-        {{"diff", a, a, a}, 2, CliCommands::Usage()},
-        {{"diff", "--xml", a, a}, 2, CliCommands::Usage()},
+        {{"diff", a, missing}, 3, missing + ": Failed to open document: no such file\n"},
+        {{"diff", missing, a}, 3, missing + ": Failed to open document: no such file\n"},
+        {{"diff", a}, 2, "orvandel-cli diff: missing B\n" + usage},
+        {{"diff", a, a, a}, 2, "orvandel-cli diff: unexpected argument '" + a + "'\n" + usage},
+        {{"diff", "--xml", a, a}, 2, "orvandel-cli diff: unknown option '--xml'\n" + usage},
     };
     for (const auto& c : cases) {
         Result r = RunCli(c.args);

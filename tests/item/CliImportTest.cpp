@@ -19,6 +19,25 @@ void WriteText(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+void ReplaceOnce(std::string& text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// open repeated depth times, then a value, then close as often.
+std::string Nested(const std::string& open, const std::string& close, std::size_t depth)
+{
+    std::string out;
+    for (std::size_t i = 0; i < depth; ++i)
+        out += open;
+    out += "1";
+    for (std::size_t i = 0; i < depth; ++i)
+        out += close;
+    return out;
+}
+
 class CliImportTest : public testing::Test {
 protected:
     void SetUp() override
@@ -140,6 +159,8 @@ TEST_F(CliImportTest, ErrorsNameTheFieldAndWriteNothing)
         Edit edit;        // applied to the fixture's JSON
         const char* text; // raw text instead, when set
         const char* message;
+        // Then applied to the edited fixture's text, for what a document cannot hold.
+        std::function<void(std::string&)> retext = {};
     } cases[] = {
         {"syntax", nullptr, "{\"header\": ", "not valid JSON: parse error at line 1, column 12"},
         {"not an object", nullptr, "[1, 2]", "expected an object, found an array"},
@@ -202,18 +223,35 @@ TEST_F(CliImportTest, ErrorsNameTheFieldAndWriteNothing)
          "/equippedEffects: expected an array, found an object"},
         {"record of wrong type", [](Json& j) { j["abilities"][0]["effects"][0] = 5; }, nullptr,
          "/abilities/0/effects/0: expected an object, found a number"},
+        // Numbers and nesting that the JSON library itself cannot take, in any field.
+        {"number beyond any type", [](Json& j) { j["header"]["price"] = 987654321; }, nullptr,
+         "/header/price: the number 1e400 is too large for any type",
+         [](std::string& t) { ReplaceOnce(t, "987654321", "1e400"); }},
+        {"negative beyond any type in an effect",
+         [](Json& j) { j["abilities"][0]["effects"][1]["target"] = 987654321; }, nullptr,
+         "/abilities/0/effects/1/target: the number -1e999 is too large for any type",
+         [](std::string& t) { ReplaceOnce(t, "987654321", "-1e999"); }},
+        {"deep arrays in a field", [](Json& j) { j["header"]["price"] = 987654321; }, nullptr,
+         "nesting deeper than 64 levels",
+         [](std::string& t) { ReplaceOnce(t, "987654321", Nested("[", "]", 100000)); }},
+        {"deep objects", nullptr, nullptr, "nesting deeper than 64 levels",
+         [](std::string& t) { t = Nested("{\"a\": ", "}", 100000); }},
+        {"deep arrays", nullptr, nullptr, "nesting deeper than 64 levels",
+         [](std::string& t) { t = Nested("[", "]", 100000); }},
     };
     const std::string json = (dir / "in.json").string();
     const fs::path existing = dir / "existing.itm";
     const ByteVec old = {1, 2, 3};
     for (const auto& c : cases) {
-        if (c.text != nullptr) {
-            WriteText(json, c.text);
-        } else {
+        std::string text = c.text != nullptr ? std::string(c.text) : std::string();
+        if (c.edit) {
             Json doc = fixture;
             c.edit(doc);
-            WriteText(json, doc.dump(2));
+            text = doc.dump(2);
         }
+        if (c.retext)
+            c.retext(text);
+        WriteText(json, text);
         WriteFile(existing, old);
         for (const fs::path& target : {existing, dir / "new.itm"}) {
             Result r = RunCli({"import", json, target.string()});
@@ -244,18 +282,23 @@ TEST_F(CliImportTest, FileErrorsAndUsage)
     } cases[] = {
         {{"import", (dir / "missing.json").string(), (dir / "a.itm").string()},
          3,
-         (dir / "missing.json").string() + ": cannot be opened or read\n"},
+         (dir / "missing.json").string() + ": cannot be opened or read: no such file\n"},
         {{"import", (dir / "folder").string(), (dir / "a.itm").string()},
          3,
-         (dir / "folder").string() + ": cannot be opened or read\n"},
+         (dir / "folder").string() + ": cannot be opened or read: is a folder\n"},
         {{"import", json, (dir / "nowhere" / "a.itm").string()},
          3,
          (dir / "nowhere" / "a.itm").string() + ": Failed to save document.\n"},
         {{"import", json, (dir / "folder").string()},
          3,
          (dir / "folder").string() + ": Failed to save document.\n"},
-        {{"import", json}, 2, "Usage: orvandel-cli"},
-        {{"import", "--json", json, (dir / "a.itm").string()}, 2, "Usage: orvandel-cli"},
+        {{"import", json},
+         2,
+         "orvandel-cli import: missing OUT\nUsage: orvandel-cli import ITEM.json OUT\n"},
+        {{"import", "--json", json, (dir / "a.itm").string()},
+         2,
+         "orvandel-cli import: unknown option '--json'\nUsage: orvandel-cli import ITEM.json "
+         "OUT\n"},
     };
     for (const auto& c : cases) {
         Result r = RunCli(c.args);

@@ -197,7 +197,7 @@ TEST_F(CliNormalizeTest, UnreadableFilesAndUsage)
     const std::string missing = (dir / "missing.itm").string();
     Result r = RunCli({"normalize", missing});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.err, missing + ": Failed to open document.\n");
+    EXPECT_EQ(r.err, missing + ": Failed to open document: no such file\n");
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(RunCli({"normalize"}).code, 2);
     EXPECT_EQ(RunCli({"normalize", "--json", missing}).code, 2);

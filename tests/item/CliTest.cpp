@@ -3,6 +3,7 @@
 #include "ItemTestSupport.h"
 
 #include "cli/CliCommands.h"
+#include "cli/CliParser.h"
 #include "cli/ItemDump.h"
 #include "item/ItemFields.h"
 
@@ -147,21 +148,48 @@ TEST_F(CliTest, UsageAndExitStatus)
     fs::create_directory(dir / "folder");
     const std::string missing = (dir / "missing.itm").string();
     const std::string folder = (dir / "folder").string();
+    const std::string general = "Usage: orvandel-cli COMMAND ARGUMENTS\n"
+                                "Run 'orvandel-cli --help' for more.\n";
+    const std::string dumpUsage = "Usage: orvandel-cli dump [--json] [--game DIR] FILE\n"
+                                  "Run 'orvandel-cli dump --help' for more.\n";
+    const std::string roundtripUsage = "Usage: orvandel-cli roundtrip IN OUT\n"
+                                       "Run 'orvandel-cli roundtrip --help' for more.\n";
+    // A usage error names the word and shows the command's own usage, never the whole help.
     const struct {
         std::vector<std::string> args;
         int code;
-        const char* err; // expected start of stderr
+        std::string err; // expected start of stderr
     } cases[] = {
-        {{}, 2, "Usage: orvandel-cli"},
-        {{"frobnicate"}, 2, "Usage: orvandel-cli"},
-        {{"dump"}, 2, "Usage: orvandel-cli"},
-        {{"dump", "a", "b"}, 2, "Usage: orvandel-cli"},
-        {{"dump", "--xml", "a"}, 2, "Usage: orvandel-cli"},
-        {{"roundtrip", "a"}, 2, "Usage: orvandel-cli"},
-        {{"roundtrip", "a", "b", "c"}, 2, "Usage: orvandel-cli"},
-        {{"dump", missing}, 3, "Failed to open document.\n"},
-        {{"dump", "--json", folder}, 3, "Failed to open document.\n"},
-        {{"roundtrip", missing, (dir / "out.itm").string()}, 3, "Failed to open document.\n"},
+        {{}, 2, "orvandel-cli: no command given\n" + general},
+        {{"frobnicate"}, 2, "orvandel-cli: unknown command 'frobnicate'\n" + general},
+        {{"--xml", "dump", "a"}, 2, "orvandel-cli dump: unknown option '--xml'\n" + dumpUsage},
+        {{"--", "dump", path}, 2, "orvandel-cli: no command given before '--'\n" + general},
+        {{"dump"}, 2, "orvandel-cli dump: missing FILE\n" + dumpUsage},
+        {{"dump", "a", "b"}, 2, "orvandel-cli dump: unexpected argument 'b'\n" + dumpUsage},
+        {{"dump", "--xml", "a"}, 2, "orvandel-cli dump: unknown option '--xml'\n" + dumpUsage},
+        {{"dump", "a", "--xml"}, 2, "orvandel-cli dump: unknown option '--xml'\n" + dumpUsage},
+        {{"dump", "-x.itm"}, 2, "orvandel-cli dump: unknown option '-x.itm'\n" + dumpUsage},
+        {{"dump", "--", "a", "b"}, 2, "orvandel-cli dump: unexpected argument 'b'\n" + dumpUsage},
+        {{"dump", "a", "--", "--json"},
+         2,
+         "orvandel-cli dump: unexpected argument '--json'\n" + dumpUsage},
+        {{"dump", "--json=x", path}, 2, "orvandel-cli dump: "},
+        {{"roundtrip", "a"}, 2, "orvandel-cli roundtrip: missing OUT\n" + roundtripUsage},
+        {{"roundtrip", "a", "b", "c"},
+         2,
+         "orvandel-cli roundtrip: unexpected argument 'c'\n" + roundtripUsage},
+        {{"roundtrip", "--json", "a", "b"},
+         2,
+         "orvandel-cli roundtrip: unknown option '--json'\n" + roundtripUsage},
+        {{"dump", missing}, 3, missing + ": Failed to open document: no such file\n"},
+        {{"dump", "--json", folder}, 3, folder + ": Failed to open document: is a folder\n"},
+        {{"dump", "--", "--help"}, 3, "--help: Failed to open document: no such file\n"},
+        {{"roundtrip", missing, (dir / "out.itm").string()},
+         3,
+         missing + ": Failed to open document: no such file\n"},
+        {{"roundtrip", folder, (dir / "out.itm").string()},
+         3,
+         folder + ": Failed to open document: is a folder\n"},
         {{"roundtrip", path, folder}, 3, "Failed to save document.\n"},
         {{"roundtrip", path, (dir / "nowhere" / "x.itm").string()},
          3,
@@ -176,14 +204,65 @@ TEST_F(CliTest, UsageAndExitStatus)
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << joined << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << joined;
     }
-    for (const auto& help : {std::vector<std::string>{"--help"}, {"dump", "--help"}, {"-h"}}) {
-        Result r = RunCli(help);
-        EXPECT_EQ(r.code, 0);
-        EXPECT_EQ(r.out, CliCommands::Usage());
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } helps[] = {
+        {{"--help"}, CliCommands::Usage()},
+        {{"-h"}, CliCommands::Usage()},
+        {{"--help", "dump"}, CliCommands::Usage()},
+        {{"dump", "--help"}, CliParser::CommandHelp("dump")},
+        {{"check", "a", "-h"}, CliParser::CommandHelp("check")},
+        {{"--version"}, "orvandel-cli " ORVANDEL_VERSION "\n"},
+    };
+    for (const auto& h : helps) {
+        Result r = RunCli(h.args);
+        EXPECT_EQ(r.code, 0) << h.out;
+        EXPECT_EQ(r.out, h.out);
         EXPECT_TRUE(r.err.empty());
     }
+    EXPECT_EQ(CliParser::CommandHelp("dump").rfind(
+                  "Usage: orvandel-cli dump [--json] [--game DIR] FILE\n", 0),
+              0u);
+    for (const char* command : {"dump", "import", "check", "diff", "normalize", "roundtrip"})
+        EXPECT_NE(CliCommands::Usage().find(std::string("\n  ") + command + ' '), std::string::npos)
+            << command;
     EXPECT_FALSE(fs::exists(dir / "out.itm"));
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+// File names that look like options, given after "--", reach every command as file names.
+TEST_F(CliTest, DoubleDashEndsTheOptions)
+{
+    const fs::path oldDir = fs::current_path();
+    fs::current_path(dir.Path());
+    WriteFile("-x.itm", bytes);
+    WriteFile("--json", bytes);
+    const std::string dumped = RunCli({"dump", path}).out;
+    const struct {
+        std::vector<std::string> args;
+        int code;
+    } cases[] = {
+        {{"dump", "--", "-x.itm"}, 0},
+        {{"dump", "--json", "--", "-x.itm"}, 0},
+        {{"check", path, "--", "-x.itm", "--json"}, 0},
+        {{"check", "--", "-x.itm"}, 0},
+        {{"diff", "--", "-x.itm", "--json"}, 0},
+        {{"diff", path, "--", "-x.itm"}, 0},
+        {{"normalize", "--", "-x.itm"}, 0},
+        {{"roundtrip", "--", "-x.itm", "-y.itm"}, 0},
+    };
+    for (const auto& c : cases) {
+        Result r = RunCli(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args[0] << " " << c.args.back() << ": " << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+    EXPECT_EQ(RunCli({"dump", "--", "-x.itm"}).out, dumped);
+    const Json checked = Json::parse(RunCli({"check", "--json", "--", "-x.itm", "--json"}).out);
+    EXPECT_EQ(checked["files"][0]["file"], "-x.itm");
+    EXPECT_EQ(checked["files"][1]["file"], "--json");
+    EXPECT_EQ(ReadFile("-y.itm"), bytes);
+    fs::current_path(oldDir);
 }
 
 TEST_F(CliTest, RoundTripIsOpenThenSaveAs)
@@ -337,7 +416,9 @@ TEST_F(CliTest, ProgramExitStatus)
         int code;
     } cases[] = {
         {"--help", 0},
+        {"--version", 0},
         {"", 2},
+        {"dump --xml " + path, 2},
         {"dump " + (dir / "missing.itm").string(), 3},
         {"dump --json " + path, 0},
         {"roundtrip " + path + " " + (dir / "copy.itm").string(), 0},

@@ -123,10 +123,8 @@ TEST_F(ItemMemory, CliReportsTheFailedOpen)
             clitest::Result r = clitest::RunCli({command, path});
             if (r.code != CliCommands::FileError)
                 return 2;
-            return r.err == path + ": Failed to open document.\n" ||
-                           r.err == "Failed to open document.\n"
-                       ? 0
-                       : 3;
+            // The editor's message, with the reason the command line adds to it.
+            return r.err == path + ": Failed to open document: out of memory\n" ? 0 : 3;
         });
         EXPECT_EQ(status, 0) << command;
     }

@@ -3,7 +3,7 @@
 file(GLOB_RECURSE lower_sources
      ${SOURCE_DIR}/cli/*.cpp ${SOURCE_DIR}/cli/*.h
      ${SOURCE_DIR}/res/*.cpp ${SOURCE_DIR}/res/*.h
-     ${SOURCE_DIR}/names/*.h ${SOURCE_DIR}/item/*.cpp ${SOURCE_DIR}/item/*.h
+     ${SOURCE_DIR}/names/*.h ${SOURCE_DIR}/names/*.cpp ${SOURCE_DIR}/item/*.cpp ${SOURCE_DIR}/item/*.h
      ${SOURCE_DIR}/game/*.cpp ${SOURCE_DIR}/game/*.h)
 set(findings "")
 foreach(f IN LISTS lower_sources)

@@ -1,4 +1,4 @@
-#include "cli/ItemNames.h"
+#include "names/ItemNames.h"
 
 #include "names/EffectTables.h"
 #include "names/AbilityTables.h"
@@ -9,13 +9,7 @@
 #include <string_view>
 
 namespace {
-// Some table texts end with a blank; a dump line should not.
-std::string Trimmed(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return std::string(text);
-}
+std::string Trimmed(std::string_view text) { return ItemNames::Trimmed(text); }
 
 template <typename Rows>
 std::string ChoiceText(const Rows& rows, std::int64_t index)
@@ -184,4 +178,41 @@ std::string ItemNames::Describe(RecordKind kind, const ItemField& field, const s
         return EffectName(field.name, ItemFields::GetInteger(field, record));
     }
     return {};
+}
+
+std::string ItemNames::Describe(RecordKind kind, std::string_view fieldName,
+                                const std::uint8_t* record)
+{
+    const ItemField* field = ItemFields::Find(Fields(kind), fieldName);
+    return field == nullptr ? std::string() : Describe(kind, *field, record);
+}
+
+std::span<const ItemField> ItemNames::Fields(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Header:
+        return ItemFields::Header();
+    case RecordKind::Ability:
+        return ItemFields::Ability();
+    case RecordKind::Effect:
+        return ItemFields::Effect();
+    }
+    return {};
+}
+
+std::string ItemNames::UsableRows(std::span<const UsabilityRow> rows, std::uint32_t unusableBy)
+{
+    std::string list;
+    for (const UsabilityRow& row : rows)
+        if ((unusableBy & row.mask) == 0)
+            AppendName(list, row.text);
+    return list.empty() ? std::string("(none)") : list;
+}
+
+// Some table texts end with a blank; a dump line or a printed value should not.
+std::string ItemNames::Trimmed(std::string_view text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return std::string(text);
 }

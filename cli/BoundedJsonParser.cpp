@@ -1,0 +1,139 @@
+#include "cli/BoundedJsonParser.h"
+
+#include "cli/ItemImport.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+using Json = ItemDump::Json;
+
+// The SAX events of nlohmann's parser, built into a document by hand: its own DOM builder has no
+// depth bound and its overflow errors do not say where they are.
+// The library's document destructor may allocate; that is its own, as in every use of it.
+// NOLINTNEXTLINE(bugprone-exception-escape)
+class BoundedBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    Json root;
+    std::optional<ImportError> error;
+
+    bool null() { return Add(Json(nullptr)) != nullptr; }
+    bool boolean(bool value) { return Add(Json(value)) != nullptr; }
+    bool number_integer(number_integer_t value) { return Add(Json(value)) != nullptr; }
+    bool number_unsigned(number_unsigned_t value) { return Add(Json(value)) != nullptr; }
+    bool number_float(number_float_t value, const string_t&) { return Add(Json(value)) != nullptr; }
+    bool string(string_t& value) { return Add(Json(std::move(value))) != nullptr; }
+    bool binary(binary_t& value) { return Add(Json::binary(std::move(value))) != nullptr; }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool key(string_t& name)
+    {
+        m_frames.back().key = std::move(name);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e)
+    {
+        if (dynamic_cast<const nlohmann::detail::out_of_range*>(&e) != nullptr) {
+            error.emplace(Pointer(), "the number " + token + " is too large for any type");
+            return false;
+        }
+        // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
+        std::string message = e.what();
+        if (auto close = message.find("] ");
+            message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+            message.erase(0, close + 2);
+        error.emplace("", "not valid JSON: " + message);
+        return false;
+    }
+
+private:
+    // An open object or array: where it is in the document, and for an object the key of the
+    // value being read.
+    struct Frame {
+        Json* value;
+        std::string key;
+    };
+
+    // The pointer of the value being read now.
+    std::string Pointer() const
+    {
+        std::string out;
+        for (const Frame& f : m_frames) {
+            out += '/';
+            if (f.value->is_array()) {
+                // An open child is the array's last element; a value being read is not in it yet.
+                const bool childOpen = &f != &m_frames.back();
+                out += std::to_string(f.value->size() - (childOpen ? 1 : 0));
+                continue;
+            }
+            for (char c : f.key) {
+                if (c == '~')
+                    out += "~0";
+                else if (c == '/')
+                    out += "~1";
+                else
+                    out += c;
+            }
+        }
+        return out;
+    }
+
+    Json* Add(Json&& value)
+    {
+        if (m_frames.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Json& parent = *m_frames.back().value;
+        if (parent.is_array()) {
+            parent.push_back(std::move(value));
+            return &parent.back();
+        }
+        // A repeated key keeps its last value, as the library's own parser does.
+        Json& slot = parent[m_frames.back().key];
+        slot = std::move(value);
+        return &slot;
+    }
+
+    bool Open(Json&& container)
+    {
+        if (m_frames.size() >= BoundedJsonParser::kMaxDepth) {
+            error.emplace("", "nesting deeper than " +
+                                  std::to_string(BoundedJsonParser::kMaxDepth) + " levels");
+            return false;
+        }
+        // The parent gains no other value until this one closes, so the address stays valid.
+        Json* added = Add(std::move(container));
+        m_frames.push_back({added, {}});
+        return true;
+    }
+
+    bool Close()
+    {
+        m_frames.pop_back();
+        return true;
+    }
+
+    std::vector<Frame> m_frames;
+};
+} // namespace
+
+ItemDump::Json BoundedJsonParser::Parse(const std::string& text)
+{
+    BoundedBuilder builder;
+    const bool ok = Json::sax_parse(text, &builder);
+    if (builder.error)
+        throw *builder.error;
+    if (!ok)
+        throw ImportError("", "not valid JSON");
+    return std::move(builder.root);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/ItemDump.h"
+
+#include <cstddef>
+#include <string>
+
+// Parses JSON text into a document with a bound on its nesting, so that no later recursive walk
+// can run out of stack, and names the JSON pointer of a value it cannot take.
+class BoundedJsonParser {
+public:
+    // An item's document nests six deep; anything far deeper is not an item.
+    static constexpr std::size_t kMaxDepth = 64;
+
+    // Throws ImportError: a syntax error, a number too large for any type (at its pointer), or
+    // nesting deeper than kMaxDepth.
+    static ItemDump::Json Parse(const std::string& text);
+};

@@ -1,0 +1,289 @@
+#include "cli/CliParser.h"
+
+#include "OrvandelVersion.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+// One command: its usage after the program name, the operands it takes (a last name ending in
+// "..." takes one or more) and what its help says, one line per text line.
+struct CommandSpec {
+    const char* name;
+    const char* synopsis;
+    const char* operands;
+    bool takesJson;
+    const char* description;
+    bool takesGame = false;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"dump", "dump [--json] [--game DIR] FILE", "FILE", true,
+     "print every field of every record of the item file\n"
+     "FILE: one 'name = value' line per field, followed by\n"
+     "'# name' where the editor's pages name the value; with\n"
+     "--json one JSON document that keeps every byte; with\n"
+     "--game DIR, each string reference's text from the\n"
+     "game's string table",
+     true},
+    {"import", "import ITEM.json OUT", "ITEM.json OUT", false,
+     "write the item file OUT from a 'dump --json' document:\n"
+     "the records come out byte for byte as listed; nothing\n"
+     "is written when the document has an error"},
+    {"check", "check [--json] [--game DIR] FILE...", "FILE...", true,
+     "report what the editor's writer would change in each\n"
+     "file (offsets, first effect indexes, bytes after the\n"
+     "last record) and what does not match its counts (a\n"
+     "truncated file, counts an item file cannot index, a\n"
+     "file larger than any item can be, a signature or\n"
+     "version other than \"ITM \" / \"V1  \"); with --game DIR\n"
+     "also icons and replacement items found in none of the\n"
+     "item's folders, the game's override/ and its archives,\n"
+     "and string references past the end of the game's\n"
+     "string table",
+     true},
+    {"diff", "diff [--json] A B", "A B", true,
+     "list the fields that differ between the items A and\n"
+     "B, the abilities and effects added or removed, and\n"
+     "whether bytes between or after the records differ"},
+    {"normalize", "normalize FILE...", "FILE...", false,
+     "rewrite each file in place in the layout the editor\n"
+     "writes, only where that changes it, and print what was\n"
+     "rewritten; truncated files, files the format cannot\n"
+     "hold and files larger than any item are reported and\n"
+     "left as they are"},
+    {"roundtrip", "roundtrip IN OUT", "IN OUT", false,
+     "open the item file IN and save it as OUT, as Open and\n"
+     "Save As in the editor do"},
+};
+
+constexpr const char* kProgram = "orvandel-cli";
+constexpr const char* kProgramSynopsis = "COMMAND ARGUMENTS";
+constexpr std::size_t kHelpColumn = 28;
+
+const CommandSpec* FindCommand(const std::string& name)
+{
+    for (const CommandSpec& spec : kCommands)
+        if (name == spec.name)
+            return &spec;
+    return nullptr;
+}
+
+std::vector<std::string> Words(const char* text)
+{
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// "  diff [--json] A B         list the fields ...", the description's further lines indented to
+// the same column.
+void AppendHelpEntry(std::string& out, const std::string& left, const char* description)
+{
+    std::istringstream lines(description);
+    std::string line;
+    bool first = true;
+    // A usage too long for the column stands on a line of its own.
+    if (left.size() + 3 > kHelpColumn) {
+        out += "  " + left + '\n';
+        first = false;
+    }
+    while (std::getline(lines, line)) {
+        std::string lead = first ? "  " + left : std::string();
+        lead.resize(std::max(kHelpColumn, lead.size() + 1), ' ');
+        out += lead + line + '\n';
+        first = false;
+    }
+}
+
+std::string UsageLine(const CommandSpec* spec)
+{
+    return std::string("Usage: ") + kProgram + ' ' + (spec ? spec->synopsis : kProgramSynopsis);
+}
+
+std::string Quoted(const std::string& word) { return '\'' + word + '\''; }
+
+CliInvocation UsageError(const CommandSpec* spec, const std::string& what)
+{
+    CliInvocation result;
+    result.action = CliInvocation::Action::UsageError;
+    const std::string who = spec ? std::string(kProgram) + ' ' + spec->name : kProgram;
+    result.message =
+        who + ": " + what + '\n' + UsageLine(spec) + '\n' + "Run '" + who + " --help' for more.\n";
+    return result;
+}
+
+// A word CLI11 could not place: an option nobody declared, or a command nobody knows.
+std::string UnknownWord(const std::string& word, bool asCommand)
+{
+    if (!word.empty() && word[0] == '-')
+        return "unknown option " + Quoted(word);
+    return (asCommand ? "unknown command " : "unexpected argument ") + Quoted(word);
+}
+
+// What each command's own parser fills in.
+struct CommandSlot {
+    const CommandSpec* spec = nullptr;
+    CLI::App* app = nullptr;
+    bool help = false;
+    std::vector<std::string> operands;
+};
+
+// The options of one command. Options that several commands share are declared here, once; one
+// that may also come before the command word is declared on the program in Parse as well, bound
+// to the same field of the invocation.
+void AddCommandOptions(CLI::App& command, const CommandSpec& spec, CliInvocation& result)
+{
+    if (spec.takesJson)
+        command.add_flag("--json", result.json, "print JSON");
+    if (spec.takesGame)
+        command.add_option("--game", result.game, "the game folder");
+}
+
+// Checks the operands against the command's operand names.
+std::optional<CliInvocation> CheckOperands(const CommandSpec& spec,
+                                           const std::vector<std::string>& operands)
+{
+    const std::vector<std::string> names = Words(spec.operands);
+    const bool variadic = !names.empty() && names.back().ends_with("...");
+    if (operands.size() < names.size()) {
+        std::string name = names[operands.size()];
+        if (name.ends_with("..."))
+            name.resize(name.size() - 3);
+        return UsageError(&spec, "missing " + name);
+    }
+    if (!variadic && operands.size() > names.size())
+        return UsageError(&spec, "unexpected argument " + Quoted(operands[names.size()]));
+    return std::nullopt;
+}
+
+} // namespace
+
+CliInvocation CliParser::Parse(const std::vector<std::string>& args)
+{
+    CliInvocation result;
+    // Everything after the first "--" is an operand. Split here rather than in CLI11, which
+    // hands the words after "--" back to the program once a command has its required operands.
+    const auto mark = std::find(args.begin(), args.end(), "--");
+    const std::vector<std::string> afterMark(mark == args.end() ? mark : mark + 1, args.end());
+
+    CLI::App app("", kProgram);
+    app.set_help_flag();
+    app.allow_extras();
+    app.require_subcommand(0, 1);
+    bool help = false;
+    bool version = false;
+    std::string gameBefore; // --game before the command word
+    app.add_flag("-h,--help", help);
+    app.add_flag("--version", version);
+    app.add_option("--game", gameBefore);
+
+    std::vector<CommandSlot> slots(std::size(kCommands));
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        CommandSlot& slot = slots[i];
+        slot.spec = &kCommands[i];
+        slot.app = app.add_subcommand(slot.spec->name);
+        slot.app->set_help_flag();
+        slot.app->allow_extras();
+        slot.app->add_flag("-h,--help", slot.help);
+        slot.app->add_option("operands", slot.operands)->expected(0, -1);
+        AddCommandOptions(*slot.app, *slot.spec, result);
+    }
+
+    // CLI11 takes the words in reverse order.
+    std::vector<std::string> reversed(std::make_reverse_iterator(mark), args.rend());
+    std::optional<std::string> parseError;
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        parseError = e.what();
+    }
+
+    CommandSlot* chosen = nullptr;
+    for (CommandSlot& slot : slots)
+        if (slot.app->parsed())
+            chosen = &slot;
+    const CommandSpec* spec = chosen ? chosen->spec : nullptr;
+
+    if (help || version) {
+        result.action = help ? CliInvocation::Action::Help : CliInvocation::Action::Version;
+        result.message = help ? Help() : Version() + '\n';
+        return result;
+    }
+    if (chosen && chosen->help) {
+        result.action = CliInvocation::Action::Help;
+        result.command = spec->name;
+        result.message = CommandHelp(spec->name);
+        return result;
+    }
+    if (!app.remaining().empty())
+        return UsageError(spec, UnknownWord(app.remaining().front(), spec == nullptr));
+    if (parseError)
+        return UsageError(spec, *parseError);
+    if (!chosen)
+        return UsageError(nullptr,
+                          mark == args.end() ? "no command given" : "no command given before '--'");
+    if (!chosen->app->remaining().empty())
+        return UsageError(spec, UnknownWord(chosen->app->remaining().front(), false));
+
+    if (!gameBefore.empty()) {
+        if (!spec->takesGame)
+            return UsageError(spec, "--game is for dump and check only");
+        if (!result.game.empty())
+            return UsageError(spec, "--game given twice");
+        result.game = gameBefore;
+    }
+
+    result.operands = std::move(chosen->operands);
+    result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());
+    if (auto error = CheckOperands(*spec, result.operands))
+        return *error;
+    result.action = CliInvocation::Action::Run;
+    result.command = spec->name;
+    return result;
+}
+
+const std::string& CliParser::Help()
+{
+    static const std::string text = [] {
+        std::string out = UsageLine(nullptr) + "\n\nCommands:\n";
+        for (const CommandSpec& spec : kCommands)
+            AppendHelpEntry(out, spec.synopsis, spec.description);
+        AppendHelpEntry(out, "--help", "print this text; after a command, that command's usage");
+        AppendHelpEntry(out, "--version", "print the program's name and version");
+        out += "\n"
+               "A '--' ends the options: every word after it is a file name.\n"
+               "\n"
+               "Exit status:\n"
+               "  0  success; check: every file clean; diff: the items are equal\n"
+               "  1  check: a finding; diff: a difference; normalize: a file refused\n"
+               "  2  bad usage\n"
+               "  3  a file could not be opened, read or written, or an import document is\n"
+               "     not a valid item\n";
+        return out;
+    }();
+    return text;
+}
+
+std::string CliParser::CommandHelp(const std::string& command)
+{
+    const CommandSpec* spec = FindCommand(command);
+    if (spec == nullptr)
+        return Help();
+    std::string out = UsageLine(spec) + "\n\n";
+    std::istringstream lines(spec->description);
+    for (std::string line; std::getline(lines, line);)
+        out += "  " + line + '\n';
+    return out;
+}
+
+std::string CliParser::UsageErrorMessage(const std::string& command, const std::string& what)
+{
+    return UsageError(FindCommand(command), what).message;
+}
+
+std::string CliParser::Version() { return std::string(kProgram) + ' ' + OrvandelVersion::kText; }

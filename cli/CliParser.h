@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What one orvandel-cli command line asks for, as CliParser understood it.
+struct CliInvocation {
+    enum class Action { Run, Help, Version, UsageError };
+    Action action = Action::UsageError;
+    std::string command; // "dump", "check", ...; empty for the program's own help and version
+    bool json = false;
+    std::string game; // --game DIR (dump and check), before or after the command word; or empty
+    std::vector<std::string> operands;
+    // For UsageError: the error line, then the usage line of the command (or of the program),
+    // then where the full help is. For Help: the text to print.
+    std::string message;
+};
+
+// Turns orvandel-cli's argument list into a command, its options and its operands with CLI11,
+// and holds the texts of the program's help and of each command's usage.
+class CliParser {
+public:
+    // args excludes the program name.
+    static CliInvocation Parse(const std::vector<std::string>& args);
+
+    // The whole help: every command, its usage and the exit statuses.
+    static const std::string& Help();
+    // "Usage: orvandel-cli dump [--json] FILE" and what the command does.
+    static std::string CommandHelp(const std::string& command);
+    // "orvandel-cli VERSION" with the project's version.
+    static std::string Version();
+    // The message of a usage error found after parsing (a --game folder that is no game): the
+    // error line, the command's usage line and where the full help is.
+    static std::string UsageErrorMessage(const std::string& command, const std::string& what);
+};

@@ -1,0 +1,54 @@
+// Feeds arbitrary bytes to the string table reader: every input is read or refused without a
+// crash, a leak or unbounded memory, and every text handed out is valid UTF-8.
+#include "game/StringTable.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool ValidUtf8(const std::string& s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80                 ? 0
+                              : c >= 0xC2 && c <= 0xDF ? 1
+                              : c >= 0xE0 && c <= 0xEF ? 2
+                              : c >= 0xF0 && c <= 0xF4 ? 3
+                                                       : 99;
+        if (n == 99 || s.size() - i <= n)
+            return false;
+        for (std::size_t k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string reason;
+    auto table = StringTable::FromSource(ByteSource::FromMemory({data, data + size}), reason);
+    if (!table) {
+        if (reason.empty())
+            std::abort();
+        return 0;
+    }
+    for (std::int64_t ref = -1; ref < 256 && ref <= static_cast<std::int64_t>(table->Count());
+         ++ref) {
+        std::optional<std::string> text = table->Text(ref);
+        if (text && !ValidUtf8(*text)) {
+            std::fprintf(stderr, "string table fuzzer: text %lld is not UTF-8\n",
+                         static_cast<long long>(ref));
+            std::abort();
+        }
+    }
+    // Any bytes at all convert.
+    if (!ValidUtf8(StringTable::ToUtf8({reinterpret_cast<const char*>(data), size})))
+        std::abort();
+    return 0;
+}

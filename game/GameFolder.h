@@ -1,0 +1,81 @@
+#pragma once
+
+#include "game/ResourceLookup.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class BifArchive;
+class KeyIndex;
+class StringTable;
+
+// One game installation opened for reading: its resource index (chitin.key), its string table
+// (dialog.tlk, or lang/<locale>/dialog.tlk) and its override folder. Opening reads the index and
+// the string table's entry table only; an archive is opened when a resource in it is first asked
+// for. Nothing here ever writes to the folder. Safe to use from several threads.
+class GameFolder {
+public:
+    enum class Failure : std::uint8_t {
+        None,
+        NoFolder,    // the path is not a readable folder
+        NoGameFiles, // neither chitin.key nor dialog.tlk
+        Damaged,     // chitin.key or dialog.tlk is there but cannot be read
+    };
+    // The opened game, or why there is none.
+    struct OpenResult {
+        std::shared_ptr<const GameFolder> game; // null on failure
+        Failure failure = Failure::None;
+        std::string reason; // one sentence naming the folder or file, empty on success
+    };
+
+    // The string table's locale folder taken when no dialog.tlk lies in the game folder itself;
+    // without it, the first locale folder in name order.
+    static constexpr std::string_view PreferredLocale = "en_US";
+
+    static OpenResult Open(const std::filesystem::path& folder);
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    const std::filesystem::path& Folder() const { return m_folder; }
+    // The string table read, or an empty path when the game has none.
+    const std::filesystem::path& StringTableFile() const { return m_stringTableFile; }
+    bool HasIndex() const;
+    bool HasStrings() const;
+
+    std::size_t StringCount() const;
+    std::size_t ResourceCount() const;
+    std::size_t ArchiveCount() const;
+
+    // The text of a string reference as UTF-8 (see StringTable::Text); nothing without a table.
+    std::optional<std::string> StringText(std::int64_t ref) const;
+    // True when the game has a string table and the reference (its 32 bits) is neither -1 nor
+    // inside it.
+    bool IsPastStringTable(std::int64_t ref) const;
+
+    // The game's own places, first match wins: override/, then the archives.
+    ResourceLookup Find(std::string_view name, std::uint16_t type) const;
+    ResourceLookup FindInOverride(std::string_view name, std::uint16_t type) const;
+    ResourceLookup FindInArchives(std::string_view name, std::uint16_t type) const;
+    // Whether the Find above would find it, without reading its data.
+    bool ExistsInOverride(std::string_view name, std::uint16_t type) const;
+    bool ExistsInArchives(std::string_view name, std::uint16_t type) const;
+
+    // A loose resource file is read whole when it is at most this large.
+    static constexpr std::uint64_t MaxLooseFileSize = std::uint64_t{256} << 20;
+    static ResourceLookup ReadLooseFile(const std::filesystem::path& file);
+
+    struct State;
+
+private:
+    GameFolder();
+    std::filesystem::path OverrideFile(std::string_view name, std::uint16_t type) const;
+    std::filesystem::path m_folder;
+    std::filesystem::path m_stringTableFile;
+    std::unique_ptr<State> m_state;
+};

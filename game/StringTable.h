@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/ByteSource.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A string table (dialog.tlk, TLK V1): its entry table is read when it is opened, each text from
+// the file when it is asked for, and handed out as UTF-8.
+class StringTable {
+public:
+    // Nothing and a reason when the file is missing, not TLK V1, or its entries do not fit in it.
+    static std::unique_ptr<StringTable> Open(const std::filesystem::path& file,
+                                             std::string& reason);
+    static std::unique_ptr<StringTable> FromSource(ByteSource source, std::string& reason);
+
+    std::size_t Count() const { return m_entries.size(); }
+    // The text of a string reference: nothing for -1 (0xFFFFFFFF), a number past the table, an
+    // entry that holds no text, or a text that lies outside the file.
+    std::optional<std::string> Text(std::int64_t ref) const;
+    // Text is stored as UTF-8 where it decodes as UTF-8, else as Windows-1252.
+    static std::string ToUtf8(std::string_view stored);
+
+private:
+    // One row of the entry table, as far as the texts need it.
+    struct Entry {
+        std::uint16_t flags;
+        std::uint32_t offset; // from the start of the texts
+        std::uint32_t length;
+    };
+    explicit StringTable(ByteSource source) : m_source(std::move(source)) {}
+
+    ByteSource m_source;
+    std::uint64_t m_textsOffset = 0;
+    std::vector<Entry> m_entries;
+};

@@ -1,0 +1,239 @@
+// What a screen reader announces: every control of every page and dialog by a name of its own,
+// the toolbar buttons by their tooltips, the unknown bytes by their offsets.
+#include "support/MainWindowHarness.h"
+#include "support/ModalDriver.h"
+
+#include "app/CAboutBox.h"
+#include "dialogs/CAbilityUnknownsDlg.h"
+#include "dialogs/CEffectPropertiesDlg.h"
+#include "dialogs/CEffectUnknownsDlg.h"
+#include "dialogs/CHeaderUnknownsDlg.h"
+#include "framework/CToolBar.h"
+#include "item/ItemRecords.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTreeWidget>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+QString AccessibleName(QWidget* w)
+{
+    // On this platform a combo box's own accessible name is its current text; readers take
+    // the name from its label (the label's buddy), so the widget's name is what counts.
+    if (qobject_cast<QComboBox*>(w) != nullptr)
+        return w->accessibleName();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface != nullptr ? iface->text(QAccessible::Name) : QString();
+}
+
+// Every control of window that takes the focus has a name, without mnemonic or tab
+// characters, that no other control of the window has.
+void ExpectDistinctNames(CWnd& window, const char* what)
+{
+    std::map<QString, int> owners;
+    for (const auto& [id, ctrl] : window.Controls()) {
+        QWidget* w = ctrl->GetSafeHwnd();
+        if (w == nullptr || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        const QString name = AccessibleName(w);
+        SCOPED_TRACE(testing::Message()
+                     << what << ", control " << id << " \"" << name.toStdString() << "\"");
+        EXPECT_FALSE(name.trimmed().isEmpty());
+        EXPECT_FALSE(name.contains(u'\t'));
+        EXPECT_FALSE(name.contains(u'&'));
+        auto [it, fresh] = owners.emplace(name, id);
+        EXPECT_TRUE(fresh) << "also the name of control " << it->second;
+    }
+}
+
+// Runs dlg modally and checks it from inside its loop.
+template <typename Dlg>
+void CheckDialog(Dlg& dlg, const char* what, const std::function<void(QWidget*)>& more = {})
+{
+    bool ran = false;
+    WhenModalOpens([&](QWidget* d) {
+        ran = true;
+        ExpectDistinctNames(dlg, what);
+        if (more)
+            more(d);
+        static_cast<QDialog*>(d)->reject();
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(ran) << what;
+}
+
+} // namespace
+
+TEST(Accessibility, EveryControlOfEveryPageHasANameOfItsOwn)
+{
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    h.Doc().AddAbility();
+    h.Doc().AddAbilityEffect(0);
+    h.Doc().AddEquippedEffect();
+    const char* tabs[] = {"General", "Graphics", "Restrictions", "Statistics/Effects", "Abilities"};
+    for (int tab = 0; tab < 5; ++tab) {
+        h.SelectTab(tab);
+        ASSERT_EQ(h.CurrentTab(), tab);
+        ASSERT_NE(h.CurrentPage(), nullptr);
+        ExpectDistinctNames(*h.CurrentPage(), tabs[tab]);
+    }
+}
+
+TEST(Accessibility, EveryControlOfEveryDialogHasANameOfItsOwn)
+{
+    ItemEffect effect{};
+    {
+        CAboutBox dlg;
+        CheckDialog(dlg, "About");
+    }
+    {
+        CEffectPropertiesDlg dlg;
+        dlg.m_pEffect = &effect;
+        CheckDialog(dlg, "Effect Properties");
+    }
+    {
+        CHeaderUnknownsDlg dlg;
+        CheckDialog(dlg, "Item Header Unknowns");
+    }
+    {
+        CAbilityUnknownsDlg dlg;
+        CheckDialog(dlg, "Ability Unknowns");
+    }
+    {
+        CEffectUnknownsDlg dlg;
+        CheckDialog(dlg, "Effect Unknowns");
+    }
+}
+
+TEST(Accessibility, AlignmentListsAreNamedByTheirLabel)
+{
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    h.SelectTab(2);
+    QWidget* lawChaos = h.Control(1032);
+    QWidget* goodEvil = h.Control(1038);
+    ASSERT_NE(lawChaos, nullptr);
+    ASSERT_NE(goodEvil, nullptr);
+    EXPECT_TRUE(AccessibleName(lawChaos).startsWith(QStringLiteral("Alignment")))
+        << AccessibleName(lawChaos).toStdString();
+    EXPECT_TRUE(AccessibleName(goodEvil).startsWith(QStringLiteral("Alignment")))
+        << AccessibleName(goodEvil).toStdString();
+    EXPECT_NE(AccessibleName(lawChaos), AccessibleName(goodEvil));
+}
+
+TEST(Accessibility, ToolBarButtonsAreNamedByTheirTooltips)
+{
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    auto* bar = qobject_cast<QToolBar*>(h.Frame().m_wndToolBar.GetSafeHwnd());
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        int id;
+        const char* name;
+    } cases[] = {{ID_FILE_NEW, "New"},     {ID_FILE_OPEN, "Open"}, {ID_FILE_SAVE, "Save"},
+                 {ID_EDIT_CUT, "Cut"},     {ID_EDIT_COPY, "Copy"}, {ID_EDIT_PASTE, "Paste"},
+                 {ID_FILE_PRINT, "Print"}, {ID_APP_ABOUT, "About"}};
+    for (const Case& c : cases) {
+        QWidget* button = bar->findChild<QWidget*>(QString::number(c.id));
+        ASSERT_NE(button, nullptr) << c.id;
+        EXPECT_EQ(AccessibleName(button), QString::fromLatin1(c.name)) << c.id;
+    }
+}
+
+TEST(Accessibility, UnknownBytesAreNamedByTheirOffsets)
+{
+    struct Binding {
+        int edit;
+        const char* name;
+    };
+    const Binding header[] = {{1010, "Offset 19h"}, {1011, "Offset 1Ah"}, {1012, "Offset 1Bh"},
+                              {1013, "Offset 60h"}, {1014, "Offset 61h"}, {1015, "Offset 62h"},
+                              {1016, "Offset 63h"}, {1017, "Offset 6Eh"}, {1018, "Offset 6Fh"}};
+    const Binding ability[] = {
+        {1050, "Offset 2h"},  {1051, "Offset 3h"},  {1052, "Offset 24h"}, {1053, "Offset 25h"},
+        {1054, "Offset 26h"}, {1055, "Offset 27h"}, {1019, "Offset 28h"}, {1020, "Offset 29h"},
+        {1056, "Offset 2Ch"}, {1057, "Offset 2Dh"}, {1058, "Offset 2Eh"}, {1059, "Offset 2Fh"},
+        {1060, "Offset 30h"}, {1061, "Offset 31h"}, {1062, "Offset 32h"}, {1063, "Offset 33h"},
+        {1064, "Offset 34h"}, {1065, "Offset 35h"}, {1066, "Offset 36h"}, {1067, "Offset 37h"}};
+    const Binding effect[] = {{1058, "Offset 3h"},  {1059, "Offset Dh"},  {1062, "Offset 2Ch"},
+                              {1063, "Offset 2Dh"}, {1064, "Offset 2Eh"}, {1065, "Offset 2Fh"}};
+    auto expectNames = [](std::span<const Binding> bindings) {
+        return [bindings](QWidget* d) {
+            for (const Binding& b : bindings) {
+                QWidget* edit = d->findChild<QWidget*>(QString::number(b.edit));
+                ASSERT_NE(edit, nullptr) << b.edit;
+                EXPECT_EQ(AccessibleName(edit), QString::fromLatin1(b.name)) << b.edit;
+            }
+        };
+    };
+    {
+        CHeaderUnknownsDlg dlg;
+        CheckDialog(dlg, "Item Header Unknowns", expectNames(header));
+    }
+    {
+        CAbilityUnknownsDlg dlg;
+        CheckDialog(dlg, "Ability Unknowns", expectNames(ability));
+    }
+    {
+        CEffectUnknownsDlg dlg;
+        CheckDialog(dlg, "Effect Unknowns", expectNames(effect));
+    }
+}
+
+namespace {
+int rowEvents = 0;
+const QObject* watchedList = nullptr;
+
+void countRowEvents(QAccessibleEvent* event)
+{
+    if (event->object() == watchedList && event->type() == QAccessible::TableModelChanged)
+        ++rowEvents;
+}
+} // namespace
+
+// With a screen reader listening, a list filled row by row is announced once, not once per row
+// (which made the Abilities tab of a large item take minutes to open). Needs an accessibility
+// bus: tests/app/WithAccessibilityBus.sh provides one; elsewhere the test is skipped.
+TEST(Accessibility, AListFilledRowByRowIsAnnouncedOnce)
+{
+    // The bridge comes up once the accessibility bus has answered.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QAccessible::isActive() && QGuiApplication::platformName() != u"offscreen" &&
+           waited.elapsed() < 5000)
+        QTest::qWait(50);
+    if (!QAccessible::isActive()) {
+        if (qEnvironmentVariableIntValue("ORVANDEL_EXPECT_ACCESSIBILITY") == 1)
+            FAIL() << "accessibility did not become active";
+        GTEST_SKIP() << "no accessibility bridge on this platform";
+    }
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    constexpr int kAbilities = 3000;
+    for (int i = 0; i < kAbilities; ++i)
+        h.Doc().AddAbility();
+    h.SelectTab(4);
+    QWidget* list = h.Control(1029);
+    ASSERT_NE(list, nullptr);
+    QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&countRowEvents);
+    watchedList = list;
+    rowEvents = 0;
+    // Refilled as after File New or Open, on the page that exists now.
+    h.CurrentPage()->OnInitialUpdate();
+    QTest::qWait(50);
+    QAccessible::installUpdateHandler(before);
+    watchedList = nullptr;
+    EXPECT_EQ(static_cast<QTreeWidget*>(list)->topLevelItemCount(), kAbilities);
+    EXPECT_GE(rowEvents, 1) << "the filled list is announced";
+    EXPECT_LE(rowEvents, 3) << "one event per row";
+}

@@ -1,0 +1,305 @@
+#include "views/ItemSheet.h"
+
+#include "views/ItemSheetExtras.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+
+namespace {
+// The sheet's type sizes and spacing, in points.
+constexpr qreal kTitlePt = 16;
+constexpr qreal kSubtitlePt = 12;
+constexpr qreal kSectionPt = 12;
+constexpr qreal kGroupPt = 9.5;
+constexpr qreal kBodyPt = 9;
+constexpr qreal kFooterPt = 8;
+constexpr qreal kColumnGapPt = 12;
+constexpr qreal kTextIndentPt = 18;
+constexpr qreal kIconPt = 48;
+// Rows of fields with at most this many lines never split across pages.
+constexpr std::size_t kRowKeptTogether = 4;
+
+QFont SizedFont(qreal points, bool bold, bool italic = false)
+{
+    QFont font;
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+// Game texts break lines with CR LF or LF; a layout breaks at line separators only.
+QString WithLineSeparators(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+} // namespace
+
+ItemSheet::ItemSheet(COrvandelDoc& doc, const QString& title, const ItemSheetExtras* extras)
+    : m_blocks(ItemSheetContent::Build(doc, title, extras)), m_title(SizedFont(kTitlePt, true)),
+      m_subtitle(SizedFont(kSubtitlePt, false)), m_section(SizedFont(kSectionPt, true)),
+      m_group(SizedFont(kGroupPt, true)), m_body(SizedFont(kBodyPt, false)),
+      m_bold(SizedFont(kBodyPt, true)), m_text(SizedFont(kBodyPt, false, true)),
+      m_footer(SizedFont(kFooterPt, false))
+{
+    if (extras == nullptr)
+        return;
+    for (const std::string& name : ItemSheetContent::IconResources(doc))
+        if (QImage image = extras->Icon(name); !image.isNull())
+            m_iconImages.push_back(std::move(image));
+}
+
+ItemSheet::~ItemSheet() = default;
+
+void ItemSheet::Clear()
+{
+    m_slices.clear();
+    m_icons.clear();
+    m_iconsWidth = 0;
+    m_nPages = 1;
+}
+
+std::vector<ItemSheet::Line> ItemSheet::LayOut(const QString& text, const QFont& font, qreal width,
+                                               const QString& boldPrefix) const
+{
+    const QString all =
+        WithLineSeparators(boldPrefix.isEmpty() ? text : boldPrefix + QLatin1Char(' ') + text);
+    const int boldEnd = static_cast<int>(boldPrefix.size());
+    QTextLayout layout(all, font, m_pDevice);
+    QTextOption option;
+    // A word wider than the line (a long resource name, a run of digits) breaks anywhere.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    if (boldEnd > 0) {
+        QTextLayout::FormatRange range;
+        range.start = 0;
+        range.length = boldEnd;
+        range.format.setFontWeight(QFont::Bold);
+        layout.setFormats({range});
+    }
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(std::max<qreal>(width, 1));
+    layout.endLayout();
+
+    std::vector<Line> lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const int start = line.textStart();
+        const int end = start + line.textLength();
+        Line out{{}, line.height()};
+        // The bold part and the plain part of the line, each at the place the layout gave it.
+        const int split = std::clamp(boldEnd, start, end);
+        if (split > start)
+            out.runs.push_back({all.mid(start, split - start), &m_bold, 0, line.ascent()});
+        if (end > split)
+            out.runs.push_back({all.mid(split, end - split), &font,
+                                line.cursorToX(split) - line.x(), line.ascent()});
+        for (Run& run : out.runs)
+            run.text.replace(QChar::LineSeparator, QLatin1Char(' '));
+        lines.push_back(std::move(out));
+    }
+    return lines;
+}
+
+void ItemSheet::AddParagraph(const QString& text, const QFont& font, qreal x, qreal width,
+                             qreal spaceBefore, bool keepWithNext, bool ruleBelow)
+{
+    std::vector<Line> lines = LayOut(text, font, width);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Slice slice;
+        slice.height = lines[i].height;
+        slice.spaceBefore = i == 0 ? spaceBefore : 0;
+        // A heading's lines stay together and with what follows them.
+        slice.keepWithNext = keepWithNext;
+        slice.ruleBelow = ruleBelow && i + 1 == lines.size();
+        for (Run& run : lines[i].runs) {
+            run.x += x;
+            slice.runs.push_back(std::move(run));
+        }
+        m_slices.push_back(std::move(slice));
+    }
+}
+
+void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore)
+{
+    const qreal pt = m_pDevice->logicalDpiY() / 72.0;
+    const int columns = std::max(1, block.columns);
+    const qreal gap = kColumnGapPt * pt;
+    const qreal cellWidth = (m_page.width() - (columns - 1) * gap) / columns;
+    const qreal lineHeight = QFontMetricsF(m_body, m_pDevice).height();
+    // One column: labels in a column of their own, as wide as the widest (at most 45 %), so
+    // values line up and a long value wraps under itself.
+    const qreal labelGap = gap / 2;
+    qreal labelWidth = 0;
+    if (columns == 1) {
+        const QFontMetricsF bold(m_bold, m_pDevice);
+        for (const SheetField& f : block.fields)
+            labelWidth = std::max(labelWidth, bold.horizontalAdvance(f.label));
+        labelWidth = std::min(labelWidth + labelGap, 0.45 * cellWidth);
+    }
+    for (std::size_t first = 0; first < block.fields.size(); first += columns) {
+        // The row's lines: line i of every cell side by side.
+        std::vector<Line> rows;
+        for (int c = 0; c < columns && first + c < block.fields.size(); ++c) {
+            const SheetField& f = block.fields[first + c];
+            const qreal x = m_page.left() + c * (cellWidth + gap);
+            std::vector<std::pair<std::vector<Line>, qreal>> parts;
+            if (columns == 1) {
+                parts.emplace_back(LayOut(f.label, m_bold, labelWidth - labelGap), x);
+                parts.emplace_back(LayOut(f.value, m_body, cellWidth - labelWidth), x + labelWidth);
+            } else {
+                parts.emplace_back(LayOut(f.value, m_body, cellWidth, f.label), x);
+            }
+            for (auto& [lines, left] : parts)
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    if (rows.size() <= i)
+                        rows.resize(i + 1, Line{{}, lineHeight});
+                    rows[i].height = std::max(rows[i].height, lines[i].height);
+                    for (Run& run : lines[i].runs) {
+                        run.x += left;
+                        rows[i].runs.push_back(std::move(run));
+                    }
+                }
+        }
+        // A row of a few lines (an effect, a wrapped value) stays on one page; only a long one
+        // continues on the next.
+        const bool together = rows.size() <= kRowKeptTogether;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            Slice slice;
+            slice.height = rows[i].height;
+            slice.spaceBefore = i == 0 ? (first == 0 ? spaceBefore : 2 * pt) : 0;
+            slice.keepWithNext = together && i + 1 < rows.size();
+            slice.runs = std::move(rows[i].runs);
+            m_slices.push_back(std::move(slice));
+        }
+    }
+}
+
+void ItemSheet::AddIcons()
+{
+    const qreal pt = m_pDevice->logicalDpiY() / 72.0;
+    const qreal side = kIconPt * pt;
+    qreal right = m_page.right();
+    for (auto it = m_iconImages.rbegin(); it != m_iconImages.rend(); ++it) {
+        // Scaled to the icon box, keeping the picture's proportions.
+        QSizeF size = QSizeF(it->size()).scaled(QSizeF(side, side), Qt::KeepAspectRatio);
+        const QRectF rect(right - size.width(), m_page.top(), size.width(), size.height());
+        m_icons.push_back({*it, rect});
+        right = rect.left() - kColumnGapPt * pt / 2;
+    }
+    if (!m_icons.empty())
+        m_iconsWidth = m_page.right() - right;
+}
+
+int ItemSheet::Paginate(QPaintDevice* device, const QRect& pageRect)
+{
+    Clear();
+    m_pDevice = device;
+    m_page = QRectF(pageRect);
+    const qreal pt = device->logicalDpiY() / 72.0;
+    const qreal footer = 2 * QFontMetricsF(m_footer, device).height();
+    m_bodyBottom = m_page.bottom() - footer;
+    AddIcons();
+    const qreal headingWidth = m_page.width() - m_iconsWidth;
+    bool firstSection = true;
+    for (const SheetBlock& block : m_blocks) {
+        const bool first = m_slices.empty();
+        switch (block.kind) {
+        case SheetBlock::Kind::Title:
+            AddParagraph(block.text, m_title, m_page.left(), headingWidth, 0, true, false);
+            break;
+        case SheetBlock::Kind::Subtitle:
+            AddParagraph(block.text, m_subtitle, m_page.left(), headingWidth, 2 * pt, true, false);
+            break;
+        case SheetBlock::Kind::Section: {
+            qreal space = first ? 0 : 12 * pt;
+            // The first section starts below the icons beside the heading.
+            if (firstSection && !m_icons.empty()) {
+                qreal used = 0;
+                for (const Slice& s : m_slices)
+                    used += s.spaceBefore + s.height;
+                for (const Icon& icon : m_icons)
+                    space = std::max(space, icon.rect.height() - used + 4 * pt);
+            }
+            firstSection = false;
+            AddParagraph(block.text, m_section, m_page.left(), m_page.width(), space, true, true);
+            break;
+        }
+        case SheetBlock::Kind::Group:
+            AddParagraph(block.text, m_group, m_page.left(), m_page.width(), 6 * pt, true, false);
+            break;
+        case SheetBlock::Kind::Fields:
+            AddFields(block, 3 * pt);
+            break;
+        case SheetBlock::Kind::Text:
+            AddParagraph(block.text, m_text, m_page.left() + kTextIndentPt * pt,
+                         m_page.width() - kTextIndentPt * pt, pt, false, false);
+            break;
+        }
+    }
+    Place();
+    return m_nPages;
+}
+
+void ItemSheet::Place()
+{
+    int page = 1;
+    qreal y = m_page.top();
+    for (std::size_t i = 0; i < m_slices.size(); ++i) {
+        Slice& s = m_slices[i];
+        const bool atTop = y <= m_page.top();
+        // What must go on this page with the slice: the slices it keeps with, and the first
+        // slice after them.
+        qreal needed = (atTop ? 0 : s.spaceBefore) + s.height;
+        for (std::size_t k = i; k + 1 < m_slices.size() && m_slices[k].keepWithNext; ++k)
+            needed += m_slices[k + 1].spaceBefore + m_slices[k + 1].height;
+        if (!atTop && y + needed > m_bodyBottom) {
+            ++page;
+            y = m_page.top();
+        } else if (!atTop) {
+            y += s.spaceBefore;
+        }
+        s.page = page;
+        s.y = y;
+        y += s.height;
+    }
+    m_nPages = page;
+}
+
+void ItemSheet::DrawPage(QPainter& painter, int page) const
+{
+    if (m_pDevice == nullptr)
+        return;
+    painter.save();
+    const qreal pt = m_pDevice->logicalDpiY() / 72.0;
+    painter.setPen(QPen(Qt::black, std::max<qreal>(0.5 * pt, 1)));
+    const auto first = std::find_if(m_slices.begin(), m_slices.end(),
+                                    [page](const Slice& s) { return s.page == page; });
+    for (auto it = first; it != m_slices.end() && it->page == page; ++it) {
+        for (const Run& run : it->runs) {
+            painter.setFont(*run.font);
+            painter.drawText(QPointF(run.x, it->y + run.baseline), run.text);
+        }
+        if (it->ruleBelow) {
+            const qreal y = it->y + it->height + pt;
+            painter.drawLine(QPointF(m_page.left(), y), QPointF(m_page.right(), y));
+        }
+    }
+    if (page == 1)
+        for (const Icon& icon : m_icons)
+            painter.drawImage(icon.rect, icon.image);
+    painter.setFont(m_footer);
+    const QRectF footer(m_page.left(), m_bodyBottom, m_page.width(),
+                        m_page.bottom() - m_bodyBottom);
+    painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
+                     QStringLiteral("Page %1 of %2").arg(page).arg(m_nPages));
+    painter.restore();
+}
