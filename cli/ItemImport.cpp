@@ -1,6 +1,7 @@
 #include "cli/ItemImport.h"
 
 #include "cli/BoundedJsonParser.h"
+#include "cli/JsonRelease.h"
 
 #include "framework/core/CArchive.h"
 #include "framework/core/CMemFile.h"
@@ -341,5 +342,7 @@ std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
 
 std::vector<std::uint8_t> ItemImport::FromText(const std::string& text)
 {
-    return FromJson(BoundedJsonParser::Parse(text));
+    Json root = BoundedJsonParser::Parse(text);
+    JsonReleaser release(root);
+    return FromJson(root);
 }
