@@ -146,7 +146,8 @@ ByteVec ManyRecords()
         if (i < 30000)
             item.equipped.push_back(Patterned<ItemEffect>(static_cast<std::uint8_t>(i)));
         if (i < 35000)
-            item.abilityEffects[i].push_back(Patterned<ItemEffect>(static_cast<std::uint8_t>(3 * i)));
+            item.abilityEffects[i].push_back(
+                Patterned<ItemEffect>(static_cast<std::uint8_t>(3 * i)));
     }
     item.Canonicalize();
     return item.Bytes();
@@ -159,6 +160,7 @@ int RunProgramWithin(std::size_t limit, const std::vector<std::string>& args)
     std::vector<std::string> argv = {ORVANDEL_CLI_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
+    cargs.reserve(argv.size() + 1);
     for (std::string& a : argv)
         cargs.push_back(a.data());
     cargs.push_back(nullptr);
@@ -194,7 +196,8 @@ TEST_F(ItemMemory, CliOutOfMemoryWhileBuildingOrFreeingJsonIsAFailureNotAnAbort)
     const std::string out = (dir / "out.itm").string();
     for (std::size_t mb = 20; mb <= 420; mb += 40) {
         for (const auto& args : {std::vector<std::string>{"dump", "--json", many},
-                                 {"check", "--json", many, many}, {"import", json, out}}) {
+                                 {"check", "--json", many, many},
+                                 {"import", json, out}}) {
             const int status = RunProgramWithin(mb << 20, args);
             EXPECT_TRUE(status == CliCommands::Success || status == CliCommands::FileError)
                 << args[0] << " within " << mb << " MB: " << status;
