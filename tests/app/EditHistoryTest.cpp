@@ -279,6 +279,17 @@ TEST_F(EditHistoryTest, CharactersTypedIntoOneBoxAreOneStep)
     EXPECT_EQ(price->text(), QStringLiteral("101"));
     EXPECT_EQ(Bytes(), start);
     EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+    // Typed and taken back: nothing to undo for the item, while the box's own history has two
+    // steps. The keys leave both alone.
+    QTest::keyClick(price, Qt::Key_End);
+    QTest::keyClick(price, Qt::Key_4);
+    QTest::keyClick(price, Qt::Key_Backspace);
+    ASSERT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+    Press("Ctrl+Z");
+    Press("Ctrl+Shift+Z");
+    EXPECT_EQ(price->text(), QStringLiteral("101"));
+    EXPECT_EQ(Bytes(), start);
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
 
     // Copy and paste in a box stay the box's own.
     price->selectAll();
