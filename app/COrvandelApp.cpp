@@ -2,10 +2,12 @@
 
 #include "app/CAboutBox.h"
 #include "app/CMainFrame.h"
+#include "app/COrvandelCommandLineInfo.h"
+#include "app/GameFolderChooser.h"
 #include "framework/AfxRes.h"
-#include "framework/CCommandLineInfo.h"
 #include "framework/CSingleDocTemplate.h"
 #include "item/COrvandelDoc.h"
+#include "res/CommandIds.h"
 #include "views/COrvandelView.h"
 
 #include <QMainWindow>
@@ -18,6 +20,7 @@ BEGIN_MESSAGE_MAP(COrvandelApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
     ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
+    ON_COMMAND(ID_FILE_GAME_FOLDER, OnFileGameFolder)
 END_MESSAGE_MAP()
 
 COrvandelApp::COrvandelApp() = default;
@@ -35,8 +38,9 @@ BOOL COrvandelApp::InitInstance()
     EnableShellOpen();
     RegisterShellFileTypes(TRUE);
 
-    CCommandLineInfo cmdInfo;
+    COrvandelCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
+    GameFolderChooser::UseAtStart(cmdInfo.m_strGameFolder);
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
 
@@ -57,3 +61,5 @@ void COrvandelApp::OnAppAbout()
     CAboutBox aboutDlg;
     aboutDlg.DoModal();
 }
+
+void COrvandelApp::OnFileGameFolder() { GameFolderChooser::Choose(); }

@@ -11,6 +11,7 @@ public:
 
     BOOL InitInstance() override;
     void OnAppAbout();
+    void OnFileGameFolder();
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliParser.h"
+#include "cli/GameNotes.h"
 #include "cli/ItemCheck.h"
 #include "cli/ItemDiff.h"
 #include "cli/ItemDump.h"
@@ -11,6 +12,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CDocument.h"
 #include "framework/core/CMemFile.h"
+#include "game/GameFolder.h"
 #include "item/COrvandelDoc.h"
 
 #include <cstdio>
@@ -104,13 +106,33 @@ std::optional<OpenedItem> OpenItem(const std::string& path, COrvandelDoc& doc, s
     return item;
 }
 
-// Says on err that what is shown of a truncated file was filled with zeros.
-void WarnIfTruncated(std::ostream& err, const std::string& path, const OpenedItem& item)
+// Says on err that what is shown of a truncated file was filled with zeros, or that only the
+// part of a file that an item can fill was read.
+void WarnIfNotWhole(std::ostream& err, const std::string& path, const OpenedItem& item)
 {
+    if (item.contents.tooLarge)
+        err << "warning: " << path << ": " << TooLargeMessage(item.contents.fileSize)
+            << "; its records are read from the first " << ItemFileReader::kLargestItem
+            << " bytes\n";
     for (const CheckFinding& f : item.findings)
         if (f.kind == CheckFinding::Kind::Truncated)
             err << "warning: " << FindingLine(path, f)
                 << "; the missing bytes are shown as zeros\n";
+}
+
+// The bytes between records of a file whose records lie where its header says, in file order.
+std::vector<std::uint8_t> GapBytes(const OpenedItem& item)
+{
+    std::vector<std::uint8_t> out;
+    const std::vector<std::uint8_t>& bytes = item.contents.bytes;
+    for (const CheckFinding& f : item.findings)
+        if (f.kind == CheckFinding::Kind::Gap && f.found && f.offset <= bytes.size()) {
+            const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(f.offset);
+            const auto size = std::min<std::uint64_t>(static_cast<std::uint64_t>(*f.found),
+                                                      bytes.size() - f.offset);
+            out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(size));
+        }
+    return out;
 }
 
 // Where the bytes after the last record start, for a file read whole or up to the limit.
@@ -169,14 +191,26 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
     // The commands report their own failures; this only keeps anything they miss (memory
     // running out while output is built, say) from aborting the program.
     try {
+        std::optional<GameNotes> game;
+        if (!call.game.empty()) {
+            GameFolder::OpenResult opened = GameFolder::Open(call.game);
+            if (!opened.game) {
+                const bool usage = opened.failure != GameFolder::Failure::Damaged;
+                err << (usage ? CliParser::UsageErrorMessage(command, "--game: " + opened.reason)
+                              : opened.reason + '\n');
+                return usage ? BadUsage : FileError;
+            }
+            game.emplace(std::move(opened.game));
+        }
+        const GameNotes* notes = game ? &*game : nullptr;
         if (command == "roundtrip")
             return RoundTrip(operands[0], operands[1], err);
         if (command == "dump")
-            return Dump(operands[0], call.json, out, err);
+            return Dump(operands[0], call.json, out, err, notes);
         if (command == "import")
             return Import(operands[0], operands[1], err);
         if (command == "check")
-            return Check(operands, call.json, out, err);
+            return Check(operands, call.json, out, err, notes);
         if (command == "diff")
             return Diff(operands[0], operands[1], call.json, out, err);
         return Normalize(operands, out, err);
@@ -199,17 +233,18 @@ int CliCommands::RoundTrip(const std::string& in, const std::string& outPath, st
     return Success;
 }
 
-int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err)
+int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err,
+                      const GameNotes* game)
 {
     COrvandelDoc doc;
     const auto item = OpenItem(path, doc, err);
     if (!item)
         return FileError;
-    WarnIfTruncated(err, path, *item);
+    WarnIfNotWhole(err, path, *item);
     if (json)
         out << ItemDump::ToJson(doc).dump(2, ' ', false) << '\n';
     else
-        ItemDump::WriteText(doc, out);
+        ItemDump::WriteText(doc, out, game);
     return Finish(out, err, Success);
 }
 
@@ -245,7 +280,7 @@ int CliCommands::Import(const std::string& jsonPath, const std::string& outPath,
 }
 
 int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::ostream& out,
-                       std::ostream& err)
+                       std::ostream& err, const GameNotes* game)
 {
     int code = Success;
     Json files = Json::array();
@@ -272,7 +307,13 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
         } else {
             findings = ItemCheck::Inspect(contents.bytes);
         }
-        if (!findings.empty() && code == Success)
+        // What the item names is judged on the records as the editor loads them; an item that
+        // does not load has its findings above already.
+        std::vector<GameFinding> gameFindings;
+        COrvandelDoc doc;
+        if (game && !contents.tooLarge && ItemFileReader::Load(doc, contents.bytes).empty())
+            gameFindings = game->Inspect(doc, path);
+        if ((!findings.empty() || !gameFindings.empty()) && code == Success)
             code = Findings;
         entry["size"] = contents.tooLarge ? contents.fileSize : contents.bytes.size();
         Json list = Json::array();
@@ -281,6 +322,13 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
                 list.push_back(FindingToJson(f));
             else
                 out << FindingLine(path, f) << '\n';
+        }
+        for (const GameFinding& f : gameFindings) {
+            if (json)
+                list.push_back(GameNotes::ToJson(f));
+            else
+                out << path << ": " << f.record << '.' << f.field << " at offset " << f.offset
+                    << ": " << f.message << '\n';
         }
         entry["findings"] = std::move(list);
         files.push_back(std::move(entry));
@@ -305,8 +353,8 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
     const auto itemB = OpenItem(b, docB, err);
     if (!itemB)
         return FileError;
-    WarnIfTruncated(err, a, *itemA);
-    WarnIfTruncated(err, b, *itemB);
+    WarnIfNotWhole(err, a, *itemA);
+    WarnIfNotWhole(err, b, *itemB);
 
     // Each difference is written as it is found: two large items can differ in millions of
     // fields, more than their own size many times over.
@@ -343,6 +391,21 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
                          {},
                          sizeA - endA,
                          sizeB - endB};
+        write(d);
+        ++count;
+    }
+    const std::vector<std::uint8_t> gapsA = GapBytes(*itemA);
+    const std::vector<std::uint8_t> gapsB = GapBytes(*itemB);
+    if (gapsA != gapsB) {
+        ItemDifference d{ItemDifference::Change::GapBytes,
+                         "file",
+                         {},
+                         {},
+                         {},
+                         {},
+                         {},
+                         gapsA.size(),
+                         gapsB.size()};
         write(d);
         ++count;
     }

@@ -1,15 +1,13 @@
 #include "cli/CliParser.h"
 
+#include "OrvandelVersion.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
 #include <sstream>
-
-#ifndef ORVANDEL_VERSION
-#error "ORVANDEL_VERSION must be defined by the build (the project's version)"
-#endif
 
 namespace {
 
@@ -21,29 +19,38 @@ struct CommandSpec {
     const char* operands;
     bool takesJson;
     const char* description;
+    bool takesGame = false;
 };
 
 constexpr CommandSpec kCommands[] = {
-    {"dump", "dump [--json] FILE", "FILE", true,
+    {"dump", "dump [--json] [--game DIR] FILE", "FILE", true,
      "print every field of every record of the item file\n"
      "FILE: one 'name = value' line per field, followed by\n"
      "'# name' where the editor's pages name the value; with\n"
-     "--json one JSON document that keeps every byte"},
+     "--json one JSON document that keeps every byte; with\n"
+     "--game DIR, each string reference's text from the\n"
+     "game's string table",
+     true},
     {"import", "import ITEM.json OUT", "ITEM.json OUT", false,
      "write the item file OUT from a 'dump --json' document:\n"
      "the records come out byte for byte as listed; nothing\n"
      "is written when the document has an error"},
-    {"check", "check [--json] FILE...", "FILE...", true,
+    {"check", "check [--json] [--game DIR] FILE...", "FILE...", true,
      "report what the editor's writer would change in each\n"
      "file (offsets, first effect indexes, bytes after the\n"
      "last record) and what does not match its counts (a\n"
      "truncated file, counts an item file cannot index, a\n"
      "file larger than any item can be, a signature or\n"
-     "version other than \"ITM \" / \"V1  \")"},
+     "version other than \"ITM \" / \"V1  \"); with --game DIR\n"
+     "also icons and replacement items found in none of the\n"
+     "item's folders, the game's override/ and its archives,\n"
+     "and string references past the end of the game's\n"
+     "string table",
+     true},
     {"diff", "diff [--json] A B", "A B", true,
      "list the fields that differ between the items A and\n"
      "B, the abilities and effects added or removed, and\n"
-     "whether the bytes after the last record differ"},
+     "whether bytes between or after the records differ"},
     {"normalize", "normalize FILE...", "FILE...", false,
      "rewrite each file in place in the layout the editor\n"
      "writes, only where that changes it, and print what was\n"
@@ -73,13 +80,18 @@ std::vector<std::string> Words(const char* text)
     return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
 }
 
-// "  dump [--json] FILE        print every ...", the description's further lines indented to
+// "  diff [--json] A B         list the fields ...", the description's further lines indented to
 // the same column.
 void AppendHelpEntry(std::string& out, const std::string& left, const char* description)
 {
     std::istringstream lines(description);
     std::string line;
     bool first = true;
+    // A usage too long for the column stands on a line of its own.
+    if (left.size() + 3 > kHelpColumn) {
+        out += "  " + left + '\n';
+        first = false;
+    }
     while (std::getline(lines, line)) {
         std::string lead = first ? "  " + left : std::string();
         lead.resize(std::max(kHelpColumn, lead.size() + 1), ' ');
@@ -128,6 +140,8 @@ void AddCommandOptions(CLI::App& command, const CommandSpec& spec, CliInvocation
 {
     if (spec.takesJson)
         command.add_flag("--json", result.json, "print JSON");
+    if (spec.takesGame)
+        command.add_option("--game", result.game, "the game folder");
 }
 
 // Checks the operands against the command's operand names.
@@ -163,8 +177,10 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
     app.require_subcommand(0, 1);
     bool help = false;
     bool version = false;
+    std::string gameBefore; // --game before the command word
     app.add_flag("-h,--help", help);
     app.add_flag("--version", version);
+    app.add_option("--game", gameBefore);
 
     std::vector<CommandSlot> slots(std::size(kCommands));
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -214,6 +230,14 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
     if (!chosen->app->remaining().empty())
         return UsageError(spec, UnknownWord(chosen->app->remaining().front(), false));
 
+    if (!gameBefore.empty()) {
+        if (!spec->takesGame)
+            return UsageError(spec, "--game is for dump and check only");
+        if (!result.game.empty())
+            return UsageError(spec, "--game given twice");
+        result.game = gameBefore;
+    }
+
     result.operands = std::move(chosen->operands);
     result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());
     if (auto error = CheckOperands(*spec, result.operands))
@@ -257,4 +281,9 @@ std::string CliParser::CommandHelp(const std::string& command)
     return out;
 }
 
-std::string CliParser::Version() { return std::string(kProgram) + ' ' + ORVANDEL_VERSION; }
+std::string CliParser::UsageErrorMessage(const std::string& command, const std::string& what)
+{
+    return UsageError(FindCommand(command), what).message;
+}
+
+std::string CliParser::Version() { return std::string(kProgram) + ' ' + OrvandelVersion::kText; }

@@ -9,6 +9,7 @@ struct CliInvocation {
     Action action = Action::UsageError;
     std::string command; // "dump", "check", ...; empty for the program's own help and version
     bool json = false;
+    std::string game; // --game DIR (dump and check), before or after the command word; or empty
     std::vector<std::string> operands;
     // For UsageError: the error line, then the usage line of the command (or of the program),
     // then where the full help is. For Help: the text to print.
@@ -28,4 +29,7 @@ public:
     static std::string CommandHelp(const std::string& command);
     // "orvandel-cli VERSION" with the project's version.
     static std::string Version();
+    // The message of a usage error found after parsing (a --game folder that is no game): the
+    // error line, the command's usage line and where the full help is.
+    static std::string UsageErrorMessage(const std::string& command, const std::string& what);
 };

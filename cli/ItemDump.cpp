@@ -1,5 +1,6 @@
 #include "cli/ItemDump.h"
 
+#include "cli/GameNotes.h"
 #include "names/ItemNames.h"
 #include "item/COrvandelDoc.h"
 
@@ -47,11 +48,14 @@ std::string QuoteText(const std::uint8_t* bytes, std::size_t n)
 }
 
 void WriteFieldLines(std::ostream& out, const std::string& prefix, RecordKind kind,
-                     std::span<const ItemField> table, const std::uint8_t* record)
+                     std::span<const ItemField> table, const std::uint8_t* record,
+                     const GameNotes* game)
 {
     for (const ItemField& f : table) {
         out << prefix << '.' << f.name << " = " << ItemDump::FormatValue(f, record);
-        const std::string name = ItemNames::Describe(kind, f, record);
+        std::string name = ItemNames::Describe(kind, f, record);
+        if (name.empty() && game)
+            name = game->Describe(f, record);
         if (!name.empty())
             out << "  # " << name;
         out << '\n';
@@ -164,32 +168,32 @@ ItemDump::Json ItemDump::ToJson(COrvandelDoc& doc)
 }
 
 void ItemDump::WriteRecordText(std::ostream& out, const std::string& prefix, RecordKind kind,
-                               const std::uint8_t* record)
+                               const std::uint8_t* record, const GameNotes* game)
 {
     switch (kind) {
     case RecordKind::Header:
-        WriteFieldLines(out, prefix, kind, ItemFields::Header(), record);
+        WriteFieldLines(out, prefix, kind, ItemFields::Header(), record, game);
         break;
     case RecordKind::Ability:
-        WriteFieldLines(out, prefix, kind, ItemFields::Ability(), record);
+        WriteFieldLines(out, prefix, kind, ItemFields::Ability(), record, game);
         break;
     case RecordKind::Effect:
-        WriteFieldLines(out, prefix, kind, ItemFields::Effect(), record);
+        WriteFieldLines(out, prefix, kind, ItemFields::Effect(), record, game);
         break;
     }
 }
 
-void ItemDump::WriteText(COrvandelDoc& doc, std::ostream& out)
+void ItemDump::WriteText(COrvandelDoc& doc, std::ostream& out, const GameNotes* game)
 {
-    WriteRecordText(out, "header", RecordKind::Header, RecordBytes(doc.GetHeader()));
+    WriteRecordText(out, "header", RecordKind::Header, RecordBytes(doc.GetHeader()), game);
     for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)
         WriteRecordText(out, "equippedEffects[" + std::to_string(j) + "]", RecordKind::Effect,
-                        RecordBytes(doc.GetEquippedEffect(j)));
+                        RecordBytes(doc.GetEquippedEffect(j)), game);
     for (int i = 0; i < doc.GetAbilityCount(); ++i) {
         const std::string ability = "abilities[" + std::to_string(i) + "]";
-        WriteRecordText(out, ability, RecordKind::Ability, RecordBytes(doc.GetAbility(i)));
+        WriteRecordText(out, ability, RecordKind::Ability, RecordBytes(doc.GetAbility(i)), game);
         for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
             WriteRecordText(out, ability + ".effects[" + std::to_string(j) + "]",
-                            RecordKind::Effect, RecordBytes(doc.GetAbilityEffect(i, j)));
+                            RecordKind::Effect, RecordBytes(doc.GetAbilityEffect(i, j)), game);
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 class COrvandelDoc;
+class GameNotes;
 
 // Renders every field of every record of a document by the field tables: as JSON that keeps
 // every byte (so that it can be read back), or as one "path = value" line per field, followed by
@@ -21,10 +22,11 @@ public:
 
     // {"header": {...}, "equippedEffects": [...], "abilities": [{..., "effects": [...]}]}
     static Json ToJson(COrvandelDoc& doc);
-    static void WriteText(COrvandelDoc& doc, std::ostream& out);
+    // With a game, each string reference with a text has it after the value.
+    static void WriteText(COrvandelDoc& doc, std::ostream& out, const GameNotes* game = nullptr);
     // The lines of one record, each path starting with prefix ("abilities[2]").
     static void WriteRecordText(std::ostream& out, const std::string& prefix, RecordKind kind,
-                                const std::uint8_t* record);
+                                const std::uint8_t* record, const GameNotes* game = nullptr);
 
     // One record's fields as a JSON object, in table order.
     static Json RecordToJson(std::span<const ItemField> table, const std::uint8_t* record);

@@ -48,13 +48,19 @@ std::optional<QString> AfxPromptFileName(const FileDialogRequest& request)
     } else {
         QFileDialog dlg(QApplication::activeWindow(), request.title);
         dlg.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dlg.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dlg.setFileMode(request.bFolder ? QFileDialog::Directory
+                        : request.bOpen ? QFileDialog::ExistingFile
+                                        : QFileDialog::AnyFile);
+        if (request.bFolder)
+            dlg.setOption(QFileDialog::ShowDirsOnly);
         // Qt's own dialog, on every desktop, so that the filters behave the same everywhere.
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setNameFilters(request.filters);
         if (!request.defaultExtension.isEmpty())
             dlg.setDefaultSuffix(request.defaultExtension.mid(1));
-        if (!request.initialPath.isEmpty()) {
+        if (request.bFolder && !request.initialPath.isEmpty()) {
+            dlg.setDirectory(request.initialPath);
+        } else if (!request.initialPath.isEmpty()) {
             QFileInfo fi(request.initialPath);
             if (fi.isAbsolute())
                 dlg.setDirectory(fi.absolutePath());
@@ -70,5 +76,5 @@ std::optional<QString> AfxPromptFileName(const FileDialogRequest& request)
     }
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
-    return request.bOpen ? *chosen : withDefaultExtension(*chosen, request.defaultExtension);
+    return request.bOpen || request.bFolder ? *chosen : withDefaultExtension(*chosen, request.defaultExtension);
 }

@@ -15,6 +15,7 @@ struct FileDialogRequest {
     QString initialPath;
     QStringList filters;      // e.g. "Item Files (*.itm)", "All Files (*.*)"
     QString defaultExtension; // e.g. ".itm", added to a saved name without one
+    bool bFolder = false;     // chooses an existing folder instead of a file
 };
 std::optional<QString> AfxPromptFileName(const FileDialogRequest& request);
 

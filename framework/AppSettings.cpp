@@ -13,6 +13,7 @@ constexpr const char* kRecentEntry = "File%1";
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPreviewPages = "PreviewPages";
 constexpr int kPreviewPagesDefault = 0;
+constexpr const char* kGameFolder = "GameFolder";
 } // namespace
 
 void AppSettings::SetNames(const QString& organization, const QString& application)
@@ -70,4 +71,18 @@ void AppSettings::SetPreviewPages(int pages)
     QSettings s(s_organization, s_application);
     s.setValue(QString::fromLatin1(kSettingsSection) + u'/' + QString::fromLatin1(kPreviewPages),
                pages);
+}
+
+QString AppSettings::GameFolder()
+{
+    QSettings s(s_organization, s_application);
+    return s.value(QString::fromLatin1(kSettingsSection) + u'/' + QString::fromLatin1(kGameFolder))
+        .toString();
+}
+
+void AppSettings::SetGameFolder(const QString& folder)
+{
+    QSettings s(s_organization, s_application);
+    s.setValue(QString::fromLatin1(kSettingsSection) + u'/' + QString::fromLatin1(kGameFolder),
+               folder);
 }

@@ -19,6 +19,10 @@ public:
     // "Settings" / "PreviewPages": pages shown side by side in print preview (0 = default).
     static int PreviewPages();
     static void SetPreviewPages(int pages);
+    // "Settings" / "GameFolder": the game installation whose texts and pictures the pages show
+    // (empty = none).
+    static QString GameFolder();
+    static void SetGameFolder(const QString& folder);
 
 private:
     static QString s_organization;

@@ -7,6 +7,7 @@
 // or a named printer), or a DDE conversation (which here starts as a new item).
 class CCommandLineInfo {
 public:
+    virtual ~CCommandLineInfo() = default;
     enum Shell { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, FileNothing };
 
     // Reads the arguments (without the program's name). Switches begin with "-"; anything else
@@ -19,7 +20,11 @@ public:
     QString m_strDriverName;
     QString m_strPortName;
 
+protected:
+    // One argument: a switch without its "-" (bFlag) or a parameter; bLast for the last one.
+    // An application that knows more switches overrides it and passes the rest on.
+    virtual void ParseParam(const QString& param, bool bFlag, bool bLast);
+
 private:
-    void ParseParam(const QString& param, bool bFlag, bool bLast);
     int m_nParams = 0;
 };

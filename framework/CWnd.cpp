@@ -234,10 +234,11 @@ std::vector<QString> accessibleNames(const DialogTemplate& tmpl)
             names.push_back(label != nullptr          ? spoken(label->text)
                             : tmpl.caption != nullptr ? spoken(tmpl.caption)
                                                       : QString());
-        } else if (c.kind != CtlKind::Icon && c.text != nullptr)
+        } else if (c.kind != CtlKind::Icon && c.text != nullptr) {
             names.push_back(QString::fromLatin1(c.text).remove(u'&'));
-        else
+        } else {
             names.push_back(QString());
+        }
     }
     // Sets of controls with an id that share one name.
     auto repeated = [&] {

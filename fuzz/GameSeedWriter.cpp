@@ -15,16 +15,19 @@ int main(int argc, char** argv)
     }
     using GW = GameFileWriter;
     const std::filesystem::path dir = argv[1];
-    const std::vector<GW::Resource> files = {{"SW1H01", ResourceType::Itm, {'I', 'T', 'M', ' '}},
-                                             {"isw1h01", ResourceType::Bam, std::vector<std::uint8_t>(90, 7)}};
-    const std::vector<GW::Archive> archives = {{"data\\items.bif", files}, {"DATA/Icons.bif", files}};
+    const std::vector<GW::Resource> files = {
+        {"SW1H01", ResourceType::Itm, {'I', 'T', 'M', ' '}},
+        {"isw1h01", ResourceType::Bam, std::vector<std::uint8_t>(90, 7)}};
+    const std::vector<GW::Archive> archives = {{"data\\items.bif", files},
+                                               {"DATA/Icons.bif", files}};
     GW::WriteFile(dir / "key/two-archives.key", GW::Key(archives, {}));
     GW::WriteFile(dir / "key/empty.key", GW::Key({}, {}));
     const GW::Bytes biff = GW::Biff(files);
     GW::WriteFile(dir / "bif/plain.bif", biff);
     GW::WriteFile(dir / "bif/compressed.bif", GW::Bifc(biff, 40));
     GW::WriteFile(dir / "tlk/three.tlk", GW::Tlk({{"Long Sword"}, {"caf\xE9", 1}, {"unused", 0}}));
-    GW::WriteFile(dir / "tlk/utf8.tlk", GW::Tlk({{"Schwert \xC3\xBC" "ber"}}));
+    GW::WriteFile(dir / "tlk/utf8.tlk", GW::Tlk({{"Schwert \xC3\xBC"
+                                                  "ber"}}));
 
     GW::Bam bam;
     bam.palette = {0x0000FF00, 0xFF112233, 0x80445566};

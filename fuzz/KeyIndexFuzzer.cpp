@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         std::string other = e.name;
         for (char& c : other)
-            c = static_cast<char>((c >= 'a' && c <= 'z') ? c - 32 : (c >= 'A' && c <= 'Z') ? c + 32 : c);
+            c = static_cast<char>((c >= 'a' && c <= 'z')   ? c - 32
+                                  : (c >= 'A' && c <= 'Z') ? c + 32
+                                                           : c);
         const KeyIndex::Entry* found = key->Find(other, e.type);
         if (e.name.empty() ? found != nullptr : found == nullptr) {
             std::fprintf(stderr, "key fuzzer: entry %s not found again\n", e.name.c_str());

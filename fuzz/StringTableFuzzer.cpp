@@ -12,7 +12,11 @@ bool ValidUtf8(const std::string& s)
     std::size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = c < 0x80 ? 0 : c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 99;
+        const std::size_t n = c < 0x80                 ? 0
+                              : c >= 0xC2 && c <= 0xDF ? 1
+                              : c >= 0xE0 && c <= 0xEF ? 2
+                              : c >= 0xF0 && c <= 0xF4 ? 3
+                                                       : 99;
         if (n == 99 || s.size() - i <= n)
             return false;
         for (std::size_t k = 1; k <= n; ++k)
@@ -34,10 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    for (std::int64_t ref = -1; ref < 256 && ref <= static_cast<std::int64_t>(table->Count()); ++ref) {
+    for (std::int64_t ref = -1; ref < 256 && ref <= static_cast<std::int64_t>(table->Count());
+         ++ref) {
         std::optional<std::string> text = table->Text(ref);
         if (text && !ValidUtf8(*text)) {
-            std::fprintf(stderr, "string table fuzzer: text %lld is not UTF-8\n", static_cast<long long>(ref));
+            std::fprintf(stderr, "string table fuzzer: text %lld is not UTF-8\n",
+                         static_cast<long long>(ref));
             std::abort();
         }
     }

@@ -7,7 +7,10 @@
 // bytes (Latin-1, UTF-8) compare as they are.
 class AsciiCase {
 public:
-    static char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+    static char Lower(char c)
+    {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
     static std::string Lower(std::string_view s)
     {
         std::string r(s);

@@ -17,7 +17,7 @@ constexpr std::size_t FrameEntrySize = 12;
 constexpr std::size_t CycleEntrySize = 4;
 constexpr std::size_t PaletteEntries = 256;
 constexpr std::uint64_t MaxInflateRatio = 1032; // what deflate can reach at most
-constexpr std::size_t IconCycle = SIZE_MAX;      // frame 0 of the first cycle that has one
+constexpr std::size_t IconCycle = SIZE_MAX;     // frame 0 of the first cycle that has one
 
 IconImage Damaged(std::string reason)
 {
@@ -51,7 +51,8 @@ bool Inflate(const std::uint8_t* in, std::size_t inSize, std::vector<std::uint8_
     return full;
 }
 
-IconImage DecodeV1(const std::uint8_t* d, std::size_t size, std::size_t cycle, std::size_t frameInCycle)
+IconImage DecodeV1(const std::uint8_t* d, std::size_t size, std::size_t cycle,
+                   std::size_t frameInCycle)
 {
     if (size < HeaderSize)
         return Damaged("too short for a BAM header");
@@ -67,7 +68,8 @@ IconImage DecodeV1(const std::uint8_t* d, std::size_t size, std::size_t cycle, s
     if (cycle == IconCycle) {
         // Some icons leave cycle 0 empty and keep their picture in a later cycle.
         cycle = 0;
-        while (cycle < cycleCount && Has(size, cyclesOffset + cycle * CycleEntrySize, CycleEntrySize) &&
+        while (cycle < cycleCount &&
+               Has(size, cyclesOffset + cycle * CycleEntrySize, CycleEntrySize) &&
                LittleEndian::U16(d + cyclesOffset + cycle * CycleEntrySize) == 0)
             ++cycle;
         if (cycle == cycleCount)
@@ -81,7 +83,8 @@ IconImage DecodeV1(const std::uint8_t* d, std::size_t size, std::size_t cycle, s
     const std::uint64_t framesInCycle = LittleEndian::U16(c);
     const std::uint64_t firstLookup = LittleEndian::U16(c + 2);
     if (frameInCycle >= framesInCycle)
-        return Damaged("cycle " + std::to_string(cycle) + " has no frame " + std::to_string(frameInCycle));
+        return Damaged("cycle " + std::to_string(cycle) + " has no frame " +
+                       std::to_string(frameInCycle));
     const std::uint64_t lookupAt = lookupOffset + 2 * (firstLookup + frameInCycle);
     if (!Has(size, lookupAt, 2))
         return Damaged("its frame lookup table lies outside the file");
@@ -99,8 +102,8 @@ IconImage DecodeV1(const std::uint8_t* d, std::size_t size, std::size_t cycle, s
     const bool rle = (dataWord & 0x80000000u) == 0;
     const std::size_t pixels = width * height;
     if (pixels > BamDecoder::MaxFramePixels)
-        return Damaged("frame " + std::to_string(frame) + " is too large (" + std::to_string(width) +
-                       " x " + std::to_string(height) + ")");
+        return Damaged("frame " + std::to_string(frame) + " is too large (" +
+                       std::to_string(width) + " x " + std::to_string(height) + ")");
     if (!Has(size, paletteOffset, PaletteEntries * 4))
         return Damaged("its palette lies outside the file");
 
@@ -174,7 +177,8 @@ IconImage BamDecoder::DecodeFrame(const std::uint8_t* data, std::size_t size, st
         return Damaged("too short for a BAM file");
     if (std::memcmp(data, "BAMC", 4) == 0) {
         if (std::memcmp(data + 4, "V1  ", 4) != 0)
-            return Damaged("BAMC version " + std::string(reinterpret_cast<const char*>(data) + 4, 4) +
+            return Damaged("BAMC version " +
+                           std::string(reinterpret_cast<const char*>(data) + 4, 4) +
                            " is not read");
         if (size < CompressedHeaderSize)
             return Damaged("too short for a BAMC header");

@@ -18,15 +18,17 @@ constexpr std::size_t BlockHeaderSize = 8;
 // the check keeps what a small file can make us allocate in proportion to its size.
 constexpr std::uint64_t MaxInflateRatio = 1032;
 
-// One compressed block of a BIFC: where its zlib stream lies and which bytes of the archive it holds.
+// One compressed block of a BIFC: where its zlib stream lies and which bytes of the archive it
+// holds.
 struct Block {
-    std::uint64_t dataOffset;   // in the BIFC file
+    std::uint64_t dataOffset; // in the BIFC file
     std::uint32_t packedSize;
-    std::uint64_t outOffset;    // in the archive once inflated
+    std::uint64_t outOffset; // in the archive once inflated
     std::uint32_t outSize;
 };
 
-bool Inflate(const std::vector<std::uint8_t>& in, std::size_t expected, std::vector<std::uint8_t>& out)
+bool Inflate(const std::vector<std::uint8_t>& in, std::size_t expected,
+             std::vector<std::uint8_t>& out)
 {
     out.assign(expected, 0);
     z_stream zs{};
@@ -46,7 +48,10 @@ bool Inflate(const std::vector<std::uint8_t>& in, std::size_t expected, std::vec
 
 } // namespace
 
+// The archive behind the interface: its file table, and for a BIFC the block map and the last
+// inflated block.
 struct BifArchive::Impl {
+    // One row of the file table.
     struct FileEntry {
         std::uint32_t locator;
         std::uint32_t offset;
@@ -169,7 +174,8 @@ struct BifArchive::Impl {
         }
         if (!Read(0, HeaderSize, head, reason))
             return false;
-        if (std::memcmp(head.data(), "BIFF", 4) != 0 || std::memcmp(head.data() + 4, "V1  ", 4) != 0) {
+        if (std::memcmp(head.data(), "BIFF", 4) != 0 ||
+            std::memcmp(head.data() + 4, "V1  ", 4) != 0) {
             reason = compressed ? "its inflated data is not BIFF V1" : "not a BIFF V1 archive";
             return false;
         }
@@ -243,8 +249,8 @@ std::unique_ptr<BifArchive> BifArchive::FromSource(ByteSource source, std::strin
 std::size_t BifArchive::FileCount() const { return m_impl->files.size(); }
 bool BifArchive::IsCompressed() const { return m_impl->compressed; }
 
-bool BifArchive::ReadFile(std::uint32_t fileIndex, std::uint16_t type, std::vector<std::uint8_t>& out,
-                          std::string& reason) const
+bool BifArchive::ReadFile(std::uint32_t fileIndex, std::uint16_t type,
+                          std::vector<std::uint8_t>& out, std::string& reason) const
 {
     fileIndex &= 0x3FFF;
     const auto& files = m_impl->files;

@@ -10,7 +10,8 @@
 #include <vector>
 
 // One resource archive, BIFF V1 or the block-compressed BIFC V1.0: the file table is read when it
-// is opened, a file's data when it is asked for (a BIFC's blocks are inflated only as far as needed).
+// is opened, a file's data when it is asked for (a BIFC's blocks are inflated only as far as
+// needed).
 class BifArchive {
 public:
     // Caps what a BIFC may claim to hold once inflated, so that a damaged header cannot make the

@@ -38,7 +38,8 @@ ByteSource ByteSource::FromMemory(std::vector<std::uint8_t> bytes)
     return s;
 }
 
-bool ByteSource::Read(std::uint64_t offset, std::size_t length, std::vector<std::uint8_t>& out) const
+bool ByteSource::Read(std::uint64_t offset, std::size_t length,
+                      std::vector<std::uint8_t>& out) const
 {
     if (!Contains(offset, length))
         return false;

@@ -22,7 +22,8 @@ public:
     {
         return offset <= m_size && length <= m_size - offset;
     }
-    // False, with out unchanged, when the range is not inside the source or the file cannot be read.
+    // False, with out unchanged, when the range is not inside the source or the file cannot be
+    // read.
     bool Read(std::uint64_t offset, std::size_t length, std::vector<std::uint8_t>& out) const;
     // The whole source, when it is at most maxSize bytes.
     bool ReadAll(std::uint64_t maxSize, std::vector<std::uint8_t>& out) const
@@ -34,8 +35,8 @@ public:
     struct OpenFile;
 
 private:
-    std::filesystem::path m_file;                               // empty for memory
-    std::shared_ptr<OpenFile> m_open;                           // set for a file
+    std::filesystem::path m_file;                              // empty for memory
+    std::shared_ptr<OpenFile> m_open;                          // set for a file
     std::shared_ptr<const std::vector<std::uint8_t>> m_memory; // set for memory
     std::uint64_t m_size = 0;
 };

@@ -9,16 +9,19 @@ FolderListing::FolderListing(const std::filesystem::path& folder)
 {
     std::error_code ec;
     std::vector<std::filesystem::directory_entry> entries;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec))
         entries.push_back(*it);
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.path().filename() < b.path().filename();
+    });
     for (const auto& e : entries) {
         std::error_code kind;
         const bool isFolder = e.is_directory(kind);
         const bool isFile = !isFolder && e.is_regular_file(kind);
         if (isFolder || isFile)
-            m_items.emplace(AsciiCase::Lower(e.path().filename().string()), Item{e.path(), isFolder});
+            m_items.emplace(AsciiCase::Lower(e.path().filename().string()),
+                            Item{e.path(), isFolder});
     }
 }
 

@@ -22,6 +22,7 @@ public:
     std::vector<std::filesystem::path> Folders() const;
 
 private:
+    // One entry: its path, and whether it is a folder.
     struct Item {
         std::filesystem::path path;
         bool isFolder;

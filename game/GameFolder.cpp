@@ -25,11 +25,13 @@ ResourceLookup NotFound(std::string_view name, std::uint16_t type)
 
 } // namespace
 
+// What an opened game holds: the index, the string table, and what is read on first use.
 struct GameFolder::State {
     std::optional<KeyIndex> key;
     std::unique_ptr<StringTable> strings;
     FolderListing top;
 
+    // One archive of the index: opened on first use, or why it could not be.
     struct ArchiveSlot {
         bool tried = false;
         std::unique_ptr<BifArchive> archive;
@@ -51,7 +53,8 @@ struct GameFolder::State {
     }
 
     // An index names its archives relative to the game folder with '\' and in any case.
-    std::filesystem::path ResolveArchive(const std::filesystem::path& gameFolder, std::string_view name)
+    std::filesystem::path ResolveArchive(const std::filesystem::path& gameFolder,
+                                         std::string_view name)
     {
         std::vector<std::string_view> parts;
         std::size_t start = 0;
@@ -216,7 +219,8 @@ ResourceLookup GameFolder::FindInOverride(std::string_view name, std::uint16_t t
 ResourceLookup GameFolder::FindInArchives(std::string_view name, std::uint16_t type) const
 {
     const std::string key = ResourceType::NameOf(name);
-    const KeyIndex::Entry* entry = m_state->key && !key.empty() ? m_state->key->Find(key, type) : nullptr;
+    const KeyIndex::Entry* entry =
+        m_state->key && !key.empty() ? m_state->key->Find(key, type) : nullptr;
     if (!entry)
         return NotFound(name, type);
     ResourceLookup r;
@@ -275,8 +279,9 @@ ResourceLookup GameFolder::ReadLooseFile(const std::filesystem::path& file)
         return r;
     }
     if (!source.ReadAll(MaxLooseFileSize, r.bytes)) {
-        r.reason = source.Size() > MaxLooseFileSize ? file.string() + " is too large to be a resource"
-                                                    : "Cannot read " + file.string();
+        r.reason = source.Size() > MaxLooseFileSize
+                       ? file.string() + " is too large to be a resource"
+                       : "Cannot read " + file.string();
         return r;
     }
     r.status = ResourceLookup::Status::Found;

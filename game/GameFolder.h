@@ -26,6 +26,7 @@ public:
         NoGameFiles, // neither chitin.key nor dialog.tlk
         Damaged,     // chitin.key or dialog.tlk is there but cannot be read
     };
+    // The opened game, or why there is none.
     struct OpenResult {
         std::shared_ptr<const GameFolder> game; // null on failure
         Failure failure = Failure::None;

@@ -11,11 +11,13 @@
 // its name, type and place in an archive.
 class KeyIndex {
 public:
+    // One archive the index names.
     struct Archive {
         std::string name;            // as stored: relative to the game folder, '\' or '/', any case
         std::uint32_t length = 0;    // the archive's stated file size
         std::uint16_t locations = 0; // where the game looks for it (bit flags)
     };
+    // One resource: where it lies.
     struct Entry {
         std::string name;          // as stored, up to 8 characters
         std::uint16_t type = 0;    // ResourceType

@@ -38,7 +38,8 @@ ResourceFinder::~ResourceFinder() = default;
 
 namespace {
 
-std::filesystem::path FindLoose(const std::vector<FolderListing>& folders, const std::string& fileName)
+std::filesystem::path FindLoose(const std::vector<FolderListing>& folders,
+                                const std::string& fileName)
 {
     for (const auto& listing : folders) {
         std::filesystem::path file = listing.File(fileName);

@@ -71,7 +71,8 @@ void AppendUtf8(std::string& out, std::uint32_t cp)
 
 } // namespace
 
-std::unique_ptr<StringTable> StringTable::Open(const std::filesystem::path& file, std::string& reason)
+std::unique_ptr<StringTable> StringTable::Open(const std::filesystem::path& file,
+                                               std::string& reason)
 {
     ByteSource source = ByteSource::FromFile(file, reason);
     if (source.File().empty())

@@ -16,7 +16,8 @@
 class StringTable {
 public:
     // Nothing and a reason when the file is missing, not TLK V1, or its entries do not fit in it.
-    static std::unique_ptr<StringTable> Open(const std::filesystem::path& file, std::string& reason);
+    static std::unique_ptr<StringTable> Open(const std::filesystem::path& file,
+                                             std::string& reason);
     static std::unique_ptr<StringTable> FromSource(ByteSource source, std::string& reason);
 
     std::size_t Count() const { return m_entries.size(); }
@@ -27,6 +28,7 @@ public:
     static std::string ToUtf8(std::string_view stored);
 
 private:
+    // One row of the entry table, as far as the texts need it.
     struct Entry {
         std::uint16_t flags;
         std::uint32_t offset; // from the start of the texts

@@ -17,16 +17,31 @@ public:
 };
 } // namespace
 
-COrvandelDoc::COrvandelDoc() : m_header(), m_equippedEffects(m_effectPool) { ResetHeader(); }
+// ResetHeader fills every byte of the header.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+COrvandelDoc::COrvandelDoc() : m_equippedEffects(m_effectPool) { ResetHeader(); }
 
 // Qualified: the lists must be empty before the pools they draw on are destroyed.
 COrvandelDoc::~COrvandelDoc() { COrvandelDoc::DeleteContents(); }
 
+namespace {
+constexpr ItemHeader MakeEmptyHeader()
+{
+    ItemHeader h{};
+    const char* code = "ITM V1  ";
+    for (std::size_t i = 0; i < 4; ++i) {
+        h.signature[i] = static_cast<std::uint8_t>(code[i]);
+        h.version[i] = static_cast<std::uint8_t>(code[4 + i]);
+    }
+    return h;
+}
+// Copied rather than cleared and filled: a block copy of 114 bytes is the cheapest way there.
+constexpr ItemHeader kEmptyHeader = MakeEmptyHeader();
+} // namespace
+
 void COrvandelDoc::ResetHeader()
 {
-    std::memset(RecordBytes(m_header), 0, sizeof m_header);
-    std::memcpy(m_header.signature.bytes, "ITM ", 4);
-    std::memcpy(m_header.version.bytes, "V1  ", 4);
+    std::memcpy(RecordBytes(m_header), RecordBytes(kEmptyHeader), sizeof m_header);
 }
 
 bool COrvandelDoc::IsModified() { return CDocument::IsModified(); }
@@ -46,49 +61,60 @@ bool COrvandelDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
 void COrvandelDoc::DeleteContents()
 {
-    for (int i = GetAbilityCount() - 1; i >= 0; --i)
-        RemoveAbilityAt(i);
-    m_equippedEffects.RemoveAll();
-    m_nAbilityEffects = 0;
-    // Give the lists' room back too (without allocating), so that an item that filled the
+    ForgetRuns();
+    // Every record goes, so the pools take them all back at once instead of one by one; the
+    // lists give their room back too (without allocating), so that an item that filled the
     // memory leaves it free for the next one.
+    for (EffectList& list : m_abilityEffects)
+        list.Forget();
+    m_equippedEffects.Forget();
     std::vector<ItemAbility*>().swap(m_abilities);
     std::vector<EffectList>().swap(m_abilityEffects);
+    m_loadedTable.reset();
+    m_abilityPool.FreeAll();
+    m_effectPool.FreeAll();
+    m_nAbilityEffects = 0;
     ResetHeader();
     m_history.Clear();
 }
 
-bool COrvandelDoc::FitsFormat(std::size_t abilityCount, std::size_t equippedEffectCount,
-                              const std::vector<std::size_t>& effectCounts)
+namespace {
+// The rule of FitsFormat over any sequence of effect counts.
+template <typename CountAt>
+bool CountsFit(std::size_t abilityCount, std::size_t equippedEffectCount, CountAt countAt)
 {
     if (abilityCount > kMaxRecords || equippedEffectCount > kMaxRecords)
         return false;
     std::size_t running = equippedEffectCount;
-    for (std::size_t count : effectCounts) {
+    for (std::size_t i = 0; i < abilityCount; ++i) {
+        const std::size_t count = countAt(i);
         if (count > kMaxRecords || running > kMaxRecords)
             return false;
         running += count;
     }
     return true;
 }
+} // namespace
 
-std::vector<std::size_t> COrvandelDoc::EffectCounts() const
+bool COrvandelDoc::FitsFormat(std::size_t abilityCount, std::size_t equippedEffectCount,
+                              const std::vector<std::size_t>& effectCounts)
 {
-    std::vector<std::size_t> counts;
-    counts.reserve(m_abilityEffects.size());
-    for (const auto& list : m_abilityEffects)
-        counts.push_back(static_cast<std::size_t>(list.GetSize()));
-    return counts;
+    return CountsFit(effectCounts.size(), equippedEffectCount,
+                     [&effectCounts](std::size_t i) { return effectCounts[i]; }) &&
+           abilityCount <= kMaxRecords;
 }
 
 bool COrvandelDoc::FitsFormat() const
 {
-    return FitsFormat(m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
-                      EffectCounts());
+    return CountsFit(m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
+                     [this](std::size_t i) {
+                         return static_cast<std::size_t>(m_abilityEffects[i].GetSize());
+                     });
 }
 
 int COrvandelDoc::AddAbility()
 {
+    ForgetRuns();
     // The new last ability's first effect index follows every effect the item holds.
     if (m_abilities.size() + 1 > kMaxRecords ||
         static_cast<std::size_t>(m_equippedEffects.GetSize()) + m_nAbilityEffects > kMaxRecords)
@@ -106,6 +132,7 @@ int COrvandelDoc::AddAbility()
 
 void COrvandelDoc::DeleteAbility(int i)
 {
+    ForgetRuns();
     if (!IsValidAbility(i))
         return;
     const RecordRef ref{RecordRef::List::Ability, -1, i};
@@ -115,6 +142,7 @@ void COrvandelDoc::DeleteAbility(int i)
 
 void COrvandelDoc::RemoveAbilityAt(int i)
 {
+    ForgetRuns();
     ItemAbility* ability = m_abilities[static_cast<std::size_t>(i)];
     m_abilities.erase(m_abilities.begin() + i);
     m_abilityPool.Free(ability);
@@ -126,6 +154,7 @@ void COrvandelDoc::RemoveAbilityAt(int i)
 
 int COrvandelDoc::AddAbilityEffect(int i)
 {
+    ForgetRuns();
     if (!IsValidAbility(i))
         return -1;
     EffectList& list = m_abilityEffects[static_cast<std::size_t>(i)];
@@ -143,6 +172,7 @@ int COrvandelDoc::AddAbilityEffect(int i)
 
 void COrvandelDoc::DeleteAbilityEffect(int i, int j)
 {
+    ForgetRuns();
     if (!IsValidAbility(i) || !m_abilityEffects[static_cast<std::size_t>(i)].IsValidIndex(j))
         return;
     const RecordRef ref{RecordRef::List::AbilityEffect, i, j};
@@ -152,6 +182,7 @@ void COrvandelDoc::DeleteAbilityEffect(int i, int j)
 
 int COrvandelDoc::AddEquippedEffect()
 {
+    ForgetRuns();
     const std::size_t equipped = static_cast<std::size_t>(m_equippedEffects.GetSize()) + 1;
     if (equipped > kMaxRecords ||
         (!m_abilities.empty() &&
@@ -171,6 +202,7 @@ std::size_t COrvandelDoc::LastFirstEffectIndex(int equippedCount, std::size_t ab
 
 void COrvandelDoc::DeleteEquippedEffect(int j)
 {
+    ForgetRuns();
     if (!m_equippedEffects.IsValidIndex(j))
         return;
     const RecordRef ref{RecordRef::List::Equipped, -1, j};
@@ -256,6 +288,7 @@ std::vector<std::uint8_t> COrvandelDoc::RecordsAt(const RecordRef& ref)
 
 ItemAbility& COrvandelDoc::InsertAbilityAt(int i)
 {
+    ForgetRuns();
     // Room first in both lists, so that a failed allocation leaves them parallel.
     if (m_abilities.size() == m_abilities.capacity())
         m_abilities.reserve(m_abilities.capacity() * 2 + 8);
@@ -268,6 +301,7 @@ ItemAbility& COrvandelDoc::InsertAbilityAt(int i)
 
 ItemEffect& COrvandelDoc::InsertEffectAt(const RecordRef& ref)
 {
+    ForgetRuns();
     if (ref.list == RecordRef::List::Equipped)
         return m_equippedEffects.InsertAt(ref.index);
     ++m_nAbilityEffects;
@@ -276,6 +310,7 @@ ItemEffect& COrvandelDoc::InsertEffectAt(const RecordRef& ref)
 
 void COrvandelDoc::RemoveEffectAt(const RecordRef& ref)
 {
+    ForgetRuns();
     if (ref.list == RecordRef::List::Equipped) {
         m_equippedEffects.RemoveAt(ref.index);
         return;
@@ -383,17 +418,39 @@ void COrvandelDoc::StoreItem(CArchive& ar)
     }
     ar.WillWrite(kHeaderSize + kAbilitySize * m_abilities.size() + kEffectSize * running);
 
-    // Records that lie one after another in memory, as a load leaves them, go out together.
     ar.Write(RecordBytes(m_header), kHeaderSize);
+    // A loaded item whose lists have not changed goes out as it came in: one block per table.
+    if (m_bInLoadedRuns) {
+        if (!m_abilities.empty())
+            ar.Write(RecordBytes(*m_pLoadedAbilities), kAbilitySize * m_abilities.size());
+        if (running > 0)
+            ar.Write(RecordBytes(*m_pLoadedEffects), kEffectSize * running);
+        return;
+    }
+    // Otherwise records that lie one after another in memory still go out together.
     ForEachRun(m_abilities.data(), m_abilities.size(), [&ar](ItemAbility* first, std::size_t n) {
         ar.Write(RecordBytes(*first), kAbilitySize * n);
     });
-    auto writeEffects = [&ar](ItemEffect* first, std::size_t n) {
-        ar.Write(RecordBytes(*first), kEffectSize * n);
+    // Effects that lie one after another in memory go out together, across lists too.
+    ItemEffect* pending = nullptr;
+    std::size_t pendingCount = 0;
+    auto add = [&](ItemEffect* effect) {
+        if (pending != nullptr && pending + pendingCount == effect) {
+            ++pendingCount;
+            return;
+        }
+        if (pending != nullptr)
+            ar.Write(RecordBytes(*pending), kEffectSize * pendingCount);
+        pending = effect;
+        pendingCount = 1;
     };
-    m_equippedEffects.ForEachRun(writeEffects);
-    for (const EffectList& list : m_abilityEffects)
-        list.ForEachRun(writeEffects);
+    for (int j = 0; j < m_equippedEffects.GetSize(); ++j)
+        add(&m_equippedEffects.GetAt(j));
+    for (EffectList& list : m_abilityEffects)
+        for (int j = 0; j < list.GetSize(); ++j)
+            add(&list.GetAt(j));
+    if (pending != nullptr)
+        ar.Write(RecordBytes(*pending), kEffectSize * pendingCount);
 }
 
 namespace {
@@ -409,6 +466,7 @@ void ReadFilling(CArchive& ar, void* bytes, std::size_t n)
 
 void COrvandelDoc::LoadItem(CArchive& ar)
 {
+    ForgetRuns();
     // A short read leaves the rest of a record as it was: zero, or the emptied header.
     ar.Read(RecordBytes(m_header), kHeaderSize);
     const std::size_t abilityCount = m_header.abilityCount;
@@ -439,9 +497,12 @@ void COrvandelDoc::LoadItem(CArchive& ar)
     LoadEffectsInSequence(ar);
 }
 
+void COrvandelDoc::ForgetRuns() { m_bInLoadedRuns = false; }
+
 void COrvandelDoc::ReadAbilities(CArchive& ar, std::size_t count)
 {
     // The lists hold the records before the read, so that a failing read loses none of them.
+    const bool wasEmpty = m_abilities.empty();
     m_abilities.reserve(count);
     m_abilityEffects.reserve(count);
     ItemAbility* run = m_abilityPool.AllocateRun(count);
@@ -449,6 +510,7 @@ void COrvandelDoc::ReadAbilities(CArchive& ar, std::size_t count)
         m_abilities.push_back(run + i);
         m_abilityEffects.emplace_back(m_effectPool);
     }
+    m_pLoadedAbilities = wasEmpty ? run : nullptr;
     if (count > 0)
         ReadFilling(ar, RecordBytes(*run), kAbilitySize * count);
 }
@@ -458,42 +520,52 @@ void COrvandelDoc::LoadEffectsInSequence(CArchive& ar)
     // The counts come from the file; one that the format cannot hold must not make us
     // create billions of records.
     const std::size_t abilityCount = m_abilities.size();
-    std::vector<std::size_t> counts;
-    counts.reserve(abilityCount);
-    std::size_t total = m_header.equippedEffectCount;
-    for (const ItemAbility* ability : m_abilities) {
-        counts.push_back(ability->effectCount);
-        total += counts.back();
-    }
-    if (!FitsFormat(abilityCount, m_header.equippedEffectCount, counts))
+    auto countAt = [this](std::size_t i) -> std::size_t { return m_abilities[i]->effectCount; };
+    if (!CountsFit(abilityCount, m_header.equippedEffectCount, countAt))
         throw UnrepresentableItem();
 
-    // All effects follow one another in the file: one run of records, one read.
-    m_equippedEffects.Reserve(m_header.equippedEffectCount);
+    // All effects follow one another in the file: one run of records, one read, and one table
+    // of their addresses that the lists share.
+    std::size_t total = m_header.equippedEffectCount;
     for (std::size_t i = 0; i < abilityCount; ++i)
-        m_abilityEffects[i].Reserve(counts[i]);
+        total += countAt(i);
+    if (total > kInlineTable)
+        m_loadedTable = std::make_unique_for_overwrite<ItemEffect*[]>(total);
+    ItemEffect** table = total > kInlineTable ? m_loadedTable.get() : m_inlineTable;
+    std::size_t slot = m_header.equippedEffectCount;
+    m_equippedEffects.Lend(table, slot);
+    for (std::size_t i = 0; i < abilityCount; ++i) {
+        m_abilityEffects[i].Lend(table + slot, countAt(i));
+        slot += countAt(i);
+    }
     ItemEffect* run = m_effectPool.AllocateRun(total);
     std::size_t at = m_header.equippedEffectCount;
     m_equippedEffects.AppendRun(run, at);
     for (std::size_t i = 0; i < abilityCount; ++i) {
-        m_abilityEffects[i].AppendRun(run + at, counts[i]);
-        at += counts[i];
+        m_abilityEffects[i].AppendRun(run + at, countAt(i));
+        at += countAt(i);
     }
     m_nAbilityEffects += total - m_header.equippedEffectCount;
     if (total > 0)
         ReadFilling(ar, RecordBytes(*run), kEffectSize * total);
+    // Each table now lies in one run, in list order, when the item was empty before.
+    m_pLoadedEffects = run;
+    m_bInLoadedRuns = (m_pLoadedAbilities != nullptr || abilityCount == 0) &&
+                      m_abilities.size() == m_header.abilityCount &&
+                      static_cast<std::size_t>(m_equippedEffects.GetSize()) ==
+                          m_header.equippedEffectCount &&
+                      m_nAbilityEffects == total - m_header.equippedEffectCount;
 }
 
 bool COrvandelDoc::LoadEffectsByOffsets(CArchive& ar, std::uint64_t fileSize)
 {
+    if (ItemLayout::IsSequential(m_header, m_abilities.data()))
+        return false;
     const ItemLayout layout = ItemLayout::Describe(m_header, m_abilities.data(), fileSize);
     if (layout.kind != ItemLayout::Kind::OtherOrder)
         return false;
-    std::vector<std::size_t> counts;
-    counts.reserve(layout.abilityEffects.size());
-    for (const ItemLayout::Range& r : layout.abilityEffects)
-        counts.push_back(r.count);
-    if (!FitsFormat(m_abilities.size(), layout.equipped.count, counts))
+    if (!CountsFit(m_abilities.size(), layout.equipped.count,
+                   [&layout](std::size_t i) { return layout.abilityEffects[i].count; }))
         throw UnrepresentableItem();
 
     auto readRange = [&](const ItemLayout::Range& range, EffectList& list) {

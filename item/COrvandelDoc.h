@@ -7,6 +7,7 @@
 #include "item/RecordPool.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,12 +93,13 @@ private:
     void LoadEffectsInSequence(CArchive& ar);
     bool LoadEffectsByOffsets(CArchive& ar, std::uint64_t fileSize);
     void StoreItem(CArchive& ar);
+    // Called by every change of a list: the loaded runs no longer describe the lists.
+    void ForgetRuns();
     void ResetHeader();
     bool IsValidAbility(int i) const
     {
         return i >= 0 && i < GetAbilityCount() && i < static_cast<int>(m_abilityEffects.size());
     }
-    std::vector<std::size_t> EffectCounts() const;
     // The first effect index the writer would give the last ability.
     std::size_t LastFirstEffectIndex(int equippedCount, std::size_t abilityEffects) const;
 
@@ -106,11 +108,22 @@ private:
     RecordPool<ItemAbility> m_abilityPool;
     RecordPool<ItemEffect> m_effectPool;
 
+    // The table of effect addresses that a load lends to the lists, freed with them; a small
+    // item's fits in the document.
+    static constexpr std::size_t kInlineTable = 64;
+    std::unique_ptr<ItemEffect*[]> m_loadedTable;
+    ItemEffect* m_inlineTable[kInlineTable];
+
     ItemHeader m_header;
     EffectList m_equippedEffects;
     std::vector<ItemAbility*> m_abilities;
     std::vector<EffectList> m_abilityEffects;
     // The sum of the ability effect lists' sizes, so that an add checks the limits at once.
     std::size_t m_nAbilityEffects = 0;
+    // While a loaded item's lists are unchanged, its abilities and its effects (in list order,
+    // the equipped ones first) each lie in one run of records, which the writer sends at once.
+    bool m_bInLoadedRuns = false;
+    ItemAbility* m_pLoadedAbilities = nullptr;
+    ItemEffect* m_pLoadedEffects = nullptr;
     ItemHistory m_history;
 };

@@ -2,6 +2,7 @@
 #include "framework/AfxRes.h"
 #include "framework/MenuResource.h"
 #include "framework/Resources.h"
+#include "res/CommandIds.h"
 #include "res/ShellIcons.h"
 
 namespace {
@@ -33,6 +34,8 @@ constexpr StringDef kStrings[] = {
     {ID_FILE_PRINT, "Print the active document\nPrint"},
     {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
     {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
+    {ID_FILE_GAME_FOLDER,
+     "Choose the game installation whose texts and pictures the pages show\nGame Folder"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_EDIT_UNDO, "Undo the last action\nUndo"},
     {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
@@ -57,6 +60,7 @@ constexpr MenuItemDef kMenu128[] = {
     {K::Item, ID_FILE_PRINT, "&Print...\tCtrl+P"},
     {K::Item, ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
     {K::Item, ID_FILE_PRINT_SETUP, "P&rint Setup..."},
+    {K::Item, ID_FILE_GAME_FOLDER, "&Game Folder..."},
     {K::Separator, 0, nullptr},
     {K::Item, ID_FILE_MRU_FILE1, "Recent File", true},
     {K::Separator, 0, nullptr},

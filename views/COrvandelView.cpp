@@ -3,6 +3,7 @@
 #include "framework/AfxRes.h"
 #include "framework/CDC.h"
 #include "framework/CPrintInfo.h"
+#include "framework/core/CDocument.h"
 #include "views/CAbilityView.h"
 #include "views/CGeneralView.h"
 #include "views/CGraphicsView.h"
@@ -10,6 +11,9 @@
 #include "views/CStatsView.h"
 #include "views/ItemSheet.h"
 #include "views/PageSupport.h"
+#include "views/game/GameSession.h"
+#include "views/game/GameSheetExtras.h"
+#include "views/game/PageExtras.h"
 
 #include <QFile>
 #include <QPainter>
@@ -22,7 +26,8 @@ BEGIN_MESSAGE_MAP(COrvandelView, CTabCtrlView)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
-COrvandelView::COrvandelView() = default;
+// The printed sheet shows the game's texts and pictures as the pages do.
+COrvandelView::COrvandelView() { SetSheetExtras(&GameSheetExtras::Instance()); }
 
 COrvandelView::~COrvandelView() = default;
 
@@ -30,6 +35,11 @@ BOOL COrvandelView::PreCreateWindow(CREATESTRUCT& cs) { return CTabCtrlView::Pre
 
 void COrvandelView::OnInitialUpdate()
 {
+    // New and Open end here, before the page on screen refreshes: the item's folder is where
+    // its icons are looked for first.
+    if (CDocument* doc = GetDocument())
+        GameSession::Instance().SetItemFile(
+            QFile::decodeName(QByteArray::fromStdString(doc->GetPathName())));
     CTabCtrlView::OnInitialUpdate();
     if (GetTabCount() != 0)
         return;
@@ -41,6 +51,8 @@ void COrvandelView::OnInitialUpdate()
 }
 
 void COrvandelView::OnUpdate(CView*, LPARAM, CObject*) {}
+
+void COrvandelView::OnPageCreated(CView* pPage) { PageExtras::AttachTo(pPage); }
 
 BOOL COrvandelView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
 

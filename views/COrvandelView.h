@@ -28,6 +28,9 @@ public:
     void SetSheetExtras(const ItemSheetExtras* extras) { m_pSheetExtras = extras; }
 
 protected:
+    // Where the game's texts and pictures join the pages.
+    void OnPageCreated(CView* pPage) override;
+
     DECLARE_MESSAGE_MAP()
 
 private:

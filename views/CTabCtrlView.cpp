@@ -91,8 +91,11 @@ CView* CTabCtrlView::CreatePage(const CRuntimeClass* pPageClass, int nWidth, int
     m_pPage = page;
     m_pageWidget = page->GetSafeHwnd();
     m_pPage->OnInitialUpdate();
+    OnPageCreated(m_pPage);
     return m_pPage;
 }
+
+void CTabCtrlView::OnPageCreated(CView*) {}
 
 void CTabCtrlView::OnDestroy()
 {

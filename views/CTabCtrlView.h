@@ -33,6 +33,8 @@ public:
 
 protected:
     void OnDestroy() override;
+    // Called once a new page has had its initial update; the default does nothing.
+    virtual void OnPageCreated(CView* pPage);
 
     DECLARE_MESSAGE_MAP()
 

@@ -45,7 +45,8 @@ fs::path WriteGame()
     bam.palette = {0x0000FF00, 0xFF804020, 0xFF102030, 0xFFC0C0C0};
     GW::Frame frame{32, 32, true, {}};
     for (int i = 0; i < 32 * 32; ++i)
-        frame.indexes.push_back(static_cast<std::uint8_t>((i % 32 > 4 && i % 32 < 28) ? 1 + i % 3 : 0));
+        frame.indexes.push_back(
+            static_cast<std::uint8_t>((i % 32 > 4 && i % 32 < 28) ? 1 + i % 3 : 0));
     bam.frames = {frame};
     bam.cycles = {{0}};
     const GW::Bytes icon = GW::BamV1(bam);
@@ -141,8 +142,10 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     static const fs::path dir = WriteGame();
-    benchmark::RegisterBenchmark("Game/ReadBytesOnce", ReadBytesOnce, dir)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Game/OpenAndLookUp", OpenAndLookUp, dir)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Game/ReadBytesOnce", ReadBytesOnce, dir)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Game/OpenAndLookUp", OpenAndLookUp, dir)
+        ->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -156,9 +159,10 @@ int main(int argc, char** argv)
     const auto game = reporter.times.find("Game/OpenAndLookUp");
     if (base == reporter.times.end() || game == reporter.times.end() || base->second <= 0)
         return 0;
-    std::printf("\nOpening the game and %d string and %d icon look-ups, against reading its %.1f MB "
-                "once:\n  %.2f x (target at most 2 x)\n",
-                kStringLookups, kIconLookups, static_cast<double>(bytes) / 1e6,
-                game->second / base->second);
+    std::printf(
+        "\nOpening the game and %d string and %d icon look-ups, against reading its %.1f MB "
+        "once:\n  %.2f x (target at most 2 x)\n",
+        kStringLookups, kIconLookups, static_cast<double>(bytes) / 1e6,
+        game->second / base->second);
     return 0;
 }

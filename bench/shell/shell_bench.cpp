@@ -1,9 +1,12 @@
 // Times whole programs as a user starts them: the editor from launch to its main window shown
 // and idle, then closed and ended, against a bare Qt program that shows an empty main window,
-// each as its own process, alternating, in the same run. Also times one tab change to
-// "Abilities" in process. Prints medians and ratios.
+// each as its own process, alternating, in the same run; and the editor with a large game folder
+// set in its settings against the editor without one. Also times one tab change to "Abilities"
+// in process. Prints medians and ratios.
+#include "support/GeneratedGame.h"
 #include "support/MainWindowHarness.h"
 
+#include "framework/AppSettings.h"
 #include "res/ResourceRegistry.h"
 
 #include <QApplication>
@@ -91,19 +94,34 @@ int main(int argc, char** argv)
     const QString bareProgram = QStringLiteral(ORVANDEL_BARE_PROGRAM);
     const QString editorProgram = QStringLiteral(ORVANDEL_EDITOR_PROGRAM);
 
-    std::vector<double> bare, editor;
+    // The same editor with the generated game kept in its settings, as File, Game Folder...
+    // leaves it.
+    const GeneratedGame game(std::filesystem::path(
+        QFile::encodeName(home.filePath(QStringLiteral("game"))).toStdString()));
+    const QString gameConfig = home.filePath(QStringLiteral("config-game"));
+    AppSettings::UseLocation(gameConfig);
+    AppSettings::SetNames(QStringLiteral("Local AppWizard-Generated Applications"),
+                          QStringLiteral("Baldur's Gate Orvandel"));
+    AppSettings::SetGameFolder(home.filePath(QStringLiteral("game")));
+    AppSettings::UseLocation({});
+    QProcessEnvironment gameEnv = env;
+    gameEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), gameConfig);
+
+    std::vector<double> bare, editor, withGame;
     // The first launch of each warms the file cache and is not counted.
     for (int i = -1; i < kLaunches; ++i) {
         const std::optional<double> b = launch(bareProgram, env);
         const std::optional<double> e = launch(editorProgram, env);
-        if (!b || !e) {
+        const std::optional<double> g = launch(editorProgram, gameEnv);
+        if (!b || !e || !g) {
             std::fprintf(stderr, "%s did not start, show and end cleanly\n",
-                         !b ? "the bare program" : "orvandel");
+                         !b ? "the bare program" : !e ? "orvandel" : "orvandel with a game");
             return 1;
         }
         if (i >= 0) {
             bare.push_back(*b);
             editor.push_back(*e);
+            withGame.push_back(*g);
         }
     }
     const double bareStart = median(bare);
@@ -111,6 +129,11 @@ int main(int argc, char** argv)
     std::printf("start-up to shown and idle, then exit (own process, median of %d): bare Qt "
                 "%.1f ms, orvandel %.1f ms, ratio %.2f (aim 1.30 or less)\n",
                 kLaunches, bareStart / 1000, editorStart / 1000, editorStart / bareStart);
+    const double gameStart = median(withGame);
+    std::printf("start-up with a game folder set (%d strings, %d resources in %d archives): "
+                "%.1f ms against %.1f ms without, ratio %.2f (aim 1.10 or less)\n",
+                GeneratedGame::kStrings, GeneratedGame::kResources, GeneratedGame::kArchives,
+                gameStart / 1000, editorStart / 1000, gameStart / editorStart);
 
     // In process: showing and closing a bare main window is the baseline of a tab change.
     const double bareShow = medianOf(kRuns, [] {

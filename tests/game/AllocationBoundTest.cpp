@@ -70,21 +70,24 @@ TEST(AllocationBound, SmallFilesClaimingHugeContentsAllocateLittle)
     }
     for (const char* sig : {"BIFFV1  ", "BIFCV1.0"}) {
         Bytes b = Claiming(sig);
-        EXPECT_LT(LargestAllocation([&] { BifArchive::FromSource(ByteSource::FromMemory(b), reason); }),
-                  Limit + b.size())
+        EXPECT_LT(
+            LargestAllocation([&] { BifArchive::FromSource(ByteSource::FromMemory(b), reason); }),
+            Limit + b.size())
             << sig;
         // A BIFC stating one block as large as it may be.
         GW::PutU32(b, 8, 1u << 30);
         GW::PutU32(b, 12, 1u << 30);
         GW::PutU32(b, 16, 80);
-        EXPECT_LT(LargestAllocation([&] { BifArchive::FromSource(ByteSource::FromMemory(b), reason); }),
-                  Limit + b.size())
+        EXPECT_LT(
+            LargestAllocation([&] { BifArchive::FromSource(ByteSource::FromMemory(b), reason); }),
+            Limit + b.size())
             << sig;
     }
     {
         Bytes b = Claiming("TLK V1  ");
-        EXPECT_LT(LargestAllocation([&] { StringTable::FromSource(ByteSource::FromMemory(b), reason); }),
-                  Limit + b.size());
+        EXPECT_LT(
+            LargestAllocation([&] { StringTable::FromSource(ByteSource::FromMemory(b), reason); }),
+            Limit + b.size());
     }
     for (const char* sig : {"BAM V1  ", "BAMCV1  "}) {
         Bytes b = Claiming(sig);
@@ -97,7 +100,8 @@ TEST(AllocationBound, SmallFilesClaimingHugeContentsAllocateLittle)
         GW::PutU32(b, 32, 60);
         GW::PutU32(b, 36, 0);
         GW::PutU32(b, 16, 0);
-        EXPECT_LT(LargestAllocation([&] { BamDecoder::DecodeIcon(b.data(), b.size()); }), Limit) << sig;
+        EXPECT_LT(LargestAllocation([&] { BamDecoder::DecodeIcon(b.data(), b.size()); }), Limit)
+            << sig;
     }
     {
         Bytes b = Claiming("BAMCV1  ");

@@ -172,17 +172,33 @@ TEST(BamCorpus, ChosenFramesMatchTheirExpectedPixels)
         std::vector<std::tuple<int, int, std::uint32_t>> pixels;
     } cases[] = {
         // An RLE frame inside a BAMC.
-        {"Argent77__A7-WaresOfThePlanes/a7-g442.bam", 20, 21, 0x82b16096, 221,
+        {"Argent77__A7-WaresOfThePlanes/a7-g442.bam",
+         20,
+         21,
+         0x82b16096,
+         221,
          {{0, 0, Clear}, {10, 10, 0x575757FF}, {19, 20, Clear}, {6, 5, 0x2B2B2BFF}}},
         // A raw frame with alpha in its palette.
-        {"Gibberlings3__SoD-to-BG2EE-Item-Upgrade/dtkmaelb.bam", 32, 32, 0x73298553, 286,
+        {"Gibberlings3__SoD-to-BG2EE-Item-Upgrade/dtkmaelb.bam",
+         32,
+         32,
+         0x73298553,
+         286,
          {{0, 0, Clear}, {16, 16, 0x782C3EFF}, {31, 31, Clear}, {10, 8, 0xBB5462FF}}},
         // Green at index 250: index 0 (its black background) is an opaque colour.
-        {"evancauteren__bg2-autumns-twilight-mod/p_swgoo4.bam", 61, 60, 0xaef70e05, 0,
+        {"evancauteren__bg2-autumns-twilight-mod/p_swgoo4.bam",
+         61,
+         60,
+         0xaef70e05,
+         0,
          {{0, 0, 0x000000FF}, {30, 30, 0x80E0E0FF}, {60, 59, 0x000000FF}}},
         // No green in the palette: index 0 is transparent. Its cycle 0 is empty; cycle 1 holds the
-    // picture.
-        {"Gibberlings3__SoD-to-BG2EE-Item-Upgrade/ohioun03.bam", 32, 32, 0xe159f07a, 782,
+        // picture.
+        {"Gibberlings3__SoD-to-BG2EE-Item-Upgrade/ohioun03.bam",
+         32,
+         32,
+         0xe159f07a,
+         782,
          {{0, 0, Clear}, {16, 16, 0x4B4B4BFF}, {31, 31, Clear}}},
     };
     for (const Expectation& e : cases) {
@@ -198,6 +214,7 @@ TEST(BamCorpus, ChosenFramesMatchTheirExpectedPixels)
         for (std::size_t i = 3; i < icon.image.pixels.size(); i += 4)
             clear += icon.image.pixels[i] == 0;
         EXPECT_EQ(clear, e.clearPixels);
-        EXPECT_EQ(crc32(0, icon.image.pixels.data(), static_cast<uInt>(icon.image.pixels.size())), e.crc);
+        EXPECT_EQ(crc32(0, icon.image.pixels.data(), static_cast<uInt>(icon.image.pixels.size())),
+                  e.crc);
     }
 }

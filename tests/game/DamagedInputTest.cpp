@@ -18,8 +18,8 @@ namespace {
 
 std::uint32_t LittleEndianU32(const Bytes& b, std::size_t at)
 {
-    return std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8) | (std::uint32_t{b[at + 2]} << 16) |
-           (std::uint32_t{b[at + 3]} << 24);
+    return std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8) |
+           (std::uint32_t{b[at + 2]} << 16) | (std::uint32_t{b[at + 3]} << 24);
 }
 
 std::vector<GW::Resource> TwoFiles()
@@ -51,7 +51,8 @@ std::string KeyReason(const Bytes& b)
     return KeyIndex::Parse(b.data(), b.size(), reason) ? std::string("(read)") : reason;
 }
 
-std::string ArchiveReason(const Bytes& b, std::uint32_t file = 0, std::uint16_t type = ResourceType::Itm)
+std::string ArchiveReason(const Bytes& b, std::uint32_t file = 0,
+                          std::uint16_t type = ResourceType::Itm)
 {
     std::string reason;
     auto a = BifArchive::FromSource(ByteSource::FromMemory(b), reason);
@@ -83,15 +84,17 @@ TEST(DamagedInput, TruncatedFilesAreRefusedOrReadOnlyWithinTheirBytes)
     for (const Bytes* archive : {&biff, &bifc}) {
         ASSERT_EQ(ArchiveReason(*archive, 1, ResourceType::Bam), "(read)");
         for (std::size_t n = 0; n < archive->size(); ++n)
-            EXPECT_NE(ArchiveReason(Bytes(archive->begin(), archive->begin() + n), 1, ResourceType::Bam),
-                      "(read)")
+            EXPECT_NE(
+                ArchiveReason(Bytes(archive->begin(), archive->begin() + n), 1, ResourceType::Bam),
+                "(read)")
                 << n;
     }
 
     const Bytes tlk = GW::Tlk({{"one"}, {"two"}});
     for (std::size_t n = 0; n <= tlk.size(); ++n) {
         std::string reason;
-        auto t = StringTable::FromSource(ByteSource::FromMemory(Bytes(tlk.begin(), tlk.begin() + n)), reason);
+        auto t = StringTable::FromSource(
+            ByteSource::FromMemory(Bytes(tlk.begin(), tlk.begin() + n)), reason);
         if (!t) {
             EXPECT_FALSE(reason.empty());
             continue;
@@ -167,14 +170,18 @@ TEST(DamagedInput, WrongFieldsGiveTheirReason)
          "its 4294967295 resource entries do not fit in the file"},
         {"key archive offset", [&] { return key([](Bytes& b) { GW::PutU32(b, 16, 0xFFFFFFF0); }); },
          "its 2 archive entries do not fit in the file"},
-        {"key archive name", [&] { return key([](Bytes& b) { GW::PutU32(b, 24 + 4, 0x7FFFFFFF); }); },
+        {"key archive name",
+         [&] { return key([](Bytes& b) { GW::PutU32(b, 24 + 4, 0x7FFFFFFF); }); },
          "the name of archive 0 lies outside the file"},
-        {"biff signature", [&] { return biff([](Bytes& b) { b[3] = 'X'; }); }, "not a BIFF V1 archive"},
+        {"biff signature", [&] { return biff([](Bytes& b) { b[3] = 'X'; }); },
+         "not a BIFF V1 archive"},
         {"biff file count", [&] { return biff([](Bytes& b) { GW::PutU32(b, 8, 0x10000000); }); },
          "its 268435456 file entries do not fit in it"},
-        {"biff file offset", [&] { return biff([](Bytes& b) { GW::PutU32(b, 20 + 4, 0xFFFFFFF0); }); },
+        {"biff file offset",
+         [&] { return biff([](Bytes& b) { GW::PutU32(b, 20 + 4, 0xFFFFFFF0); }); },
          "data lies outside the archive"},
-        {"biff file size", [&] { return biff([](Bytes& b) { GW::PutU32(b, 20 + 8, 0xFFFFFFFF); }); },
+        {"biff file size",
+         [&] { return biff([](Bytes& b) { GW::PutU32(b, 20 + 8, 0xFFFFFFFF); }); },
          "data lies outside the archive"},
         {"biff type", [&] { return biff([](Bytes& b) { GW::PutU16(b, 20 + 12, 1); }); },
          "file 0 is of another type"},
@@ -185,50 +192,77 @@ TEST(DamagedInput, WrongFieldsGiveTheirReason)
         {"bifc stated size larger than blocks",
          [&] { return bifc([](Bytes& b) { GW::PutU32(b, 8, LittleEndianU32(b, 8) + 1); }); },
          "its blocks end after"},
-        {"bifc block inflated size", [&] { return bifc([](Bytes& b) { GW::PutU32(b, 12, 0x7FFFFFFF); }); },
+        {"bifc block inflated size",
+         [&] { return bifc([](Bytes& b) { GW::PutU32(b, 12, 0x7FFFFFFF); }); },
          "compressed block 0 states an impossible size"},
-        {"bifc block packed size", [&] { return bifc([](Bytes& b) { GW::PutU32(b, 16, 0x7FFFFFFF); }); },
+        {"bifc block packed size",
+         [&] { return bifc([](Bytes& b) { GW::PutU32(b, 16, 0x7FFFFFFF); }); },
          "compressed block 0 runs past the end of the file"},
-        {"bifc block data", [&] { return bifc([](Bytes& b) { b[20] ^= 0xFF; b[21] ^= 0xFF; }); },
+        {"bifc block data",
+         [&] {
+             return bifc([](Bytes& b) {
+                 b[20] ^= 0xFF;
+                 b[21] ^= 0xFF;
+             });
+         },
          "compressed block 0 is damaged"},
         {"tlk signature", [&] { return tlk([](Bytes& b) { b[0] = 'X'; }); }, "not a TLK file"},
         {"tlk count", [&] { return tlk([](Bytes& b) { GW::PutU32(b, 10, 0x7FFFFFFF); }); },
          "its 2147483647 entries do not fit in the file"},
         {"tlk texts offset", [&] { return tlk([](Bytes& b) { GW::PutU32(b, 14, 0xFFFFFFFF); }); },
          "(no text)"},
-        {"tlk text length", [&] { return tlk([](Bytes& b) { GW::PutU32(b, 18 + 22, 0xFFFFFFFF); }); },
-         "(no text)"},
-        {"bam signature", [&] { return bam(false, [](Bytes& b) { b[0] = 'X'; }); }, "not a BAM file"},
+        {"tlk text length",
+         [&] { return tlk([](Bytes& b) { GW::PutU32(b, 18 + 22, 0xFFFFFFFF); }); }, "(no text)"},
+        {"bam signature", [&] { return bam(false, [](Bytes& b) { b[0] = 'X'; }); },
+         "not a BAM file"},
         {"bam version", [&] { return bam(false, [](Bytes& b) { b[5] = '3'; }); },
          "BAM version V3   is not read"},
-        {"bam cycle count", [&] { return bam(false, [](Bytes& b) { b[10] = 0; }); }, "has no cycles"},
+        {"bam cycle count", [&] { return bam(false, [](Bytes& b) { b[10] = 0; }); },
+         "has no cycles"},
         {"bam frame count", [&] { return bam(false, [](Bytes& b) { GW::PutU16(b, 8, 0); }); },
          "cycle 0 names frame"},
-        {"bam frames offset", [&] { return bam(false, [](Bytes& b) { GW::PutU32(b, 12, 0xFFFFFFF0); }); },
+        {"bam frames offset",
+         [&] { return bam(false, [](Bytes& b) { GW::PutU32(b, 12, 0xFFFFFFF0); }); },
          "its cycle entries lie outside the file"},
-        {"bam palette offset", [&] { return bam(false, [](Bytes& b) { GW::PutU32(b, 16, 0x100); }); },
+        {"bam palette offset",
+         [&] { return bam(false, [](Bytes& b) { GW::PutU32(b, 16, 0x100); }); },
          "its palette lies outside the file"},
-        {"bam lookup offset", [&] { return bam(false, [](Bytes& b) { GW::PutU32(b, 20, 0xFFFFFFFF); }); },
+        {"bam lookup offset",
+         [&] { return bam(false, [](Bytes& b) { GW::PutU32(b, 20, 0xFFFFFFFF); }); },
          "its frame lookup table lies outside the file"},
-        {"bam frame size", [&] {
-             return bam(false, [](Bytes& b) { GW::PutU16(b, 24, 0xFFFF); GW::PutU16(b, 26, 0xFFFF); });
-         }, "frame 0 is too large (65535 x 65535)"},
+        {"bam frame size",
+         [&] {
+             return bam(false, [](Bytes& b) {
+                 GW::PutU16(b, 24, 0xFFFF);
+                 GW::PutU16(b, 26, 0xFFFF);
+             });
+         },
+         "frame 0 is too large (65535 x 65535)"},
         {"bam raw data", [&] { return bam(false, [](Bytes& b) { GW::PutU16(b, 26, 200); }); },
          "the data of frame 0 lies outside the file"},
         {"bam rle data", [&] { return bam(true, [](Bytes& b) { GW::PutU16(b, 26, 20); }); },
          "the data of frame 0 ends early"},
-        {"bam rle huge frame", [&] {
-             return bam(true, [](Bytes& b) { GW::PutU16(b, 24, 4096); GW::PutU16(b, 26, 4096); });
-         }, "the data of frame 0 lies outside the file"},
-        {"bamc stated above cap", [&] { return bamc([](Bytes& b) { GW::PutU32(b, 8, (64u << 20) + 1); }); },
+        {"bam rle huge frame",
+         [&] {
+             return bam(true, [](Bytes& b) {
+                 GW::PutU16(b, 24, 4096);
+                 GW::PutU16(b, 26, 4096);
+             });
+         },
+         "the data of frame 0 lies outside the file"},
+        {"bamc stated above cap",
+         [&] { return bamc([](Bytes& b) { GW::PutU32(b, 8, (64u << 20) + 1); }); },
          "states 67108865 bytes inflated, more than 64 MB"},
-        {"bamc stated above ratio", [&] { return bamc([](Bytes& b) { GW::PutU32(b, 8, 60u << 20); }); },
+        {"bamc stated above ratio",
+         [&] { return bamc([](Bytes& b) { GW::PutU32(b, 8, 60u << 20); }); },
          "states more inflated bytes than its data can hold"},
-        {"bamc stated above data", [&] { return bamc([](Bytes& b) { GW::PutU32(b, 8, LittleEndianU32(b, 8) + 1); }); },
+        {"bamc stated above data",
+         [&] { return bamc([](Bytes& b) { GW::PutU32(b, 8, LittleEndianU32(b, 8) + 1); }); },
          "its compressed data is damaged or shorter than stated"},
         {"bamc data", [&] { return bamc([](Bytes& b) { b[12] ^= 0xFF; }); },
          "its compressed data is damaged or shorter than stated"},
-        {"bamc inner", [&] { return bamc([](Bytes& b) { b = GW::Bamc(Tagged("BAMCV1  nested")); }); },
+        {"bamc inner",
+         [&] { return bamc([](Bytes& b) { b = GW::Bamc(Tagged("BAMCV1  nested")); }); },
          "its inflated data is not BAM V1"},
     };
     for (const Case& c : cases) {

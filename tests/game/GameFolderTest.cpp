@@ -53,13 +53,13 @@ TEST(GameFolder, OpenFailuresNameTheFolderAndTheReason)
 TEST(GameFolder, StringTableAloneIsAGameAndTextsComeAsUtf8)
 {
     TempDir dir;
-    GW::WriteFile(dir / "Dialog.TLK",
-                  GW::Tlk({{"Long Sword"},
-                           {"Schwert \xC3\xBC" "ber"},             // UTF-8 as is
-                           {"\x93Quoted\x94 caf\xE9 \x80"},        // Windows-1252
-                           {"unused text", 0},                    // no text flag
-                           {"", 1},
-                           {std::string("cut\0here", 8)}}));
+    GW::WriteFile(dir / "Dialog.TLK", GW::Tlk({{"Long Sword"},
+                                               {"Schwert \xC3\xBC"
+                                                "ber"},                         // UTF-8 as is
+                                               {"\x93Quoted\x94 caf\xE9 \x80"}, // Windows-1252
+                                               {"unused text", 0},              // no text flag
+                                               {"", 1},
+                                               {std::string("cut\0here", 8)}}));
     GameFolder::OpenResult r = GameFolder::Open(dir.Path());
     ASSERT_NE(r.game, nullptr) << r.reason;
     const GameFolder& g = *r.game;
@@ -68,7 +68,8 @@ TEST(GameFolder, StringTableAloneIsAGameAndTextsComeAsUtf8)
     EXPECT_EQ(g.StringCount(), 6u);
     EXPECT_EQ(g.ResourceCount(), 0u);
     EXPECT_EQ(g.StringText(0), "Long Sword");
-    EXPECT_EQ(g.StringText(1), "Schwert \xC3\xBC" "ber");
+    EXPECT_EQ(g.StringText(1), "Schwert \xC3\xBC"
+                               "ber");
     EXPECT_EQ(g.StringText(2), "\xE2\x80\x9CQuoted\xE2\x80\x9D caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(g.StringText(3), std::nullopt);
     EXPECT_EQ(g.StringText(4), std::nullopt);
@@ -90,12 +91,12 @@ TEST(GameFolder, Utf8DecisionIsPerStringAndRejectsMalformedSequences)
         const char* utf8;
     } cases[] = {
         {"plain", "plain"},
-        {"\xC3\xA9", "\xC3\xA9"},                  // valid two-byte: kept
-        {"\xC3", "\xC3\x83"},                      // cut short: Windows-1252
-        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},          // overlong: Windows-1252
+        {"\xC3\xA9", "\xC3\xA9"},                         // valid two-byte: kept
+        {"\xC3", "\xC3\x83"},                             // cut short: Windows-1252
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                 // overlong: Windows-1252
         {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"}, // surrogate: Windows-1252
-        {"\xF0\x9F\x97\xA1", "\xF0\x9F\x97\xA1"},  // four-byte: kept
-        {"\x81\x8D", "\xC2\x81\xC2\x8D"},          // undefined in 1252: their C1 code
+        {"\xF0\x9F\x97\xA1", "\xF0\x9F\x97\xA1"},         // four-byte: kept
+        {"\x81\x8D", "\xC2\x81\xC2\x8D"},                 // undefined in 1252: their C1 code
     };
     for (const Case& c : cases)
         EXPECT_EQ(StringTable::ToUtf8(c.stored), c.utf8) << c.stored;
@@ -106,7 +107,8 @@ TEST(GameFolder, EnhancedEditionTakesEnUsElseTheFirstLocale)
     TempDir dir;
     GW::WriteFile(dir / "lang/de_DE/dialog.tlk", GW::Tlk({{"Deutsch"}}));
     GW::WriteFile(dir / "lang/EN_us/DIALOG.TLK", GW::Tlk({{"English"}}));
-    GW::WriteFile(dir / "lang/fr_FR/dialog.tlk", GW::Tlk({{"Fran\xC3\xA7" "ais"}}));
+    GW::WriteFile(dir / "lang/fr_FR/dialog.tlk", GW::Tlk({{"Fran\xC3\xA7"
+                                                           "ais"}}));
     GameFolder::OpenResult r = GameFolder::Open(dir.Path());
     ASSERT_NE(r.game, nullptr) << r.reason;
     EXPECT_EQ(r.game->StringText(0), "English");

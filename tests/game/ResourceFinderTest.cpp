@@ -21,12 +21,11 @@ struct ModAndGame {
     ModAndGame()
     {
         GW::WriteFile(item, Tagged("the item"));
-        std::vector<GW::Archive> archives = {
-            {"data\\items.bif",
-             {{"INOWN", ResourceType::Bam, Tagged("archive")},
-              {"INSIB", ResourceType::Bam, Tagged("archive")},
-              {"INOVR", ResourceType::Bam, Tagged("archive")},
-              {"INARC", ResourceType::Bam, Tagged("archive")}}}};
+        std::vector<GW::Archive> archives = {{"data\\items.bif",
+                                              {{"INOWN", ResourceType::Bam, Tagged("archive")},
+                                               {"INSIB", ResourceType::Bam, Tagged("archive")},
+                                               {"INOVR", ResourceType::Bam, Tagged("archive")},
+                                               {"INARC", ResourceType::Bam, Tagged("archive")}}}};
         GW::WriteGame(dir / "game", archives);
         for (const char* n : {"INOWN", "INSIB", "INOVR"})
             GW::WriteFile(dir / "game/override" / (std::string(n) + ".BAM"), Tagged("override"));

@@ -78,6 +78,9 @@ expect "the item import writes" "$items" "$(offered import c.json '')"
 expect "a typed prefix" "a.itm" "$(offered dump a)"
 expect "a file after --" "-x.itm" "$(offered dump -- -)"
 expect "the second operand after --" "$items" "$(offered import -- c.json '')"
+expect "the folder of --game" "sub" "$(offered check --game '')"
+expect "files after --game DIR" "$items" "$(offered --game sub check '')"
+expect "files after check --game DIR" "$items" "$(offered check --game sub '')"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures completion checks failed"

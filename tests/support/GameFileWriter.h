@@ -132,7 +132,9 @@ public:
         }
         for (std::size_t a = 0; a < archives.size(); ++a) {
             const std::size_t e = archivesAt + 12 * a;
-            PutU32(b, e, static_cast<std::uint32_t>(a < archiveBytes.size() ? archiveBytes[a].size() : 0));
+            PutU32(
+                b, e,
+                static_cast<std::uint32_t>(a < archiveBytes.size() ? archiveBytes[a].size() : 0));
             PutU32(b, e + 4, static_cast<std::uint32_t>(b.size()));
             PutU16(b, e + 8, static_cast<std::uint16_t>(archives[a].keyName.size() + 1));
             PutU16(b, e + 10, 1);
@@ -236,7 +238,8 @@ public:
     {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
     static Bytes ReadFile(const std::filesystem::path& file)
     {

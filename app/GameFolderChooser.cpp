@@ -1,0 +1,51 @@
+#include "app/GameFolderChooser.h"
+
+#include "framework/AfxFileDialog.h"
+#include "framework/AfxMessageBox.h"
+#include "framework/AppSettings.h"
+#include "game/GameFolder.h"
+#include "views/game/GameSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void GameFolderChooser::UseAtStart(const QString& commandLineFolder)
+{
+    const QString folder =
+        !commandLineFolder.isEmpty() ? commandLineFolder : AppSettings::GameFolder();
+    // Opened when a page first needs it, so start-up reads nothing of the game.
+    GameSession::Instance().SetGameFolder(
+        folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath());
+}
+
+QString GameFolderChooser::RefusalMessage(const QString& folder)
+{
+    return QStringLiteral("%1\nholds neither chitin.key nor dialog.tlk, so it is not a game "
+                          "folder. The game folder stays as it was.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+void GameFolderChooser::Choose()
+{
+    FileDialogRequest request;
+    request.bFolder = true;
+    request.title = QStringLiteral("Game Folder");
+    request.initialPath = GameSession::Instance().GameFolderPath();
+    const std::optional<QString> chosen = AfxPromptFileName(request);
+    if (!chosen)
+        return;
+    const QString folder = QFileInfo(*chosen).absoluteFilePath();
+    GameFolder::OpenResult r =
+        GameFolder::Open(std::filesystem::path(QFile::encodeName(folder).toStdString()));
+    if (r.game == nullptr) {
+        AfxMessageBox(r.failure == GameFolder::Failure::NoGameFiles ||
+                              r.failure == GameFolder::Failure::NoFolder
+                          ? RefusalMessage(folder)
+                          : QString::fromStdString(r.reason),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    AppSettings::SetGameFolder(folder);
+    GameSession::Instance().SetGame(std::move(r.game));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+
+// Chooses the game whose texts and pictures the pages show: the folder of the command line or
+// of the settings at start, and File, "Game Folder..." later, which keeps its choice.
+class GameFolderChooser {
+public:
+    // The folder of "--game" for this run, else the one kept in the settings.
+    static void UseAtStart(const QString& commandLineFolder);
+    // Asks for a folder; one that is not a game is refused with a message and not taken.
+    static void Choose();
+    // The message for a folder with neither chitin.key nor dialog.tlk.
+    static QString RefusalMessage(const QString& folder);
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+class GameFolder;
+class ResourceFinder;
+class LazyStringTable;
+
+// The game and the item's own folders that the pages' additions read: the game folder of this
+// run, whose string table is read entry by entry as a page needs texts and whose index and
+// archives are opened when a page first needs a picture, and the files beside the open item.
+// One per program.
+class GameSession : public QObject {
+    Q_OBJECT
+public:
+    // A picture ready to draw, or why there is none (an empty reason for an empty name).
+    struct Picture {
+        QImage image;
+        QString problem;
+    };
+
+    static GameSession& Instance();
+    ~GameSession() override;
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // The game folder from now on (empty: none); nothing of it is read yet.
+    void SetGameFolder(const QString& folder);
+    // A game already opened (the folder chooser opens it to check it), its folder with it.
+    void SetGame(std::shared_ptr<const GameFolder> game);
+    const QString& GameFolderPath() const { return m_folder; }
+    // The item file just opened (empty for a new item); its folder and the folders beside it
+    // are looked in before the game.
+    void SetItemFile(const QString& path);
+
+    // Whether a page has anything to show at all: a game folder that holds a game, or icons
+    // beside the item. Found out once per item file opened and once per game folder; nothing
+    // else is looked up when it is false.
+    bool HasSources();
+
+    // The text of a string reference, or nothing (no game, -1, an unused entry, past the table).
+    std::optional<QString> StringText(std::int32_t ref);
+    // The picture of an item's icon named by the text of a name box.
+    Picture IconPicture(const QString& name);
+
+    // Forgets the game and the item (tests start each case afresh).
+    void Reset();
+
+signals:
+    // The game or the item's folder changed: what the pages show must be looked up again.
+    void SourcesChanged();
+
+private:
+    GameSession();
+    bool IsGameFolder();
+    const LazyStringTable* Strings();
+    const GameFolder* Game();
+    const ResourceFinder* Finder();
+    void ReportOpened(std::size_t strings, std::size_t resources);
+    void ReportFailure(const std::string& reason);
+    void ForgetGame();
+    void ForgetLookups();
+
+    QString m_folder;
+    QString m_itemFile;
+    std::optional<bool> m_isGameFolder;
+    bool m_bStringsTried = false;
+    std::unique_ptr<LazyStringTable> m_strings;
+    bool m_bGameTried = false;
+    std::shared_ptr<const GameFolder> m_game;
+    bool m_bReported = false;
+    std::unique_ptr<ResourceFinder> m_finder;
+    std::optional<bool> m_hasModIcons;
+    std::map<QString, Picture> m_pictures;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// One icon on a page: drawn at its own size when it fits, else scaled down with its proportions
+// kept (never up), centred; transparent pixels show what lies behind. Takes no focus.
+class IconPicture : public QWidget {
+    Q_OBJECT
+public:
+    IconPicture(const QString& accessibleName, QWidget* parent);
+
+    // The picture, or none with the reason as tooltip (no tooltip for an empty reason).
+    void Show(const QImage& image, const QString& problem);
+    const QImage& Image() const { return m_image; }
+    // Where the picture is drawn inside the widget.
+    QRect PictureRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_image;
+};
