@@ -317,8 +317,8 @@ TEST_F(EditHistoryTest, EditMenuNamesTheStepAndPromptsForIt)
         if (item == nullptr)
             return Shown{};
         QTest::mouseMove(menu, menu->actionGeometry(item).center());
-        QTest::qWaitFor([&] { return !pane->text().isEmpty() && menu->activeAction() == item; },
-                        1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pane->text() == item->statusTip(); }, 1000))
+            << pane->text().toStdString();
         Shown shown{item->text(), item->isEnabled(), pane->text()};
         if (click && item->isEnabled()) {
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
@@ -365,7 +365,10 @@ TEST_F(EditHistoryTest, ToolbarClipboardButtonsFollowTheMenu)
     auto expectButtons = [this](bool cut, bool copy, bool paste) {
         const std::pair<int, bool> want[] = {
             {ID_EDIT_CUT, cut}, {ID_EDIT_COPY, copy}, {ID_EDIT_PASTE, paste}};
-        for (auto [id, enabled] : want) {
+        for (const auto& [command, state] : want) {
+            // Named copies for the lambda, which Clang 14 needs.
+            const int id = command;
+            const bool enabled = state;
             ASSERT_EQ(w.Frame().IsCommandEnabled(id), enabled) << id;
             EXPECT_TRUE(QTest::qWaitFor([&] { return Toolbutton(id)->isEnabled() == enabled; },
                                         1000))
