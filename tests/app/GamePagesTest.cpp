@@ -334,7 +334,7 @@ TEST(GamePages, GraphicsShowsTheIconsOfTheGame)
     EXPECT_EQ(desc->Image().size(), QSize(600, 150));
     const QRect r = desc->PictureRect();
     EXPECT_EQ(r.width(), desc->width());
-    EXPECT_NEAR(r.height(), desc->width() / 4, 1);
+    EXPECT_NEAR(r.height(), desc->width() / 4.0, 1.0);
     EXPECT_TRUE(desc->toolTip().isEmpty());
 
     // Each picture follows its box as it is typed; a missing name and a BAM V2 say why.
