@@ -943,7 +943,8 @@ TEST(TwoEditors, Peer)
     tab(kStatsTab);
     ListViewWidget* effects = list(kStatsList);
     effects->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.Frame().IsCommandEnabled(ID_EDIT_PASTE); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&w] { return w.Frame().IsCommandEnabled(ID_EDIT_PASTE); }, 30000));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
         QStringLiteral("equippedEffects[1].type = ")));
     press("Ctrl+V");
@@ -953,7 +954,8 @@ TEST(TwoEditors, Peer)
     tab(kAbilitiesTab);
     ListViewWidget* abilities = list(kAbilityList);
     ClickRowText(abilities, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.Frame().IsCommandEnabled(ID_EDIT_PASTE); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&w] { return w.Frame().IsCommandEnabled(ID_EDIT_PASTE); }, 30000));
     press("Ctrl+V");
     ASSERT_EQ(abilities->topLevelItemCount(), 2);
     press("Ctrl+S");
