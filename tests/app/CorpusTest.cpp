@@ -98,7 +98,8 @@ namespace {
 void Press(MainWindowHarness& h, const char* keys)
 {
     QWidget* target = QApplication::focusWidget();
-    QTest::keySequence(target != nullptr ? target : h.Window(), QKeySequence(QString::fromLatin1(keys)));
+    QTest::keySequence(target != nullptr ? target : h.Window(),
+                       QKeySequence(QString::fromLatin1(keys)));
 }
 
 void ClickRow(ListViewWidget* list, int row)

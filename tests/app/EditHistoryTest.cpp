@@ -370,8 +370,8 @@ TEST_F(EditHistoryTest, ToolbarClipboardButtonsFollowTheMenu)
             const int id = command;
             const bool enabled = state;
             ASSERT_EQ(w.Frame().IsCommandEnabled(id), enabled) << id;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return Toolbutton(id)->isEnabled() == enabled; },
-                                        1000))
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return Toolbutton(id)->isEnabled() == enabled; }, 1000))
                 << id;
         }
     };
@@ -943,8 +943,7 @@ TEST(TwoEditors, Peer)
     tab(kStatsTab);
     ListViewWidget* effects = list(kStatsList);
     effects->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&w] { return w.Frame().IsCommandEnabled(ID_EDIT_PASTE); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.Frame().IsCommandEnabled(ID_EDIT_PASTE); }, 30000));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
         QStringLiteral("equippedEffects[1].type = ")));
     press("Ctrl+V");
@@ -954,8 +953,7 @@ TEST(TwoEditors, Peer)
     tab(kAbilitiesTab);
     ListViewWidget* abilities = list(kAbilityList);
     ClickRowText(abilities, 0);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&w] { return w.Frame().IsCommandEnabled(ID_EDIT_PASTE); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.Frame().IsCommandEnabled(ID_EDIT_PASTE); }, 30000));
     press("Ctrl+V");
     ASSERT_EQ(abilities->topLevelItemCount(), 2);
     press("Ctrl+S");
@@ -981,10 +979,10 @@ TEST(TwoEditors, RecordsPasteFromOneRunningEditorIntoAnother)
 
     // A display of our own; -displayfd names it once it accepts clients.
     QProcess server;
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                        QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1280x1024x24")});
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("1280x1024x24")});
     ASSERT_TRUE(server.waitForStarted());
     QByteArray number;
     ASSERT_TRUE(QTest::qWaitFor(

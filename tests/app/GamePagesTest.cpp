@@ -407,7 +407,8 @@ TEST(GamePages, TextsAndPicturesFollowUndoAndRedo)
     auto press = [](const char* keys) {
         QTest::keySequence(QApplication::focusWidget(), QKeySequence(QString::fromLatin1(keys)));
     };
-    const QString epee = QString::fromUtf8("\xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re");
+    const QString epee = QString::fromUtf8("\xC3\x89p\xC3\xA9"
+                                           "e de lumi\xC3\xA8re");
     const QString cafe = QString::fromUtf8("Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC");
     auto* number = h.Control<QLineEdit>(1010);
     typeInto(number, QStringLiteral("2"));
