@@ -14,19 +14,6 @@ using Json = ItemDump::Json;
 
 namespace {
 
-// One equipped effect and two abilities, the first with two effects, the second with one:
-// 114 + 2 x 56 + 4 x 48 = 418 bytes in the writer's layout.
-RawItem BaseItem()
-{
-    RawItem item;
-    item.abilities = {Patterned<ItemAbility>(1), Patterned<ItemAbility>(2)};
-    item.equipped = {Patterned<ItemEffect>(3)};
-    item.abilityEffects = {{Patterned<ItemEffect>(4), Patterned<ItemEffect>(5)},
-                           {Patterned<ItemEffect>(6)}};
-    item.Canonicalize();
-    return item;
-}
-
 struct Expected {
     const char* kind;
     const char* record;
