@@ -1,12 +1,11 @@
 // Undo and redo on the real main window, and effects and abilities through the clipboard, driven
 // by real keys and clicks; every state compared by the bytes a save writes.
+#include "item/ItemTestSupport.h"
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
 #include "views/PageTestSupport.h"
 
 #include "framework/CToolBar.h"
-#include "framework/core/CArchive.h"
-#include "framework/core/CMemFile.h"
 #include "views/CAbilityView.h"
 #include "views/RecordClipboard.h"
 
@@ -64,24 +63,8 @@ enum : int {
     kTimeLength = 1012,
 };
 
-template <typename Record>
-Record Marked(std::uint8_t seed)
-{
-    Record r{};
-    std::uint8_t* p = RecordBytes(r);
-    for (std::size_t i = 0; i < sizeof(Record); ++i)
-        p[i] = static_cast<std::uint8_t>(seed * 31 + i * 7 + 1);
-    return r;
-}
-
-ByteVec Serialized(COrvandelDoc& doc)
-{
-    CMemFile file;
-    CArchive ar(file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Flush();
-    return file.Data();
-}
+using itemtest::Patterned;
+using itemtest::Save;
 
 // Writes an item with equipped effects and abilities (each with effects) whose bytes are all
 // marked, and returns its bytes.
@@ -92,16 +75,16 @@ ByteVec WriteItem(const QString& path, std::uint8_t seed, int equipped, std::vec
     doc.GetHeader().weight = 3;
     for (int j = 0; j < equipped; ++j)
         doc.GetEquippedEffect(doc.AddEquippedEffect()) =
-            Marked<ItemEffect>(static_cast<std::uint8_t>(seed + j));
+            Patterned<ItemEffect>(static_cast<std::uint8_t>(seed + j));
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const int a = doc.AddAbility();
-        doc.GetAbility(a) = Marked<ItemAbility>(static_cast<std::uint8_t>(seed + 20 + a));
+        doc.GetAbility(a) = Patterned<ItemAbility>(static_cast<std::uint8_t>(seed + 20 + a));
         for (int j = 0; j < effects[i]; ++j)
             doc.GetAbilityEffect(a, doc.AddAbilityEffect(a)) =
-                Marked<ItemEffect>(static_cast<std::uint8_t>(seed + 40 + 5 * a + j));
+                Patterned<ItemEffect>(static_cast<std::uint8_t>(seed + 40 + 5 * a + j));
     }
     EXPECT_TRUE(doc.OnSaveDocument(QFile::encodeName(path).toStdString()));
-    return Serialized(doc);
+    return Save(doc);
 }
 
 class EditHistoryTest : public ::testing::Test {
@@ -120,7 +103,7 @@ public:
         EXPECT_TRUE(w.OpenFile(path));
         return bytes;
     }
-    ByteVec Bytes() { return Serialized(w.Doc()); }
+    ByteVec Bytes() { return Save(w.Doc()); }
     void Tab(int tab)
     {
         if (w.CurrentTab() != tab)
@@ -608,7 +591,7 @@ TEST_F(EditHistoryTest, EffectsAndAbilitiesGoFromOneItemToAnotherThroughTheClipb
     Press("Ctrl+S");
     EXPECT_TRUE(boxes.texts.isEmpty());
 
-    EXPECT_EQ(ReadFile(QFile::encodeName(b).toStdString()), Serialized(expected));
+    EXPECT_EQ(ReadFile(QFile::encodeName(b).toStdString()), Save(expected));
 }
 
 TEST_F(EditHistoryTest, CutTakesTheRecordOutAsDeleteDoes)
@@ -857,9 +840,7 @@ TEST_F(EditHistoryTest, HistoryOfTheLargestItemHoldsOnlyWhatChanged)
         put16(kHeaderSize + 0x1E, 65535);
         put16(kHeaderSize + kAbilitySize * 65534 + 0x1E, 65535);
         COrvandelDoc doc;
-        CMemFile in(file);
-        CArchive ar(in, CArchive::load);
-        doc.Serialize(ar);
+        itemtest::Load(doc, file);
         ASSERT_TRUE(doc.OnSaveDocument(QFile::encodeName(path).toStdString()));
     }
     ASSERT_TRUE(w.OpenFile(path));
@@ -1032,5 +1013,5 @@ TEST(TwoEditors, RecordsPasteFromOneRunningEditorIntoAnother)
     expected.GetAbility(i) = from.GetAbility(0);
     for (int j = 0; j < from.GetAbilityEffectCount(0); ++j)
         expected.GetAbilityEffect(i, expected.AddAbilityEffect(i)) = from.GetAbilityEffect(0, j);
-    EXPECT_EQ(ReadFile(QFile::encodeName(b).toStdString()), Serialized(expected));
+    EXPECT_EQ(ReadFile(QFile::encodeName(b).toStdString()), Save(expected));
 }
