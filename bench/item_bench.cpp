@@ -43,6 +43,13 @@ std::vector<ByteVec> LoadCorpus()
     return files;
 }
 
+void LoadDoc(COrvandelDoc& doc, const ByteVec& file)
+{
+    CMemFile in(file);
+    CArchive ar(in, CArchive::load);
+    doc.Serialize(ar);
+}
+
 ByteVec SaveDoc(COrvandelDoc& doc)
 {
     CMemFile out;
@@ -50,6 +57,26 @@ ByteVec SaveDoc(COrvandelDoc& doc)
     doc.Serialize(ar);
     ar.Flush();
     return out.TakeData();
+}
+
+// One file the document's way: record by record into owned records, then out again.
+void DocumentOnce(const ByteVec& f)
+{
+    COrvandelDoc doc;
+    LoadDoc(doc, f);
+    ByteVec out = SaveDoc(doc);
+    benchmark::DoNotOptimize(out.data());
+}
+
+// The floor: the same devices, the file read and written as one block.
+void BlockOnce(const ByteVec& f)
+{
+    CMemFile in(f);
+    ByteVec buffer(f.size());
+    in.Read(buffer.data(), buffer.size());
+    CMemFile out;
+    out.Write(buffer.data(), buffer.size());
+    benchmark::DoNotOptimize(out.Data().data());
 }
 
 // 65535 abilities; the first and the last own 65535 effects each, so the last one's first effect
@@ -69,42 +96,18 @@ ByteVec LargestItem()
     put16(kHeaderSize + 0x1E, 65535);
     put16(kHeaderSize + kAbilitySize * 65534 + 0x1E, 65535);
     COrvandelDoc doc;
-    CMemFile in(file);
-    CArchive ar(in, CArchive::load);
-    doc.Serialize(ar);
+    LoadDoc(doc, file);
     return SaveDoc(doc);
 }
 
-// The document's way: record by record into owned records, then out again.
-void DocumentRoundTrip(benchmark::State& state, const std::vector<ByteVec>& files)
+// Every file once per iteration, the way Once moves it (DocumentOnce or BlockOnce).
+template <void (*Once)(const ByteVec&)>
+void RoundTrip(benchmark::State& state, const std::vector<ByteVec>& files)
 {
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (const ByteVec& f : files) {
-            COrvandelDoc doc;
-            CMemFile in(f);
-            CArchive ar(in, CArchive::load);
-            doc.Serialize(ar);
-            ByteVec out = SaveDoc(doc);
-            benchmark::DoNotOptimize(out.data());
-            bytes += f.size();
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-}
-
-// The floor: the same devices, each file read and written as one block.
-void BlockRoundTrip(benchmark::State& state, const std::vector<ByteVec>& files)
-{
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        for (const ByteVec& f : files) {
-            CMemFile in(f);
-            ByteVec buffer(f.size());
-            in.Read(buffer.data(), buffer.size());
-            CMemFile out;
-            out.Write(buffer.data(), buffer.size());
-            benchmark::DoNotOptimize(out.Data().data());
+            Once(f);
             bytes += f.size();
         }
     }
@@ -152,26 +155,6 @@ long PeakOverBaseline(void (*f)(const ByteVec&), const ByteVec& file)
     return peak;
 }
 
-void DocumentOnce(const ByteVec& f)
-{
-    COrvandelDoc doc;
-    CMemFile in(f);
-    CArchive ar(in, CArchive::load);
-    doc.Serialize(ar);
-    ByteVec out = SaveDoc(doc);
-    benchmark::DoNotOptimize(out.data());
-}
-
-void BlockOnce(const ByteVec& f)
-{
-    CMemFile in(f);
-    ByteVec buffer(f.size());
-    in.Read(buffer.data(), buffer.size());
-    CMemFile out;
-    out.Write(buffer.data(), buffer.size());
-    benchmark::DoNotOptimize(out.Data().data());
-}
-
 // Keeps each benchmark's time per iteration as it reports, for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -197,15 +180,15 @@ int main(int argc, char** argv)
     static const std::vector<ByteVec> largest = {LargestItem()};
     std::vector<std::pair<std::string, std::string>> pairs;
     if (!corpus.empty()) {
-        benchmark::RegisterBenchmark("Corpus/Document", DocumentRoundTrip, corpus);
-        benchmark::RegisterBenchmark("Corpus/Block", BlockRoundTrip, corpus);
+        benchmark::RegisterBenchmark("Corpus/Document", RoundTrip<DocumentOnce>, corpus);
+        benchmark::RegisterBenchmark("Corpus/Block", RoundTrip<BlockOnce>, corpus);
         pairs.emplace_back("Corpus/Document", "Corpus/Block");
     } else {
         std::printf("No corpus at %s: its benchmarks are skipped.\n", ORVANDEL_CORPUS_DIR);
     }
-    benchmark::RegisterBenchmark("Largest/Document", DocumentRoundTrip, largest)
+    benchmark::RegisterBenchmark("Largest/Document", RoundTrip<DocumentOnce>, largest)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Largest/Block", BlockRoundTrip, largest)
+    benchmark::RegisterBenchmark("Largest/Block", RoundTrip<BlockOnce>, largest)
         ->Unit(benchmark::kMillisecond);
     pairs.emplace_back("Largest/Document", "Largest/Block");
 
