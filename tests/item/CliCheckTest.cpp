@@ -31,7 +31,7 @@ ByteVec Cut(ByteVec bytes, std::size_t size)
 TEST(CliCheck, EachFindingOnACraftedFile)
 {
     using Make = std::function<ByteVec()>;
-    auto with = [](std::function<void(RawItem&)> edit) {
+    auto with = [](const std::function<void(RawItem&)>& edit) {
         return [edit] {
             RawItem item = BaseItem();
             edit(item);
@@ -133,6 +133,7 @@ TEST(CliCheck, EachFindingOnACraftedFile)
             const std::string where =
                 std::string(e.record) + (*e.field ? std::string(".") + e.field : "");
             const std::string prefix =
+                // NOLINTNEXTLINE(performance-inefficient-string-concatenation): as the line reads
                 path + ": " + where + " at offset " + std::to_string(e.offset) + ": ";
             EXPECT_EQ(lines[i].rfind(prefix, 0), 0u) << c.what << ": " << lines[i];
             EXPECT_NE(lines[i].find(e.messagePart), std::string::npos)

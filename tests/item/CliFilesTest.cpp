@@ -228,6 +228,7 @@ TEST(CliFiles, DiffSeesBytesAfterTheLastRecord)
         const std::string warning = ": is 12000000 bytes, larger than any item can be (at most "
                                     "9961434); its records are read from the first 9961434 "
                                     "bytes\n";
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): reads as the output does
         EXPECT_EQ(r.err, "warning: " + a + warning + "warning: " + b + warning);
     }
     // dump shows the records all the same.

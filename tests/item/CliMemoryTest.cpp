@@ -45,6 +45,7 @@ ChildRun RunProgram(const std::vector<std::string>& args)
     std::vector<std::string> argv = {ORVANDEL_CLI_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
+    cargs.reserve(argv.size() + 1);
     for (std::string& a : argv)
         cargs.push_back(a.data());
     cargs.push_back(nullptr);
