@@ -43,13 +43,6 @@ std::vector<ByteVec> LoadCorpus()
     return files;
 }
 
-void LoadDoc(COrvandelDoc& doc, const ByteVec& file)
-{
-    CMemFile in(file);
-    CArchive ar(in, CArchive::load);
-    doc.Serialize(ar);
-}
-
 ByteVec SaveDoc(COrvandelDoc& doc)
 {
     CMemFile out;
@@ -59,11 +52,14 @@ ByteVec SaveDoc(COrvandelDoc& doc)
     return out.TakeData();
 }
 
-// One file the document's way: record by record into owned records, then out again.
+// One file the document's way: record by record into owned records, then out again (with the
+// input device still open, as the block copy's is).
 void DocumentOnce(const ByteVec& f)
 {
     COrvandelDoc doc;
-    LoadDoc(doc, f);
+    CMemFile in(f);
+    CArchive ar(in, CArchive::load);
+    doc.Serialize(ar);
     ByteVec out = SaveDoc(doc);
     benchmark::DoNotOptimize(out.data());
 }
@@ -96,7 +92,9 @@ ByteVec LargestItem()
     put16(kHeaderSize + 0x1E, 65535);
     put16(kHeaderSize + kAbilitySize * 65534 + 0x1E, 65535);
     COrvandelDoc doc;
-    LoadDoc(doc, file);
+    CMemFile in(file);
+    CArchive ar(in, CArchive::load);
+    doc.Serialize(ar);
     return SaveDoc(doc);
 }
 
