@@ -4,6 +4,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CMemFile.h"
 #include "item/COrvandelDoc.h"
+#include "tests/item/ItemTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,17 +81,7 @@ void BlockOnce(const ByteVec& f)
 // table that describe it (the effect records read as zero), then saving it in full.
 ByteVec LargestItem()
 {
-    ByteVec file(kHeaderSize + kAbilitySize * 65535, 0);
-    COrvandelDoc empty;
-    std::copy(RecordBytes(empty.GetHeader()), RecordBytes(empty.GetHeader()) + kHeaderSize,
-              file.begin());
-    auto put16 = [&](std::size_t at, std::uint16_t v) {
-        file[at] = static_cast<std::uint8_t>(v);
-        file[at + 1] = static_cast<std::uint8_t>(v >> 8);
-    };
-    put16(0x68, 65535);
-    put16(kHeaderSize + 0x1E, 65535);
-    put16(kHeaderSize + kAbilitySize * 65534 + 0x1E, 65535);
+    const ByteVec file = itemtest::LargestItemTables();
     COrvandelDoc doc;
     CMemFile in(file);
     CArchive ar(in, CArchive::load);

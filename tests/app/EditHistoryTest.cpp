@@ -828,19 +828,8 @@ TEST_F(EditHistoryTest, HistoryOfTheLargestItemHoldsOnlyWhatChanged)
 {
     const QString path = File("largest.itm");
     {
-        ByteVec file(kHeaderSize + kAbilitySize * 65535, 0);
-        COrvandelDoc empty;
-        std::copy(RecordBytes(empty.GetHeader()), RecordBytes(empty.GetHeader()) + kHeaderSize,
-                  file.begin());
-        auto put16 = [&file](std::size_t at, std::uint16_t v) {
-            file[at] = static_cast<std::uint8_t>(v);
-            file[at + 1] = static_cast<std::uint8_t>(v >> 8);
-        };
-        put16(0x68, 65535);
-        put16(kHeaderSize + 0x1E, 65535);
-        put16(kHeaderSize + kAbilitySize * 65534 + 0x1E, 65535);
         COrvandelDoc doc;
-        itemtest::Load(doc, file);
+        itemtest::Load(doc, itemtest::LargestItemTables());
         ASSERT_TRUE(doc.OnSaveDocument(QFile::encodeName(path).toStdString()));
     }
     ASSERT_TRUE(w.OpenFile(path));
