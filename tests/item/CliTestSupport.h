@@ -53,6 +53,29 @@ inline itemtest::RawItem UnindexableItem()
     return item;
 }
 
+// The built program's argument vector for exec: its path, then args, then a null pointer. Made
+// before a fork, so that the child has nothing to allocate.
+class ProgramArgv {
+public:
+    explicit ProgramArgv(const std::vector<std::string>& args) : m_args{ORVANDEL_CLI_PATH}
+    {
+        m_args.insert(m_args.end(), args.begin(), args.end());
+        m_pointers.reserve(m_args.size() + 1);
+        for (std::string& a : m_args)
+            m_pointers.push_back(a.data());
+        m_pointers.push_back(nullptr);
+    }
+    // The pointers lead into this object's strings.
+    ProgramArgv(const ProgramArgv&) = delete;
+    ProgramArgv& operator=(const ProgramArgv&) = delete;
+    const char* Path() const { return m_pointers[0]; }
+    char* const* Data() const { return m_pointers.data(); }
+
+private:
+    std::vector<std::string> m_args;
+    std::vector<char*> m_pointers;
+};
+
 inline std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
