@@ -97,13 +97,8 @@ TEST(CliCheck, EachFindingOnACraftedFile)
         // 65535 equipped effects leave no index for the second ability's first effect.
         {"unrepresentable",
          [] {
-             RawItem i;
-             i.abilities = {ItemAbility{}, ItemAbility{}};
-             i.abilityEffects = {{}, {}};
-             i.Canonicalize();
-             i.header.equippedEffectCount = static_cast<std::uint16_t>(65535);
+             RawItem i = UnindexableItem();
              i.abilities[0].firstEffectIndex = static_cast<std::uint16_t>(65535);
-             i.abilities[0].effectCount = static_cast<std::uint16_t>(1);
              i.abilities[1].effectCount = static_cast<std::uint16_t>(1);
              return i.Bytes();
          },
