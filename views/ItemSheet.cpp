@@ -33,12 +33,20 @@ QFont SizedFont(qreal points, bool bold, bool italic = false)
     return font;
 }
 
-// Game texts break lines with CR LF or LF; a layout breaks at line separators only.
-QString WithLineSeparators(QString text)
+// Game texts break lines with CR LF or LF, and a layout breaks at line separators only. Other
+// control characters (a NUL in a text or in an animation code) have no glyph: a font would draw
+// them as boxes.
+QString PrintableText(const QString& text)
 {
-    text.remove(QLatin1Char('\r'));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return text;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            out += QChar::LineSeparator;
+        else if (c == QLatin1Char('\t') || c.category() != QChar::Other_Control)
+            out += c;
+    }
+    return out;
 }
 } // namespace
 
@@ -66,47 +74,78 @@ void ItemSheet::Clear()
     m_nPages = 1;
 }
 
+namespace {
+// The options of every layout of the sheet: the paragraph's own direction and, when it wraps, a
+// word wider than the line (a long resource name, a run of digits) breaks anywhere.
+QTextOption SheetTextOption(bool rightToLeft, QTextOption::WrapMode wrap)
+{
+    QTextOption option;
+    option.setWrapMode(wrap);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // A right-to-left paragraph's lines end at its right edge.
+    option.setAlignment(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    return option;
+}
+
+void SetBoldPart(QTextLayout& layout, int length)
+{
+    if (length <= 0)
+        return;
+    QTextLayout::FormatRange range;
+    range.start = 0;
+    range.length = length;
+    range.format.setFontWeight(QFont::Bold);
+    layout.setFormats({range});
+}
+} // namespace
+
 std::vector<ItemSheet::Line> ItemSheet::LayOut(const QString& text, const QFont& font, qreal width,
                                                const QString& boldPrefix) const
 {
-    const QString all =
-        WithLineSeparators(boldPrefix.isEmpty() ? text : boldPrefix + QLatin1Char(' ') + text);
-    const int boldEnd = static_cast<int>(boldPrefix.size());
+    const QString prefix = PrintableText(boldPrefix);
+    const QString all = prefix.isEmpty() ? PrintableText(text)
+                                         : prefix + QLatin1Char(' ') + PrintableText(text);
+    const int boldEnd = static_cast<int>(prefix.size());
+    // As the layout itself would resolve it: the first letter with a direction decides.
+    const bool rightToLeft = all.isRightToLeft();
+    const qreal lineWidth = std::max<qreal>(width, 1);
     QTextLayout layout(all, font, m_pDevice);
-    QTextOption option;
-    // A word wider than the line (a long resource name, a run of digits) breaks anywhere.
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    if (boldEnd > 0) {
-        QTextLayout::FormatRange range;
-        range.start = 0;
-        range.length = boldEnd;
-        range.format.setFontWeight(QFont::Bold);
-        layout.setFormats({range});
-    }
+    layout.setTextOption(
+        SheetTextOption(rightToLeft, QTextOption::WrapAtWordBoundaryOrAnywhere));
+    SetBoldPart(layout, boldEnd);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        line.setLineWidth(std::max<qreal>(width, 1));
+        line.setLineWidth(lineWidth);
     layout.endLayout();
 
     std::vector<Line> lines;
+    lines.reserve(static_cast<std::size_t>(layout.lineCount()));
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         const int start = line.textStart();
-        const int end = start + line.textLength();
-        Line out{{}, line.height()};
-        // The bold part and the plain part of the line, each at the place the layout gave it.
-        const int split = std::clamp(boldEnd, start, end);
-        if (split > start)
-            out.runs.push_back({all.mid(start, split - start), &m_bold, 0, line.ascent()});
-        if (end > split)
-            out.runs.push_back({all.mid(split, end - split), &font,
-                                line.cursorToX(split) - line.x(), line.ascent()});
-        for (Run& run : out.runs)
-            run.text.replace(QChar::LineSeparator, QLatin1Char(' '));
-        lines.push_back(std::move(out));
+        QString part = all.mid(start, line.textLength());
+        part.replace(QChar::LineSeparator, QLatin1Char(' '));
+        const int bold = std::clamp(boldEnd - start, 0, static_cast<int>(part.size()));
+        lines.push_back({{std::move(part), bold, &font, 0, lineWidth, rightToLeft}, line.height()});
     }
     return lines;
+}
+
+void ItemSheet::DrawRun(QPainter& painter, const Run& run, qreal top) const
+{
+    // The line alone, as it was broken: it fits its width, so it is never broken again.
+    QTextLayout layout(run.text, *run.font, m_pDevice);
+    layout.setTextOption(SheetTextOption(run.rightToLeft, QTextOption::NoWrap));
+    SetBoldPart(layout, run.boldLength);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(run.width);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    if (line.isValid())
+        line.draw(&painter, QPointF(run.x, top));
 }
 
 void ItemSheet::AddParagraph(const QString& text, const QFont& font, qreal x, qreal width,
@@ -120,10 +159,8 @@ void ItemSheet::AddParagraph(const QString& text, const QFont& font, qreal x, qr
         // A heading's lines stay together and with what follows them.
         slice.keepWithNext = keepWithNext;
         slice.ruleBelow = ruleBelow && i + 1 == lines.size();
-        for (Run& run : lines[i].runs) {
-            run.x += x;
-            slice.runs.push_back(std::move(run));
-        }
+        lines[i].run.x += x;
+        slice.runs.push_back(std::move(lines[i].run));
         m_slices.push_back(std::move(slice));
     }
 }
@@ -147,7 +184,11 @@ void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore)
     }
     for (std::size_t first = 0; first < block.fields.size(); first += columns) {
         // The row's lines: line i of every cell side by side.
-        std::vector<Line> rows;
+        struct RowLine {
+            std::vector<Run> runs;
+            qreal height;
+        };
+        std::vector<RowLine> rows;
         for (int c = 0; c < columns && first + c < block.fields.size(); ++c) {
             const SheetField& f = block.fields[first + c];
             const qreal x = m_page.left() + c * (cellWidth + gap);
@@ -161,12 +202,10 @@ void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore)
             for (auto& [lines, left] : parts)
                 for (std::size_t i = 0; i < lines.size(); ++i) {
                     if (rows.size() <= i)
-                        rows.resize(i + 1, Line{{}, lineHeight});
+                        rows.resize(i + 1, RowLine{{}, lineHeight});
                     rows[i].height = std::max(rows[i].height, lines[i].height);
-                    for (Run& run : lines[i].runs) {
-                        run.x += left;
-                        rows[i].runs.push_back(std::move(run));
-                    }
+                    lines[i].run.x += left;
+                    rows[i].runs.push_back(std::move(lines[i].run));
                 }
         }
         // A row of a few lines (an effect, a wrapped value) stays on one page; only a long one
@@ -284,10 +323,8 @@ void ItemSheet::DrawPage(QPainter& painter, int page) const
     const auto first = std::find_if(m_slices.begin(), m_slices.end(),
                                     [page](const Slice& s) { return s.page == page; });
     for (auto it = first; it != m_slices.end() && it->page == page; ++it) {
-        for (const Run& run : it->runs) {
-            painter.setFont(*run.font);
-            painter.drawText(QPointF(run.x, it->y + run.baseline), run.text);
-        }
+        for (const Run& run : it->runs)
+            DrawRun(painter, run, it->y);
         if (it->ruleBelow) {
             const qreal y = it->y + it->height + pt;
             painter.drawLine(QPointF(m_page.left(), y), QPointF(m_page.right(), y));

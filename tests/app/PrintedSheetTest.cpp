@@ -509,6 +509,66 @@ TEST_F(PrintedSheetTest, PagesFollowThePrintersPaperAndMarginsAndLongTextsWrap)
     }
 }
 
+TEST_F(PrintedSheetTest, TextsOfEitherDirectionStayWithinTheirLines)
+{
+    COrvandelDoc doc; // its animation code is two NULs
+    doc.GetHeader().identifiedName = 1001;
+    doc.GetHeader().identifiedDescription = 1002;
+    doc.GetHeader().unidentifiedName = 1003;
+    doc.GetHeader().unidentifiedDescription = 1004;
+    // A right-to-left paragraph: Hebrew words with numbered Latin ones between them.
+    const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+    std::string hebrew;
+    for (int w = 0; w < 80; ++w)
+        hebrew += shalom + " word" + std::to_string(w) + ' ';
+    std::string tabs;
+    for (int c = 0; c < 60; ++c)
+        tabs += "col" + std::to_string(c) + '\t';
+    FakeExtras extras;
+    extras.texts = {{1001, shalom + " name"},
+                    {1002, hebrew},
+                    {1003, tabs},
+                    {1004, std::string("before\x01" "after\0end\x7F.", 18)}};
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                         QPageLayout::Millimeter);
+    const QString pdf = File("directions.pdf");
+    ASSERT_GE(PrintSheetToPdf(doc, QStringLiteral("texts.itm"), pdf, a4, &extras), 1);
+
+    const QRectF paint = PaintRectPoints(a4);
+    const pdftext::Layout words = pdftext::Words(pdf);
+    const LayoutFaults faults = CheckLayout(words, paint);
+    EXPECT_TRUE(faults.offPage.isEmpty())
+        << faults.offPage.mid(0, 10).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults.overlaps.isEmpty())
+        << faults.overlaps.mid(0, 10).join(QLatin1Char('\n')).toStdString();
+
+    const QString text = pdftext::Text(pdf);
+    for (int w = 0; w < 80; ++w)
+        EXPECT_TRUE(text.contains(QStringLiteral("word%1 ").arg(w))) << w;
+    for (int c = 0; c < 60; ++c)
+        EXPECT_TRUE(text.contains(QStringLiteral("col%1 ").arg(c))) << c;
+    // Control characters have no glyph: they are left out rather than drawn as boxes.
+    EXPECT_TRUE(text.contains(QStringLiteral("Description: 1004 beforeafterend. ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Character graphic: not in the list (\"\")")));
+
+    // Every line of the right-to-left paragraph ends at the right edge of the page's text.
+    std::map<int, qreal> lineRight; // top of a line of "wordN" -> its rightmost word's right
+    std::map<int, bool> hasNumberedWord;
+    for (const pdftext::Word& w : words.words) {
+        const int top = qRound(w.box.top());
+        lineRight[top] = std::max(lineRight[top], w.box.right());
+        if (w.text.startsWith(QStringLiteral("word")))
+            hasNumberedWord[top] = true;
+    }
+    int rightToLeftLines = 0;
+    for (const auto& [top, numbered] : hasNumberedWord) {
+        EXPECT_NEAR(lineRight[top], paint.right(), 3) << "line at " << top;
+        ++rightToLeftLines;
+    }
+    EXPECT_GT(rightToLeftLines, 5);
+}
+
 TEST_F(PrintedSheetTest, GameDataAddsTheNameTextsAndIconsOnlyWhenGiven)
 {
     COrvandelDoc doc;
