@@ -103,15 +103,14 @@ std::vector<ItemSheet::Line> ItemSheet::LayOut(const QString& text, const QFont&
                                                const QString& boldPrefix) const
 {
     const QString prefix = PrintableText(boldPrefix);
-    const QString all = prefix.isEmpty() ? PrintableText(text)
-                                         : prefix + QLatin1Char(' ') + PrintableText(text);
+    const QString all =
+        prefix.isEmpty() ? PrintableText(text) : prefix + QLatin1Char(' ') + PrintableText(text);
     const int boldEnd = static_cast<int>(prefix.size());
     // As the layout itself would resolve it: the first letter with a direction decides.
     const bool rightToLeft = all.isRightToLeft();
     const qreal lineWidth = std::max<qreal>(width, 1);
     QTextLayout layout(all, font, m_pDevice);
-    layout.setTextOption(
-        SheetTextOption(rightToLeft, QTextOption::WrapAtWordBoundaryOrAnywhere));
+    layout.setTextOption(SheetTextOption(rightToLeft, QTextOption::WrapAtWordBoundaryOrAnywhere));
     SetBoldPart(layout, boldEnd);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())

@@ -524,11 +524,13 @@ TEST_F(PrintedSheetTest, TextsOfEitherDirectionStayWithinTheirLines)
     std::string tabs;
     for (int c = 0; c < 60; ++c)
         tabs += "col" + std::to_string(c) + '\t';
+    static constexpr char kControls[] = "before\x01"
+                                        "after\0end\x7F.";
     FakeExtras extras;
     extras.texts = {{1001, shalom + " name"},
                     {1002, hebrew},
                     {1003, tabs},
-                    {1004, std::string("before\x01" "after\0end\x7F.", 18)}};
+                    {1004, std::string(kControls, sizeof kControls - 1)}};
     const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                          QPageLayout::Millimeter);
     const QString pdf = File("directions.pdf");
