@@ -164,23 +164,17 @@ void ItemSheet::AddParagraph(const QString& text, const QFont& font, qreal x, qr
     }
 }
 
-void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore)
+void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore, qreal widestLabel)
 {
     const qreal pt = m_pDevice->logicalDpiY() / 72.0;
     const int columns = std::max(1, block.columns);
     const qreal gap = kColumnGapPt * pt;
     const qreal cellWidth = (m_page.width() - (columns - 1) * gap) / columns;
     const qreal lineHeight = QFontMetricsF(m_body, m_pDevice).height();
-    // One column: labels in a column of their own, as wide as the widest (at most 45 %), so
-    // values line up and a long value wraps under itself.
+    // One column: labels in a column of their own, as wide as the widest of the group (at most
+    // 45 %), so values line up and a long value wraps under itself.
     const qreal labelGap = gap / 2;
-    qreal labelWidth = 0;
-    if (columns == 1) {
-        const QFontMetricsF bold(m_bold, m_pDevice);
-        for (const SheetField& f : block.fields)
-            labelWidth = std::max(labelWidth, bold.horizontalAdvance(f.label));
-        labelWidth = std::min(labelWidth + labelGap, 0.45 * cellWidth);
-    }
+    const qreal labelWidth = std::min(widestLabel + labelGap, 0.45 * cellWidth);
     for (std::size_t first = 0; first < block.fields.size(); first += columns) {
         // The row's lines: line i of every cell side by side.
         struct RowLine {
@@ -247,8 +241,27 @@ int ItemSheet::Paginate(QPaintDevice* device, const QRect& pageRect)
     m_bodyBottom = m_page.bottom() - footer;
     AddIcons();
     const qreal headingWidth = m_page.width() - m_iconsWidth;
+    // The one-column fields between two headings share one column of labels: a name and a
+    // description with a game text between them still line up.
+    std::vector<qreal> widestLabels(m_blocks.size(), 0);
+    const QFontMetricsF bold(m_bold, device);
+    for (std::size_t from = 0; from < m_blocks.size();) {
+        std::size_t to = from + 1;
+        while (to < m_blocks.size() && m_blocks[to].kind != SheetBlock::Kind::Section &&
+               m_blocks[to].kind != SheetBlock::Kind::Group)
+            ++to;
+        qreal widest = 0;
+        for (std::size_t b = from; b < to; ++b)
+            if (m_blocks[b].kind == SheetBlock::Kind::Fields && m_blocks[b].columns <= 1)
+                for (const SheetField& f : m_blocks[b].fields)
+                    widest = std::max(widest, bold.horizontalAdvance(f.label));
+        std::fill(widestLabels.begin() + static_cast<std::ptrdiff_t>(from),
+                  widestLabels.begin() + static_cast<std::ptrdiff_t>(to), widest);
+        from = to;
+    }
     bool firstSection = true;
-    for (const SheetBlock& block : m_blocks) {
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        const SheetBlock& block = m_blocks[b];
         const bool first = m_slices.empty();
         switch (block.kind) {
         case SheetBlock::Kind::Title:
@@ -275,7 +288,7 @@ int ItemSheet::Paginate(QPaintDevice* device, const QRect& pageRect)
             AddParagraph(block.text, m_group, m_page.left(), m_page.width(), 6 * pt, true, false);
             break;
         case SheetBlock::Kind::Fields:
-            AddFields(block, 3 * pt);
+            AddFields(block, 3 * pt, widestLabels[b]);
             break;
         case SheetBlock::Kind::Text:
             AddParagraph(block.text, m_text, m_page.left() + kTextIndentPt * pt,

@@ -74,7 +74,8 @@ private:
     void DrawRun(QPainter& painter, const Run& run, qreal top) const;
     void AddParagraph(const QString& text, const QFont& font, qreal x, qreal width,
                       qreal spaceBefore, bool keepWithNext, bool ruleBelow);
-    void AddFields(const SheetBlock& block, qreal spaceBefore);
+    // widestLabel: of the one-column fields that line up with these.
+    void AddFields(const SheetBlock& block, qreal spaceBefore, qreal widestLabel);
     void AddIcons();
     void Place();
 

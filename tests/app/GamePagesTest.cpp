@@ -561,9 +561,9 @@ TEST(GamePages, CorpusItemsShowTheirModsIcons)
     EXPECT_GT(quick, 5);
 }
 
-// Pictures for the documentation: General with a game's texts and Graphics with a mod's icons,
-// for the wands of one corpus mod opened from a mod checkout ($ORVANDEL_SCREENSHOT_DIR, else
-// "screenshots" in the build tree).
+// Pictures for the documentation: General with a game's texts, Graphics with a mod's icons and
+// the printed sheet with both, for the wands of one corpus mod opened from a mod checkout
+// ($ORVANDEL_SCREENSHOT_DIR, else "screenshots" in the build tree).
 TEST(GamePages, Screenshots)
 {
     if (!ModLayout::Present())
@@ -604,6 +604,26 @@ TEST(GamePages, Screenshots)
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QStringLiteral("%1/game-tab%2.png").arg(dir).arg(tab)));
     }
+
+    // And page 1 of its printed sheet, printed on A4 into a PDF file and rendered by pdftoppm.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        FAIL() << "pdftoppm (Debian's poppler-utils) is missing: run tools/deps.sh";
+    const QString pdf = QDir(game.path()).filePath(QStringLiteral("wand.pdf"));
+    QPrinter& printer = h.App().GetPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                  QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                  dir + QStringLiteral("/game-printed-sheet")});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    EXPECT_EQ(render.exitCode(), 0);
+    EXPECT_FALSE(QImage(dir + QStringLiteral("/game-printed-sheet.png")).isNull());
 }
 
 // The sizes of the pictures on page 1 of a PDF file, as poppler's pdfimages lists them (their

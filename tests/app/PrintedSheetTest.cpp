@@ -417,21 +417,14 @@ TEST_F(PrintedSheetTest, PictureOfAPrintedPage)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         FAIL() << "pdftoppm (Debian's poppler-utils) is missing: run tools/deps.sh";
+    // The sheet without game data, as the item's bytes alone give it (GamePages.Screenshots
+    // pictures one with a game's texts and a mod's icons).
     COrvandelDoc doc;
     FillSmallItem(doc);
-    FakeExtras extras;
-    extras.texts = {{1001, "Scroll of Fireball"},
-                    {1002, "This scroll holds the spell Fireball.\n\nA burst of flame fills "
-                           "the area around the point the caster names; everyone in it takes "
-                           "the damage unless a saving throw halves it."},
-                    {1003, "Scroll"},
-                    {1004, "A scroll of magical writing that has not yet been identified."}};
-    extras.icon = QImage(32, 32, QImage::Format_ARGB32);
-    extras.icon.fill(QColor(170, 40, 30));
     const QString pdf = File("sheet.pdf");
     const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                          QPageLayout::Millimeter);
-    ASSERT_GE(PrintSheetToPdf(doc, QStringLiteral("scroll.itm"), pdf, a4, &extras), 1);
+    ASSERT_GE(PrintSheetToPdf(doc, QStringLiteral("scroll.itm"), pdf, a4), 1);
     const QString folder = ScreenshotDir();
     ASSERT_TRUE(QDir().mkpath(folder));
     QProcess render;
