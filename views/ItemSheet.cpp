@@ -21,6 +21,9 @@ constexpr qreal kFooterPt = 8;
 constexpr qreal kColumnGapPt = 12;
 constexpr qreal kTextIndentPt = 18;
 constexpr qreal kIconPt = 48;
+// The icons beside the heading take at most this share of the page's width, so that a narrow
+// page keeps room for the heading.
+constexpr qreal kIconsShare = 0.4;
 // Rows of fields with at most this many lines never split across pages.
 constexpr std::size_t kRowKeptTogether = 4;
 
@@ -217,18 +220,22 @@ void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore, qreal wide
 
 void ItemSheet::AddIcons()
 {
+    if (m_iconImages.empty())
+        return;
     const qreal pt = m_pDevice->logicalDpiY() / 72.0;
-    const qreal side = kIconPt * pt;
+    const qreal gap = kColumnGapPt * pt / 2;
+    const auto count = static_cast<qreal>(m_iconImages.size());
+    const qreal side = std::max<qreal>(
+        std::min(kIconPt * pt, (kIconsShare * m_page.width() - count * gap) / count), 1);
     qreal right = m_page.right();
     for (auto it = m_iconImages.rbegin(); it != m_iconImages.rend(); ++it) {
         // Scaled to the icon box, keeping the picture's proportions.
         QSizeF size = QSizeF(it->size()).scaled(QSizeF(side, side), Qt::KeepAspectRatio);
         const QRectF rect(right - size.width(), m_page.top(), size.width(), size.height());
         m_icons.push_back({*it, rect});
-        right = rect.left() - kColumnGapPt * pt / 2;
+        right = rect.left() - gap;
     }
-    if (!m_icons.empty())
-        m_iconsWidth = m_page.right() - right;
+    m_iconsWidth = m_page.right() - right;
 }
 
 int ItemSheet::Paginate(QPaintDevice* device, const QRect& pageRect)
@@ -309,10 +316,15 @@ void ItemSheet::Place()
         const bool atTop = y <= m_page.top();
         // What must go on this page with the slice: the slices it keeps with, and the first
         // slice after them.
-        qreal needed = (atTop ? 0 : s.spaceBefore) + s.height;
+        const qreal own = (atTop ? 0 : s.spaceBefore) + s.height;
+        qreal needed = own;
         for (std::size_t k = i; k + 1 < m_slices.size() && m_slices[k].keepWithNext; ++k)
             needed += m_slices[k + 1].spaceBefore + m_slices[k + 1].height;
-        if (!atTop && y + needed > m_bodyBottom) {
+        // Slices kept together that fill more than a page (a heading broken into many lines
+        // on a narrow page) run on from here, breaking where the slice itself does not fit,
+        // rather than starting a page each.
+        const bool fitsOnAPage = needed - own + s.height <= m_bodyBottom - m_page.top();
+        if (!atTop && y + (fitsOnAPage ? needed : own) > m_bodyBottom) {
             ++page;
             y = m_page.top();
         } else if (!atTop) {

@@ -258,10 +258,11 @@ public:
     }
     QImage Icon(std::string_view resource) const override
     {
-        return resource == "ISCRL01" ? icon : QImage();
+        return everyIcon || resource == "ISCRL01" ? icon : QImage();
     }
     std::map<std::int32_t, std::string> texts;
     QImage icon;
+    bool everyIcon = false; // the icon for every name, not only the inventory icon's
 };
 
 // Answers the print dialogs with handler while it lives.
@@ -562,6 +563,47 @@ TEST_F(PrintedSheetTest, TextsOfEitherDirectionStayWithinTheirLines)
         ++rightToLeftLines;
     }
     EXPECT_GT(rightToLeftLines, 5);
+}
+
+TEST_F(PrintedSheetTest, ANarrowPageKeepsRoomForTheHeadingBesideTheIcons)
+{
+    COrvandelDoc doc;
+    FillSmallItem(doc);
+    FakeExtras extras;
+    extras.icon = QImage(600, 150, QImage::Format_ARGB32);
+    extras.icon.fill(QColor(0, 160, 160));
+    extras.everyIcon = true;
+    // A6 with wide margins: a text column of 60 mm.
+    const QPageLayout a6(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(25, 30, 20, 30),
+                         QPageLayout::Millimeter);
+    const QString title = QStringLiteral("a-rather-long-file-name-of-an-item-that-wraps.itm");
+    const QString with = File("icons.pdf");
+    const QString without = File("plain.pdf");
+    const int pagesWith = PrintSheetToPdf(doc, title, with, a6, &extras);
+    const int pagesWithout = PrintSheetToPdf(doc, title, without, a6);
+    ASSERT_GT(pagesWithout, 1);
+    // The icons cost the heading a few lines, not a page for each of its letters.
+    EXPECT_LE(pagesWith, pagesWithout + 1);
+    const QStringList pages = pdftext::PageTexts(with);
+    ASSERT_FALSE(pages.isEmpty());
+    QString first = pages.front();
+    first.remove(QLatin1Char(' '));
+    EXPECT_TRUE(first.startsWith(title + QStringLiteral("General"))) << first.toStdString();
+    const LayoutFaults faults = CheckLayout(pdftext::Words(with), PaintRectPoints(a6));
+    EXPECT_TRUE(faults.offPage.isEmpty())
+        << faults.offPage.mid(0, 10).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults.overlaps.isEmpty())
+        << faults.overlaps.mid(0, 10).join(QLatin1Char('\n')).toStdString();
+
+    // A file name as long as a file system allows is a heading taller than the page: it runs on
+    // over two pages or so, not one page for each of its lines.
+    const QString longest = QString(251, QLatin1Char('n')) + QStringLiteral(".itm");
+    const QString longestPdf = File("longest.pdf");
+    EXPECT_LE(PrintSheetToPdf(doc, longest, longestPdf, a6), pagesWithout + 3);
+    QString all = pdftext::Text(longestPdf);
+    all.remove(QRegularExpression(QStringLiteral("Page \\d+ of \\d+")));
+    all.remove(QLatin1Char(' '));
+    EXPECT_TRUE(all.startsWith(longest + QStringLiteral("General"))) << all.left(300).toStdString();
 }
 
 TEST_F(PrintedSheetTest, GameDataAddsTheNameTextsAndIconsOnlyWhenGiven)
