@@ -56,6 +56,14 @@ QString UnknownBytes(RecordKind kind, const std::uint8_t* record, bool* allZero 
     return runs.join(QStringLiteral(", "));
 }
 
+// A class list wraps between its classes, never inside "Fighter/Mage/Thief": a word joiner
+// after each slash takes away the break a slash allows.
+QString Unbroken(QString names)
+{
+    names.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+    return names;
+}
+
 void AddGroup(std::vector<SheetBlock>& blocks, const QString& text)
 {
     blocks.push_back({SheetBlock::Kind::Group, text, {}, 1});
@@ -126,7 +134,7 @@ void AddRestrictions(std::vector<SheetBlock>& blocks, const ItemHeader& h)
     AddSection(blocks, QStringLiteral("Restrictions"));
     AddGroup(blocks, QStringLiteral("Usable by"));
     std::vector<SheetField> usable = {
-        {QStringLiteral("Class:"), Utf8(ItemNames::UsableRows(kClassRows, unusable))},
+        {QStringLiteral("Class:"), Unbroken(Utf8(ItemNames::UsableRows(kClassRows, unusable)))},
         {QStringLiteral("Alignment:"),
          Utf8(ItemNames::UsableRows(kAlignmentPrefixRows, unusable)) + QStringLiteral(" | ") +
              Utf8(ItemNames::UsableRows(kAlignmentSuffixRows, unusable))},

@@ -595,6 +595,10 @@ TEST_F(PrintedSheetTest, ANarrowPageKeepsRoomForTheHeadingBesideTheIcons)
     EXPECT_TRUE(faults.overlaps.isEmpty())
         << faults.overlaps.mid(0, 10).join(QLatin1Char('\n')).toStdString();
 
+    // The narrow column wraps the class list often, always between two classes.
+    for (const QString& line : pdftext::RawText(with).split(QLatin1Char('\n')))
+        EXPECT_FALSE(line.trimmed().endsWith(QLatin1Char('/'))) << line.toStdString();
+
     // A file name as long as a file system allows is a heading taller than the page: it runs on
     // over two pages or so, not one page for each of its lines.
     const QString longest = QString(251, QLatin1Char('n')) + QStringLiteral(".itm");
