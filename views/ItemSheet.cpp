@@ -298,6 +298,9 @@ int ItemSheet::Paginate(QPaintDevice* device, const QRect& pageRect)
             AddFields(block, 3 * pt, widestLabels[b]);
             break;
         case SheetBlock::Kind::Text:
+            // A string reference's number stays with the first line of its text.
+            if (!m_slices.empty())
+                m_slices.back().keepWithNext = true;
             AddParagraph(block.text, m_text, m_page.left() + kTextIndentPt * pt,
                          m_page.width() - kTextIndentPt * pt, pt, false, false);
             break;

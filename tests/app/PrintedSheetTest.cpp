@@ -610,6 +610,37 @@ TEST_F(PrintedSheetTest, ANarrowPageKeepsRoomForTheHeadingBesideTheIcons)
     EXPECT_TRUE(all.startsWith(longest + QStringLiteral("General"))) << all.left(300).toStdString();
 }
 
+TEST_F(PrintedSheetTest, AStringReferenceStaysOnThePageOfItsText)
+{
+    COrvandelDoc doc;
+    FillSmallItem(doc);
+    const QPageLayout a6(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Millimeter);
+    // A description before it one line longer each time, until the number of the next one has
+    // been the last line of page 1.
+    int split = 0;
+    for (int words = 0; words < 400 && split < 3; words += 6) {
+        SCOPED_TRACE(words);
+        std::string before;
+        for (int w = 0; w < words; ++w)
+            before += "text ";
+        FakeExtras extras;
+        extras.texts = {{1002, before + "end"}, {1003, "Unread scroll"}};
+        const QString pdf = File("ref.pdf");
+        QFile::remove(pdf);
+        ASSERT_GE(PrintSheetToPdf(doc, QStringLiteral("scroll.itm"), pdf, a6, &extras), 1);
+        const QStringList pages = pdftext::PageTexts(pdf);
+        ASSERT_GE(pages.size(), 2);
+        if (pages[0].contains(QStringLiteral("Unread scroll")))
+            continue;
+        ++split;
+        EXPECT_FALSE(pages[0].contains(QStringLiteral("Name: 1003")));
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("Name: 1003 Unread scroll")))
+            << pages[1].left(200).toStdString();
+    }
+    EXPECT_GT(split, 0);
+}
+
 TEST_F(PrintedSheetTest, GameDataAddsTheNameTextsAndIconsOnlyWhenGiven)
 {
     COrvandelDoc doc;
