@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -179,6 +180,7 @@ void AddStatistics(std::vector<SheetBlock>& blocks, COrvandelDoc& doc)
     const int count = doc.GetEquippedEffectCount();
     AddGroup(blocks, QStringLiteral("Effects when equipped by character (%1)").arg(count));
     std::vector<SheetField> effects;
+    effects.reserve(static_cast<std::size_t>(std::max(count, 1)));
     for (int j = 0; j < count; ++j)
         effects.push_back({QStringLiteral("Effect %1").arg(j),
                            ItemSheetContent::EffectLine(doc.GetEquippedEffect(j))});
@@ -217,6 +219,7 @@ void AddAbility(std::vector<SheetBlock>& blocks, COrvandelDoc& doc, int i)
     const int count = doc.GetAbilityEffectCount(i);
     AddGroup(blocks, QStringLiteral("Effects on target when ability above used (%1)").arg(count));
     std::vector<SheetField> effects;
+    effects.reserve(static_cast<std::size_t>(std::max(count, 1)));
     for (int j = 0; j < count; ++j)
         effects.push_back({QStringLiteral("Target Effect %1").arg(j),
                            ItemSheetContent::EffectLine(doc.GetAbilityEffect(i, j))});
