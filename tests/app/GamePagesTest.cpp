@@ -6,6 +6,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/PdfText.h"
 
+#include "framework/AfxPrintDialog.h"
 #include "framework/CFrameWnd.h"
 #include "game/BamDecoder.h"
 #include "game/ResourceFinder.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -621,9 +624,9 @@ TEST(GamePages, CorpusItemsShowTheirModsIcons)
     EXPECT_GT(quick, 5);
 }
 
-// Pictures for the documentation: General with a game's texts and Graphics with a mod's icons,
-// for the wands of one corpus mod opened from a mod checkout ($ORVANDEL_SCREENSHOT_DIR, else
-// "screenshots" in the build tree).
+// Pictures for the documentation: General with a game's texts, Graphics with a mod's icons and
+// the printed sheet with both, for the wands of one corpus mod opened from a mod checkout
+// ($ORVANDEL_SCREENSHOT_DIR, else "screenshots" in the build tree).
 TEST(GamePages, Screenshots)
 {
     if (!ModLayout::Present())
@@ -664,23 +667,102 @@ TEST(GamePages, Screenshots)
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QStringLiteral("%1/game-tab%2.png").arg(dir).arg(tab)));
     }
+
+    // And page 1 of its printed sheet, printed on A4 into a PDF file and rendered by pdftoppm.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        FAIL() << "pdftoppm (Debian's poppler-utils) is missing: run tools/deps.sh";
+    const QString pdf = QDir(game.path()).filePath(QStringLiteral("wand.pdf"));
+    QPrinter& printer = h.App().GetPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                  QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                  dir + QStringLiteral("/game-printed-sheet")});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    EXPECT_EQ(render.exitCode(), 0);
+    EXPECT_FALSE(QImage(dir + QStringLiteral("/game-printed-sheet.png")).isNull());
 }
 
-// The printed sheet shows the game's texts, as the pages do.
-TEST(GamePages, PrintedSheetShowsTheGamesTexts)
+// The sizes of the pictures on page 1 of a PDF file, as poppler's pdfimages lists them (their
+// transparency masks left out), narrowest first.
+std::vector<QSize> pdfPicturesOnFirstPage(const QString& pdf)
 {
-    if (!pdftext::Available())
-        GTEST_SKIP() << "pdftotext (Debian's poppler-utils) is missing";
-    SmallGame game;
-    const QString item = game.Item(QStringLiteral("a.itm"));
-    writeItem(item, "ginv", 1);
-    MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
-    ASSERT_TRUE(h.Started());
-    const QString pdf = game.dir.filePath(QStringLiteral("a.pdf"));
-    h.App().GetPrinter().setOutputFormat(QPrinter::PdfFormat);
-    h.App().GetPrinter().setOutputFileName(pdf);
-    ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
-    const QString text = pdftext::Text(pdf);
-    EXPECT_TRUE(text.contains(QString::fromUtf8("Name: 1 \xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re")))
-        << text.left(200).toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"),
+            {QStringLiteral("-list"), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    std::vector<QSize> sizes;
+    // "page num type width height ...", after two heading lines.
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        const QStringList cells = line.simplified().split(QLatin1Char(' '));
+        if (cells.size() > 4 && cells[2] == QStringLiteral("image"))
+            sizes.emplace_back(cells[3].toInt(), cells[4].toInt());
+    }
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    return sizes;
+}
+
+// The printed sheet shows the game's texts and the item's three icons, as the pages do: from a
+// game folder, or from the icons beside the item in a mod checkout, through File > Print.
+TEST(GamePages, PrintedSheetShowsTheGamesTextsAndIcons)
+{
+    if (!pdftext::Available() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        GTEST_SKIP() << "pdftotext or pdfimages (Debian's poppler-utils) is missing";
+    // The sizes of SmallGame's icons and of the mod's, narrowest first.
+    const std::vector<QSize> gameIcons = {{10, 6}, {40, 20}, {600, 150}};
+    const std::vector<QSize> modIcons = {{12, 12}, {30, 16}, {64, 40}};
+    for (const bool withGame : {true, false}) {
+        SCOPED_TRACE(withGame ? "game folder" : "icons beside the item");
+        SmallGame game;
+        QString item;
+        QStringList args;
+        if (withGame) {
+            item = game.Item(QStringLiteral("a.itm"));
+            writeItem(item, "ginv", 1, "GGRND", "gdesc");
+            args = {QStringLiteral("--game"), game.folder, item};
+        } else {
+            item = game.dir.filePath(QStringLiteral("mod/itm/a.itm"));
+            writeItem(item, "MINV", 1, "mgrnd", "MDESC");
+            const fs::path bam = toPath(game.dir.filePath(QStringLiteral("mod/bam")));
+            GW::WriteFile(bam / "minv.bam", framedBam(12, 12, 0xFFC00000));
+            GW::WriteFile(bam / "mgrnd.bam", framedBam(30, 16, 0xFF0000C0));
+            GW::WriteFile(bam / "mdesc.bam", GW::Bamc(framedBam(64, 40, 0xFF00A0A0)));
+            args = {item};
+        }
+        MainWindowHarness h(args);
+        ASSERT_TRUE(h.Started());
+        const QString pdf = game.dir.filePath(QStringLiteral("a.pdf"));
+        h.App().GetPrinter().setOutputFormat(QPrinter::PdfFormat);
+        h.App().GetPrinter().setOutputFileName(pdf);
+        MessageBoxRecorder boxes;
+        AfxSetPrintDialogHandler([](QPrinter&, bool) { return true; });
+        const bool printed = h.TriggerCommand(ID_FILE_PRINT);
+        AfxSetPrintDialogHandler({});
+        ASSERT_TRUE(printed);
+        EXPECT_TRUE(boxes.texts.isEmpty());
+
+        const QString text = pdftext::Text(pdf);
+        const QString name = QString::fromUtf8("\xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re");
+        if (withGame) {
+            // The identified name beside the file's name, and under its number.
+            EXPECT_TRUE(
+                text.startsWith(QStringLiteral("a.itm ") + name + QStringLiteral(" General")))
+                << text.left(200).toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Name: 1 ") + name));
+        } else {
+            EXPECT_TRUE(text.startsWith(QStringLiteral("a.itm General")))
+                << text.left(200).toStdString();
+        }
+        EXPECT_EQ(pdfPicturesOnFirstPage(pdf), withGame ? gameIcons : modIcons);
+    }
 }
