@@ -90,7 +90,8 @@ double KeystrokeMicros(COrvandelDoc& doc, HostWnd& host, int runs)
     QCoreApplication::processEvents();
     std::vector<double> times;
     for (int i = 0; i < 2 * runs + 2; ++i) {
-        const Qt::Key key = i % 2 == 0 ? static_cast<Qt::Key>(Qt::Key_0 + i % 10) : Qt::Key_Backspace;
+        const Qt::Key key =
+            i % 2 == 0 ? static_cast<Qt::Key>(Qt::Key_0 + i % 10) : Qt::Key_Backspace;
         const auto start = std::chrono::steady_clock::now();
         QTest::keyClick(box, key);
         QCoreApplication::processEvents();
@@ -156,7 +157,8 @@ int main(int argc, char** argv)
     QTemporaryDir gameDir;
     if (!gameDir.isValid())
         return 1;
-    const GeneratedGame game(std::filesystem::path(QFile::encodeName(gameDir.path()).toStdString()));
+    const GeneratedGame game(
+        std::filesystem::path(QFile::encodeName(gameDir.path()).toStdString()));
     COrvandelDoc named;
     named.GetHeader().identifiedName.set(5000);
     GameSession::Instance().SetGameFolder({});

@@ -115,7 +115,9 @@ int main(int argc, char** argv)
         const std::optional<double> g = launch(editorProgram, gameEnv);
         if (!b || !e || !g) {
             std::fprintf(stderr, "%s did not start, show and end cleanly\n",
-                         !b ? "the bare program" : !e ? "orvandel" : "orvandel with a game");
+                         !b   ? "the bare program"
+                         : !e ? "orvandel"
+                              : "orvandel with a game");
             return 1;
         }
         if (i >= 0) {

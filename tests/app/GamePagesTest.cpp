@@ -123,25 +123,30 @@ struct SmallGame {
     {
         std::vector<GW::TlkString> strings = {
             {"No text"},
-            {"\xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re"}, // UTF-8
-            {"Caf\xE9 cr\xE8me \x80"},                   // Windows-1252
-            {"", 0},                                       // unused entry
+            {"\xC3\x89p\xC3\xA9"
+             "e de lumi\xC3\xA8re"},   // UTF-8
+            {"Caf\xE9 cr\xE8me \x80"}, // Windows-1252
+            {"", 0},                   // unused entry
             {"First line\nSecond line"},
             {"\x93Quoted\x94"},
         };
         GW::WriteFile(toPath(folder) / "dialog.tlk", GW::Tlk(strings));
-        GW::WriteGame(toPath(folder),
-                      {{"data\\Icons.bif",
-                        {{"GINV", ResourceType::Bam, inventory},
-                         {"GGRND", ResourceType::Bam, ground},
-                         {"GDESC", ResourceType::Bam, archivedDescription},
-                         {"GQUICK", ResourceType::Bam, quick},
-                         {"GV2", ResourceType::Bam, GW::Bytes{'B', 'A', 'M', ' ', 'V', '2', ' ', ' ',
-                                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}}});
+        GW::WriteGame(
+            toPath(folder),
+            {{"data\\Icons.bif",
+              {{"GINV", ResourceType::Bam, inventory},
+               {"GGRND", ResourceType::Bam, ground},
+               {"GDESC", ResourceType::Bam, archivedDescription},
+               {"GQUICK", ResourceType::Bam, quick},
+               {"GV2", ResourceType::Bam,
+                GW::Bytes{'B', 'A', 'M', ' ', 'V', '2', ' ', ' ', 0, 0, 0, 0, 0, 0, 0, 0,
+                          0,   0,   0,   0,   0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0}}}}});
         GW::WriteFile(toPath(folder) / "override" / "gdesc.bam", description);
     }
-    QString Item(const QString& name) const { return dir.filePath(QStringLiteral("items/") + name); }
+    QString Item(const QString& name) const
+    {
+        return dir.filePath(QStringLiteral("items/") + name);
+    }
 };
 
 // The picture of accessible name name on the page shown, or nullptr.
@@ -239,7 +244,8 @@ TEST(GamePages, GeneralShowsTheTextsOfTheStringReferences)
     MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
     ASSERT_TRUE(h.Started());
     ASSERT_EQ(h.CurrentTab(), kGeneralTab);
-    const QString epee = QString::fromUtf8("\xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re");
+    const QString epee = QString::fromUtf8("\xC3\x89p\xC3\xA9"
+                                           "e de lumi\xC3\xA8re");
     const QString cafe = QString::fromUtf8("Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC");
     EXPECT_EQ(boxText(h.Control(1007)), epee);
     EXPECT_EQ(boxText(h.Control(1008)), QStringLiteral("First line\nSecond line"));
@@ -255,8 +261,8 @@ TEST(GamePages, GeneralShowsTheTextsOfTheStringReferences)
     } cases[] = {
         {"2", cafe},
         {"5", QString::fromUtf8("\xE2\x80\x9CQuoted\xE2\x80\x9D")},
-        {"3", QString()},  // unused entry
-        {"6", QString()},  // past the table
+        {"3", QString()}, // unused entry
+        {"6", QString()}, // past the table
         {"0", QStringLiteral("No text")},
         {"99999", QString()},
     };
@@ -299,7 +305,8 @@ TEST(GamePages, StatusBarCountsTheGamesStringsAndResources)
     ASSERT_TRUE(h.Started());
     QLabel* pane = messagePane(h);
     ASSERT_NE(pane, nullptr);
-    EXPECT_TRUE(pane->text().contains(QStringLiteral("6 strings, 5 resources"))) << pane->text().toStdString();
+    EXPECT_TRUE(pane->text().contains(QStringLiteral("6 strings, 5 resources")))
+        << pane->text().toStdString();
 }
 
 // Icons from the game's archive and its override folder, at their own size or scaled down with
@@ -312,12 +319,14 @@ TEST(GamePages, GraphicsShowsTheIconsOfTheGame)
     MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
     ASSERT_TRUE(h.Started());
     h.SelectTab(kGraphicsTab);
-    auto* group = h.CurrentPage()->GetFormWidget()->findChild<QGroupBox*>(QStringLiteral("pictures"));
+    auto* group =
+        h.CurrentPage()->GetFormWidget()->findChild<QGroupBox*>(QStringLiteral("pictures"));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->title(), QStringLiteral("Pictures"));
     // Below the three graphic groups, across the page.
     EXPECT_GT(group->geometry().top(), h.Control(1029)->geometry().bottom());
-    EXPECT_EQ(group->geometry().left(), h.Control(1027)->parentWidget()->findChild<QGroupBox*>()->geometry().left());
+    EXPECT_EQ(group->geometry().left(),
+              h.Control(1027)->parentWidget()->findChild<QGroupBox*>()->geometry().left());
     for (const char* label : {"Inventory", "Ground", "Description"}) {
         bool found = false;
         for (QLabel* l : h.CurrentPage()->GetFormWidget()->findChildren<QLabel*>())
@@ -379,7 +388,8 @@ TEST(GamePages, AbilitiesShowsTheQuickIcon)
     EXPECT_LE(quick->PictureRect().height(), quick->height());
     // In free space of the form: it overlaps no control or label of the page, only lies inside
     // the group box "Ability Information".
-    for (QWidget* w : h.CurrentPage()->GetFormWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* w :
+         h.CurrentPage()->GetFormWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (w == quick || qobject_cast<QGroupBox*>(w) != nullptr)
             continue;
         EXPECT_FALSE(w->geometry().intersects(quick->geometry())) << w->objectName().toStdString();
@@ -433,7 +443,10 @@ struct ModLayout {
 
     static fs::path ItemCorpus() { return fs::path(ORVANDEL_CORPUS_DIR); }
     static fs::path BamCorpus() { return ItemCorpus().parent_path() / "bam"; }
-    static bool Present() { return fs::is_directory(ItemCorpus()) && fs::is_directory(BamCorpus()); }
+    static bool Present()
+    {
+        return fs::is_directory(ItemCorpus()) && fs::is_directory(BamCorpus());
+    }
 
     ModLayout()
     {
@@ -496,8 +509,8 @@ bool expectPictureFor(IconPicture* shown, const QString& item, const std::string
     const std::string nul = ResourceFinder::NameOf(name);
     EXPECT_EQ(shown->toolTip(),
               nul.empty() ? QString()
-                          : QString::fromStdString("Not found: " +
-                                                   ResourceFinder::DisplayName(nul, ResourceType::Bam)))
+                          : QString::fromStdString("Not found: " + ResourceFinder::DisplayName(
+                                                                       nul, ResourceType::Bam)))
         << name;
     return false;
 }
@@ -618,6 +631,7 @@ TEST(GamePages, PrintedSheetShowsTheGamesTexts)
     h.App().GetPrinter().setOutputFileName(pdf);
     ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
     const QString text = pdftext::Text(pdf);
-    EXPECT_TRUE(text.contains(QString::fromUtf8("Name: 1 \xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re")))
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Name: 1 \xC3\x89p\xC3\xA9"
+                                                "e de lumi\xC3\xA8re")))
         << text.left(200).toStdString();
 }
