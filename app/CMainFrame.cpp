@@ -22,6 +22,13 @@ CMainFrame::~CMainFrame() = default;
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) { return CFrameWnd::PreCreateWindow(cs); }
 
+bool CMainFrame::OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* result)
+{
+    if (kind != MsgKind::Notify && m_editCommands.OnCmdMsg(kind, id, code, arg, result))
+        return true;
+    return CFrameWnd::OnCmdMsg(kind, id, code, arg, result);
+}
+
 int CMainFrame::OnCreate(CCreateContext* pContext)
 {
     if (CFrameWnd::OnCreate(pContext) == -1)

@@ -5,6 +5,7 @@
 #include "framework/CReBar.h"
 #include "framework/CStatusBar.h"
 #include "framework/CToolBar.h"
+#include "views/CEditCommands.h"
 
 // The main window: menu, the rebar with the toolbar and the dialog bar, the status bar, and
 // the item view as its client.
@@ -15,11 +16,14 @@ public:
     ~CMainFrame() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The Edit menu's commands come first, then the frame's usual route.
+    bool OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* result) override;
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
     CReBar m_wndReBar;
     CDialogBar m_wndDlgBar;
+    CEditCommands m_editCommands{this};
 
 protected:
     int OnCreate(CCreateContext* pContext) override;

@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -108,6 +111,67 @@ void BlockRoundTrip(benchmark::State& state, const std::vector<ByteVec>& files)
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
+long StatusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::string(field).size()));
+    return -1;
+}
+
+// The peak resident memory of one run of f above what the process held just before, in bytes;
+// measured in a child, with freed memory handed back first, so that memory the allocator kept
+// from earlier runs does not hide the peak. -1 where the system cannot tell.
+long PeakOverBaseline(void (*f)(const ByteVec&), const ByteVec& file)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        ::malloc_trim(0);
+        long peak = -1;
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5" << std::flush; // the peak starts again from the current size
+        if (reset) {
+            const long before = StatusKiB("VmRSS:");
+            f(file);
+            peak = (StatusKiB("VmHWM:") - before) * 1024;
+        }
+        [[maybe_unused]] auto written = ::write(fds[1], &peak, sizeof peak);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    long peak = -1;
+    if (::read(fds[0], &peak, sizeof peak) != static_cast<ssize_t>(sizeof peak))
+        peak = -1;
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return peak;
+}
+
+void DocumentOnce(const ByteVec& f)
+{
+    COrvandelDoc doc;
+    CMemFile in(f);
+    CArchive ar(in, CArchive::load);
+    doc.Serialize(ar);
+    ByteVec out = SaveDoc(doc);
+    benchmark::DoNotOptimize(out.data());
+}
+
+void BlockOnce(const ByteVec& f)
+{
+    CMemFile in(f);
+    ByteVec buffer(f.size());
+    in.Read(buffer.data(), buffer.size());
+    CMemFile out;
+    out.Write(buffer.data(), buffer.size());
+    benchmark::DoNotOptimize(out.Data().data());
+}
+
 // Keeps each benchmark's time per iteration as it reports, for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -163,5 +227,13 @@ int main(int argc, char** argv)
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("Peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);
+    // The device's copy of the file counts as in the timed runs.
+    const double size = static_cast<double>(largest.front().size());
+    const long document = PeakOverBaseline(DocumentOnce, largest.front());
+    const long block = PeakOverBaseline(BlockOnce, largest.front());
+    if (document >= 0 && block >= 0)
+        std::printf("Peak memory of one load + save of the largest item over the memory before "
+                    "it:\n  Document %8.2f x its size\n  Block    %8.2f x its size\n",
+                    static_cast<double>(document) / size, static_cast<double>(block) / size);
     return 0;
 }

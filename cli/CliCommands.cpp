@@ -106,13 +106,33 @@ std::optional<OpenedItem> OpenItem(const std::string& path, COrvandelDoc& doc, s
     return item;
 }
 
-// Says on err that what is shown of a truncated file was filled with zeros.
-void WarnIfTruncated(std::ostream& err, const std::string& path, const OpenedItem& item)
+// Says on err that what is shown of a truncated file was filled with zeros, or that only the
+// part of a file that an item can fill was read.
+void WarnIfNotWhole(std::ostream& err, const std::string& path, const OpenedItem& item)
 {
+    if (item.contents.tooLarge)
+        err << "warning: " << path << ": " << TooLargeMessage(item.contents.fileSize)
+            << "; its records are read from the first " << ItemFileReader::kLargestItem
+            << " bytes\n";
     for (const CheckFinding& f : item.findings)
         if (f.kind == CheckFinding::Kind::Truncated)
             err << "warning: " << FindingLine(path, f)
                 << "; the missing bytes are shown as zeros\n";
+}
+
+// The bytes between records of a file whose records lie where its header says, in file order.
+std::vector<std::uint8_t> GapBytes(const OpenedItem& item)
+{
+    std::vector<std::uint8_t> out;
+    const std::vector<std::uint8_t>& bytes = item.contents.bytes;
+    for (const CheckFinding& f : item.findings)
+        if (f.kind == CheckFinding::Kind::Gap && f.found && f.offset <= bytes.size()) {
+            const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(f.offset);
+            const auto size = std::min<std::uint64_t>(static_cast<std::uint64_t>(*f.found),
+                                                      bytes.size() - f.offset);
+            out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(size));
+        }
+    return out;
 }
 
 // Where the bytes after the last record start, for a file read whole or up to the limit.
@@ -220,7 +240,7 @@ int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std
     const auto item = OpenItem(path, doc, err);
     if (!item)
         return FileError;
-    WarnIfTruncated(err, path, *item);
+    WarnIfNotWhole(err, path, *item);
     if (json)
         out << ItemDump::ToJson(doc).dump(2, ' ', false) << '\n';
     else
@@ -333,8 +353,8 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
     const auto itemB = OpenItem(b, docB, err);
     if (!itemB)
         return FileError;
-    WarnIfTruncated(err, a, *itemA);
-    WarnIfTruncated(err, b, *itemB);
+    WarnIfNotWhole(err, a, *itemA);
+    WarnIfNotWhole(err, b, *itemB);
 
     // Each difference is written as it is found: two large items can differ in millions of
     // fields, more than their own size many times over.
@@ -371,6 +391,21 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
                          {},
                          sizeA - endA,
                          sizeB - endB};
+        write(d);
+        ++count;
+    }
+    const std::vector<std::uint8_t> gapsA = GapBytes(*itemA);
+    const std::vector<std::uint8_t> gapsB = GapBytes(*itemB);
+    if (gapsA != gapsB) {
+        ItemDifference d{ItemDifference::Change::GapBytes,
+                         "file",
+                         {},
+                         {},
+                         {},
+                         {},
+                         {},
+                         gapsA.size(),
+                         gapsB.size()};
         write(d);
         ++count;
     }

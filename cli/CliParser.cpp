@@ -1,15 +1,13 @@
 #include "cli/CliParser.h"
 
+#include "OrvandelVersion.h"
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
 #include <sstream>
-
-#ifndef ORVANDEL_VERSION
-#error "ORVANDEL_VERSION must be defined by the build (the project's version)"
-#endif
 
 namespace {
 
@@ -52,7 +50,7 @@ constexpr CommandSpec kCommands[] = {
     {"diff", "diff [--json] A B", "A B", true,
      "list the fields that differ between the items A and\n"
      "B, the abilities and effects added or removed, and\n"
-     "whether the bytes after the last record differ"},
+     "whether bytes between or after the records differ"},
     {"normalize", "normalize FILE...", "FILE...", false,
      "rewrite each file in place in the layout the editor\n"
      "writes, only where that changes it, and print what was\n"
@@ -288,4 +286,4 @@ std::string CliParser::UsageErrorMessage(const std::string& command, const std::
     return UsageError(FindCommand(command), what).message;
 }
 
-std::string CliParser::Version() { return std::string(kProgram) + ' ' + ORVANDEL_VERSION; }
+std::string CliParser::Version() { return std::string(kProgram) + ' ' + OrvandelVersion::kText; }

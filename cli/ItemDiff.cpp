@@ -130,8 +130,12 @@ std::string ItemDiff::ToText(const ItemDifference& d)
             text += " (" + std::to_string(d.effects) + (d.effects == 1 ? " effect)" : " effects)");
         break;
     case ItemDifference::Change::TrailingBytes:
-        text += d.record + ": the bytes after the last record differ (" + d.oldValue.dump() +
-                " bytes -> " + d.newValue.dump() + " bytes)";
+    case ItemDifference::Change::GapBytes:
+        text += d.record +
+                (d.change == ItemDifference::Change::TrailingBytes
+                     ? ": the bytes after the last record differ ("
+                     : ": the bytes between records differ (") +
+                d.oldValue.dump() + " bytes -> " + d.newValue.dump() + " bytes)";
         break;
     }
     return text;
@@ -167,7 +171,9 @@ Json ItemDiff::ToJson(const ItemDifference& d)
             entry["effects"] = d.effects;
         break;
     case ItemDifference::Change::TrailingBytes:
-        entry["change"] = "trailingBytes";
+    case ItemDifference::Change::GapBytes:
+        entry["change"] =
+            d.change == ItemDifference::Change::TrailingBytes ? "trailingBytes" : "gapBytes";
         entry["old"] = d.oldValue;
         entry["new"] = d.newValue;
         break;

@@ -10,14 +10,14 @@
 class COrvandelDoc;
 
 // One difference between two items: a field that changed, a record only one side has, or the
-// bytes after the last record.
+// bytes that belong to no record (between records, or after the last one).
 struct ItemDifference {
-    enum class Change : std::uint8_t { Field, Added, Removed, TrailingBytes };
+    enum class Change : std::uint8_t { Field, Added, Removed, TrailingBytes, GapBytes };
     Change change;
     std::string record; // "header", "abilities[1]", "abilities[1].effects[0]", ...
     std::string field;  // for Field only
     // For Field: the values as the dump shows them, and the pages' names where they have one.
-    // For TrailingBytes: the numbers of bytes after the last record in oldValue and newValue.
+    // For TrailingBytes and GapBytes: the numbers of such bytes in oldValue and newValue.
     std::string oldText, newText;
     std::string oldName, newName;
     ItemDump::Json oldValue, newValue;

@@ -47,7 +47,7 @@ std::string QuoteText(const std::uint8_t* bytes, std::size_t n)
     return out;
 }
 
-void WriteRecordText(std::ostream& out, const std::string& prefix, RecordKind kind,
+void WriteFieldLines(std::ostream& out, const std::string& prefix, RecordKind kind,
                      std::span<const ItemField> table, const std::uint8_t* record,
                      const GameNotes* game)
 {
@@ -167,20 +167,33 @@ ItemDump::Json ItemDump::ToJson(COrvandelDoc& doc)
     return root;
 }
 
+void ItemDump::WriteRecordText(std::ostream& out, const std::string& prefix, RecordKind kind,
+                               const std::uint8_t* record, const GameNotes* game)
+{
+    switch (kind) {
+    case RecordKind::Header:
+        WriteFieldLines(out, prefix, kind, ItemFields::Header(), record, game);
+        break;
+    case RecordKind::Ability:
+        WriteFieldLines(out, prefix, kind, ItemFields::Ability(), record, game);
+        break;
+    case RecordKind::Effect:
+        WriteFieldLines(out, prefix, kind, ItemFields::Effect(), record, game);
+        break;
+    }
+}
+
 void ItemDump::WriteText(COrvandelDoc& doc, std::ostream& out, const GameNotes* game)
 {
-    WriteRecordText(out, "header", RecordKind::Header, ItemFields::Header(),
-                    RecordBytes(doc.GetHeader()), game);
+    WriteRecordText(out, "header", RecordKind::Header, RecordBytes(doc.GetHeader()), game);
     for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)
         WriteRecordText(out, "equippedEffects[" + std::to_string(j) + "]", RecordKind::Effect,
-                        ItemFields::Effect(), RecordBytes(doc.GetEquippedEffect(j)), game);
+                        RecordBytes(doc.GetEquippedEffect(j)), game);
     for (int i = 0; i < doc.GetAbilityCount(); ++i) {
         const std::string ability = "abilities[" + std::to_string(i) + "]";
-        WriteRecordText(out, ability, RecordKind::Ability, ItemFields::Ability(),
-                        RecordBytes(doc.GetAbility(i)), game);
+        WriteRecordText(out, ability, RecordKind::Ability, RecordBytes(doc.GetAbility(i)), game);
         for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
             WriteRecordText(out, ability + ".effects[" + std::to_string(j) + "]",
-                            RecordKind::Effect, ItemFields::Effect(),
-                            RecordBytes(doc.GetAbilityEffect(i, j)), game);
+                            RecordKind::Effect, RecordBytes(doc.GetAbilityEffect(i, j)), game);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "names/ItemNames.h"
 #include "item/ItemFields.h"
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,9 @@ public:
     static Json ToJson(COrvandelDoc& doc);
     // With a game, each string reference with a text has it after the value.
     static void WriteText(COrvandelDoc& doc, std::ostream& out, const GameNotes* game = nullptr);
+    // The lines of one record, each path starting with prefix ("abilities[2]").
+    static void WriteRecordText(std::ostream& out, const std::string& prefix, RecordKind kind,
+                                const std::uint8_t* record, const GameNotes* game = nullptr);
 
     // One record's fields as a JSON object, in table order.
     static Json RecordToJson(std::span<const ItemField> table, const std::uint8_t* record);

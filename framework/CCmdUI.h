@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 // The state a command's update handler gives its menu item or toolbar button.
@@ -14,9 +16,12 @@ public:
     }
     // 0 unchecked, 1 checked.
     void SetCheck(int nCheck = 1) { m_nCheck = nCheck; }
+    // The menu item's text, for commands whose text names what they would do.
+    void SetText(const QString& text) { m_strText = text; }
 
     int m_nID;
     bool m_bEnabled = false;
     bool m_bEnableSet = false;
     std::optional<int> m_nCheck;
+    std::optional<QString> m_strText;
 };

@@ -31,11 +31,12 @@ private:
 int CDialog::CaptionWidth(const QWidget& dialog)
 {
     // The window manager's title font is not known here: the application's font in bold
-    // stands in, with room for the icon, the close box and the frame.
+    // stands in, with room for the icon and the buttons that window managers put in the title
+    // bar whatever a dialog asks for (minimize, maximize, close), and for the frame.
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
     const int bar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog);
-    return QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) + 3 * std::max(bar, 16) + 16;
+    return QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) + 5 * std::max(bar, 20) + 24;
 }
 
 CDialog::CDialog(int nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate)
@@ -63,7 +64,12 @@ int CDialog::DoModal()
     Attach(dlg);
     CreateControls(*tmpl, dlg);
     QSize size = DialogUnits(dlg->font()).mapSize(tmpl->cx, tmpl->cy);
-    size.setWidth(std::max(size.width(), CaptionWidth(*dlg)));
+    if (const int wider = CaptionWidth(*dlg) - size.width(); wider > 0) {
+        // Widened for its title, the dialog keeps its controls in the middle.
+        for (QWidget* w : dlg->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            w->move(w->x() + wider / 2, w->y());
+        size.setWidth(size.width() + wider);
+    }
     dlg->setFixedSize(size);
 
     m_nModalResult = IDCANCEL;

@@ -117,6 +117,11 @@ protected:
         case QEvent::DragMove:
         case QEvent::Drop:
             return TakeFileDrop(watched, static_cast<QDropEvent*>(e));
+        case QEvent::ShortcutOverride:
+            // An accelerator acts on the states of now, not on those of the last idle moment:
+            // a click just before may have enabled its command.
+            m_owner->UpdateCommandUI();
+            break;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -458,6 +463,8 @@ void CFrameWnd::UpdateCommandUI()
             action->setCheckable(true);
             action->setChecked(*ui.m_nCheck != 0);
         }
+        if (ui.m_strText && action->text() != *ui.m_strText)
+            action->setText(*ui.m_strText);
     }
     if (m_pRecentAnchor != nullptr)
         if (auto* menu = qobject_cast<QMenu*>(m_pRecentAnchor->parent()))

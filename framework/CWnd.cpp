@@ -117,10 +117,23 @@ bool CWnd::UpdateData(bool bSaveAndValidate)
     return true;
 }
 
+namespace {
+const CWnd::ChildNotification* g_pCurrentNotification = nullptr;
+} // namespace
+
+const CWnd::ChildNotification* CWnd::GetCurrentNotification() { return g_pCurrentNotification; }
+
 void CWnd::SendChildNotify(MsgKind kind, int id, int code, void* arg, LRESULT* result)
 {
     if (m_nLockout > 0)
         return;
+    const ChildNotification current{kind, id, code};
+    const ChildNotification* outer = g_pCurrentNotification;
+    g_pCurrentNotification = &current;
+    struct Restore {
+        const ChildNotification* outer;
+        ~Restore() { g_pCurrentNotification = outer; }
+    } restore{outer};
     if (kind == MsgKind::Notify && arg != nullptr) {
         auto* hdr = static_cast<NMHDR*>(arg);
         hdr->hwndFrom = GetDlgItem(id);
@@ -221,10 +234,11 @@ std::vector<QString> accessibleNames(const DialogTemplate& tmpl)
             names.push_back(label != nullptr          ? spoken(label->text)
                             : tmpl.caption != nullptr ? spoken(tmpl.caption)
                                                       : QString());
-        } else if (c.kind != CtlKind::Icon && c.text != nullptr)
+        } else if (c.kind != CtlKind::Icon && c.text != nullptr) {
             names.push_back(QString::fromLatin1(c.text).remove(u'&'));
-        else
+        } else {
             names.push_back(QString());
+        }
     }
     // Sets of controls with an id that share one name.
     auto repeated = [&] {

@@ -54,6 +54,14 @@ public:
     void SendChildNotify(MsgKind kind, int id, int code, void* arg = nullptr,
                          LRESULT* result = nullptr);
     bool IsNotifyLockedOut() const { return m_nLockout > 0; }
+    // The child notification whose handlers run now (the innermost one), or nullptr: lets the
+    // helpers a handler calls tell typing from a click without each handler saying so.
+    struct ChildNotification {
+        MsgKind kind;
+        int id;
+        int code;
+    };
+    static const ChildNotification* GetCurrentNotification();
 
     // Builds the controls of a template inside parent, in template order, with no notification.
     void CreateControls(const DialogTemplate& tmpl, QWidget* parent);

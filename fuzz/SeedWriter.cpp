@@ -57,6 +57,29 @@ int main(int argc, char** argv)
     longer.insert(longer.end(), 17, 0xA5);
     ok &= Write(dir + "/trailing.itm", longer);
 
+    // The same records with the effect table before the abilities, and with the equipped
+    // effect after the ability's effects: orders that the header's offsets and indexes describe.
+    {
+        const std::size_t effects = one.size() - 170;
+        std::vector<std::uint8_t> first(one.begin(), one.begin() + 114);
+        first.insert(first.end(), one.begin() + 170, one.end());
+        first.insert(first.end(), one.begin() + 114, one.begin() + 170);
+        auto put32 = [&first](std::size_t at, std::size_t v) {
+            for (std::size_t i = 0; i < 4; ++i)
+                first[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        };
+        put32(0x64, 114 + effects);
+        put32(0x6A, 114);
+        ok &= Write(dir + "/effects-first.itm", first);
+
+        std::vector<std::uint8_t> last(one.begin(), one.begin() + 170);
+        last.insert(last.end(), one.begin() + 218, one.end());
+        last.insert(last.end(), one.begin() + 170, one.begin() + 218);
+        last[0x6E] = 2;          // the equipped effect is record 2 of the table
+        last[114 + 0x20] = 0;    // the ability's effects are records 0 and 1
+        ok &= Write(dir + "/equipped-last.itm", last);
+    }
+
     doc.AddAbility();
     int b = doc.AddAbility();
     for (int j = 0; j < 3; ++j)

@@ -17,68 +17,104 @@ public:
 };
 } // namespace
 
-COrvandelDoc::COrvandelDoc() : m_header(), m_equippedEffects(m_effectPool) { ResetHeader(); }
+// ResetHeader fills every byte of the header.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+COrvandelDoc::COrvandelDoc() : m_equippedEffects(m_effectPool) { ResetHeader(); }
 
 // Qualified: the lists must be empty before the pools they draw on are destroyed.
 COrvandelDoc::~COrvandelDoc() { COrvandelDoc::DeleteContents(); }
 
+namespace {
+constexpr ItemHeader MakeEmptyHeader()
+{
+    ItemHeader h{};
+    const char* code = "ITM V1  ";
+    for (std::size_t i = 0; i < 4; ++i) {
+        h.signature[i] = static_cast<std::uint8_t>(code[i]);
+        h.version[i] = static_cast<std::uint8_t>(code[4 + i]);
+    }
+    return h;
+}
+// Copied rather than cleared and filled: a block copy of 114 bytes is the cheapest way there.
+constexpr ItemHeader kEmptyHeader = MakeEmptyHeader();
+} // namespace
+
 void COrvandelDoc::ResetHeader()
 {
-    std::memset(RecordBytes(m_header), 0, sizeof m_header);
-    std::memcpy(m_header.signature.bytes, "ITM ", 4);
-    std::memcpy(m_header.version.bytes, "V1  ", 4);
+    std::memcpy(RecordBytes(m_header), RecordBytes(kEmptyHeader), sizeof m_header);
 }
 
 bool COrvandelDoc::IsModified() { return CDocument::IsModified(); }
 
-void COrvandelDoc::SetModifiedFlag(bool bModified) { CDocument::SetModifiedFlag(bModified); }
+void COrvandelDoc::SetModifiedFlag(bool bModified)
+{
+    // Cleared by the framework once the item and its file agree; set by whoever changed the
+    // item, which leaves the saved point behind unless the change is in the history.
+    if (!bModified)
+        m_history.MarkSaved();
+    else if (m_history.IsAtSaved())
+        m_history.ForgetSaved();
+    CDocument::SetModifiedFlag(bModified);
+}
 
 bool COrvandelDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
 void COrvandelDoc::DeleteContents()
 {
-    for (int i = GetAbilityCount() - 1; i >= 0; --i)
-        DeleteAbility(i);
-    m_equippedEffects.RemoveAll();
-    m_nAbilityEffects = 0;
-    // Give the lists' room back too (without allocating), so that an item that filled the
+    ForgetRuns();
+    // Every record goes, so the pools take them all back at once instead of one by one; the
+    // lists give their room back too (without allocating), so that an item that filled the
     // memory leaves it free for the next one.
+    for (EffectList& list : m_abilityEffects)
+        list.Forget();
+    m_equippedEffects.Forget();
     std::vector<ItemAbility*>().swap(m_abilities);
     std::vector<EffectList>().swap(m_abilityEffects);
+    m_loadedTable.reset();
+    m_abilityPool.FreeAll();
+    m_effectPool.FreeAll();
+    m_nAbilityEffects = 0;
     ResetHeader();
+    m_history.Clear();
 }
 
-bool COrvandelDoc::FitsFormat(std::size_t abilityCount, std::size_t equippedEffectCount,
-                              const std::vector<std::size_t>& effectCounts)
+namespace {
+// The rule of FitsFormat over any sequence of effect counts.
+template <typename CountAt>
+bool CountsFit(std::size_t abilityCount, std::size_t equippedEffectCount, CountAt countAt)
 {
     if (abilityCount > kMaxRecords || equippedEffectCount > kMaxRecords)
         return false;
     std::size_t running = equippedEffectCount;
-    for (std::size_t count : effectCounts) {
+    for (std::size_t i = 0; i < abilityCount; ++i) {
+        const std::size_t count = countAt(i);
         if (count > kMaxRecords || running > kMaxRecords)
             return false;
         running += count;
     }
     return true;
 }
+} // namespace
 
-std::vector<std::size_t> COrvandelDoc::EffectCounts() const
+bool COrvandelDoc::FitsFormat(std::size_t abilityCount, std::size_t equippedEffectCount,
+                              const std::vector<std::size_t>& effectCounts)
 {
-    std::vector<std::size_t> counts;
-    counts.reserve(m_abilityEffects.size());
-    for (const auto& list : m_abilityEffects)
-        counts.push_back(static_cast<std::size_t>(list.GetSize()));
-    return counts;
+    return CountsFit(effectCounts.size(), equippedEffectCount,
+                     [&effectCounts](std::size_t i) { return effectCounts[i]; }) &&
+           abilityCount <= kMaxRecords;
 }
 
 bool COrvandelDoc::FitsFormat() const
 {
-    return FitsFormat(m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
-                      EffectCounts());
+    return CountsFit(m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
+                     [this](std::size_t i) {
+                         return static_cast<std::size_t>(m_abilityEffects[i].GetSize());
+                     });
 }
 
 int COrvandelDoc::AddAbility()
 {
+    ForgetRuns();
     // The new last ability's first effect index follows every effect the item holds.
     if (m_abilities.size() + 1 > kMaxRecords ||
         static_cast<std::size_t>(m_equippedEffects.GetSize()) + m_nAbilityEffects > kMaxRecords)
@@ -90,13 +126,23 @@ int COrvandelDoc::AddAbility()
     m_abilityEffects.reserve(m_abilities.capacity());
     m_abilities.push_back(m_abilityPool.Allocate());
     m_abilityEffects.emplace_back(m_effectPool);
+    RecordInsert({RecordRef::List::Ability, -1, n}, "New Ability");
     return n;
 }
 
 void COrvandelDoc::DeleteAbility(int i)
 {
+    ForgetRuns();
     if (!IsValidAbility(i))
         return;
+    const RecordRef ref{RecordRef::List::Ability, -1, i};
+    m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref), "Delete Ability");
+    RemoveAbilityAt(i);
+}
+
+void COrvandelDoc::RemoveAbilityAt(int i)
+{
+    ForgetRuns();
     ItemAbility* ability = m_abilities[static_cast<std::size_t>(i)];
     m_abilities.erase(m_abilities.begin() + i);
     m_abilityPool.Free(ability);
@@ -108,6 +154,7 @@ void COrvandelDoc::DeleteAbility(int i)
 
 int COrvandelDoc::AddAbilityEffect(int i)
 {
+    ForgetRuns();
     if (!IsValidAbility(i))
         return -1;
     EffectList& list = m_abilityEffects[static_cast<std::size_t>(i)];
@@ -118,25 +165,32 @@ int COrvandelDoc::AddAbilityEffect(int i)
         LastFirstEffectIndex(m_equippedEffects.GetSize(), m_nAbilityEffects + 1) > kMaxRecords)
         return -1;
     ++m_nAbilityEffects;
-    return list.Add();
+    const int j = list.Add();
+    RecordInsert({RecordRef::List::AbilityEffect, i, j}, "New Effect");
+    return j;
 }
 
 void COrvandelDoc::DeleteAbilityEffect(int i, int j)
 {
+    ForgetRuns();
     if (!IsValidAbility(i) || !m_abilityEffects[static_cast<std::size_t>(i)].IsValidIndex(j))
         return;
-    m_abilityEffects[static_cast<std::size_t>(i)].RemoveAt(j);
-    --m_nAbilityEffects;
+    const RecordRef ref{RecordRef::List::AbilityEffect, i, j};
+    m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref), "Delete Effect");
+    RemoveEffectAt(ref);
 }
 
 int COrvandelDoc::AddEquippedEffect()
 {
+    ForgetRuns();
     const std::size_t equipped = static_cast<std::size_t>(m_equippedEffects.GetSize()) + 1;
     if (equipped > kMaxRecords ||
         (!m_abilities.empty() &&
          LastFirstEffectIndex(static_cast<int>(equipped), m_nAbilityEffects) > kMaxRecords))
         return -1;
-    return m_equippedEffects.Add();
+    const int j = m_equippedEffects.Add();
+    RecordInsert({RecordRef::List::Equipped, -1, j}, "New Effect");
+    return j;
 }
 
 std::size_t COrvandelDoc::LastFirstEffectIndex(int equippedCount, std::size_t abilityEffects) const
@@ -148,17 +202,199 @@ std::size_t COrvandelDoc::LastFirstEffectIndex(int equippedCount, std::size_t ab
 
 void COrvandelDoc::DeleteEquippedEffect(int j)
 {
+    ForgetRuns();
     if (!m_equippedEffects.IsValidIndex(j))
         return;
-    m_equippedEffects.RemoveAt(j);
+    const RecordRef ref{RecordRef::List::Equipped, -1, j};
+    m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref), "Delete Effect");
+    RemoveEffectAt(ref);
+}
+
+// --- history ----------------------------------------------------------------------------
+
+void COrvandelDoc::RecordInsert(const RecordRef& ref, std::string_view kind)
+{
+    m_history.AddRecords(ItemChange::Op::Insert, ref, RecordsAt(ref), kind);
+}
+
+std::optional<RecordRef> COrvandelDoc::Locate(const void* record, std::size_t size) const
+{
+    if (record == &m_header && size == kHeaderSize)
+        return RecordRef{RecordRef::List::Header, -1, 0};
+    if (size == kAbilitySize) {
+        for (std::size_t i = 0; i < m_abilities.size(); ++i)
+            if (m_abilities[i] == record)
+                return RecordRef{RecordRef::List::Ability, -1, static_cast<int>(i)};
+    } else if (size == kEffectSize) {
+        for (int j = 0; j < m_equippedEffects.GetSize(); ++j)
+            if (&m_equippedEffects.GetAt(j) == record)
+                return RecordRef{RecordRef::List::Equipped, -1, j};
+        for (std::size_t i = 0; i < m_abilityEffects.size(); ++i) {
+            const EffectList& list = m_abilityEffects[i];
+            for (int j = 0; j < list.GetSize(); ++j)
+                if (&list.GetAt(j) == record)
+                    return RecordRef{RecordRef::List::AbilityEffect, static_cast<int>(i), j};
+        }
+    }
+    return std::nullopt;
+}
+
+void COrvandelDoc::RecordChanged(const void* record, const std::uint8_t* before, std::size_t size,
+                                 std::string_view kind, int mergeKey)
+{
+    std::optional<RecordRef> ref = Locate(record, size);
+    if (!ref) {
+        SetModifiedFlag(true);
+        return;
+    }
+    m_history.AddBytes(*ref, {before, size}, {static_cast<const std::uint8_t*>(record), size}, kind,
+                       mergeKey);
+    CDocument::SetModifiedFlag(!m_history.IsAtSaved());
+}
+
+std::uint8_t* COrvandelDoc::BytesAt(const RecordRef& ref)
+{
+    switch (ref.list) {
+    case RecordRef::List::Header:
+        return RecordBytes(m_header);
+    case RecordRef::List::Equipped:
+        return RecordBytes(m_equippedEffects.GetAt(ref.index));
+    case RecordRef::List::Ability:
+        return RecordBytes(GetAbility(ref.index));
+    case RecordRef::List::AbilityEffect:
+        return RecordBytes(GetAbilityEffect(ref.ability, ref.index));
+    }
+    return nullptr;
+}
+
+std::vector<std::uint8_t> COrvandelDoc::RecordsAt(const RecordRef& ref)
+{
+    std::vector<std::uint8_t> bytes;
+    if (ref.list == RecordRef::List::Ability) {
+        const EffectList& list = m_abilityEffects[static_cast<std::size_t>(ref.index)];
+        bytes.reserve(kAbilitySize + kEffectSize * static_cast<std::size_t>(list.GetSize()));
+        const std::uint8_t* a = RecordBytes(GetAbility(ref.index));
+        bytes.insert(bytes.end(), a, a + kAbilitySize);
+        for (int j = 0; j < list.GetSize(); ++j) {
+            const std::uint8_t* e = RecordBytes(list.GetAt(j));
+            bytes.insert(bytes.end(), e, e + kEffectSize);
+        }
+        return bytes;
+    }
+    const std::uint8_t* e = BytesAt(ref);
+    bytes.assign(e, e + kEffectSize);
+    return bytes;
+}
+
+ItemAbility& COrvandelDoc::InsertAbilityAt(int i)
+{
+    ForgetRuns();
+    // Room first in both lists, so that a failed allocation leaves them parallel.
+    if (m_abilities.size() == m_abilities.capacity())
+        m_abilities.reserve(m_abilities.capacity() * 2 + 8);
+    m_abilityEffects.reserve(m_abilities.capacity());
+    ItemAbility* ability = m_abilityPool.Allocate();
+    m_abilities.insert(m_abilities.begin() + i, ability);
+    m_abilityEffects.insert(m_abilityEffects.begin() + i, EffectList(m_effectPool));
+    return *ability;
+}
+
+ItemEffect& COrvandelDoc::InsertEffectAt(const RecordRef& ref)
+{
+    ForgetRuns();
+    if (ref.list == RecordRef::List::Equipped)
+        return m_equippedEffects.InsertAt(ref.index);
+    ++m_nAbilityEffects;
+    return m_abilityEffects[static_cast<std::size_t>(ref.ability)].InsertAt(ref.index);
+}
+
+void COrvandelDoc::RemoveEffectAt(const RecordRef& ref)
+{
+    ForgetRuns();
+    if (ref.list == RecordRef::List::Equipped) {
+        m_equippedEffects.RemoveAt(ref.index);
+        return;
+    }
+    m_abilityEffects[static_cast<std::size_t>(ref.ability)].RemoveAt(ref.index);
+    --m_nAbilityEffects;
+}
+
+void COrvandelDoc::InsertRecords(const RecordRef& ref, const std::vector<std::uint8_t>& records)
+{
+    if (ref.list != RecordRef::List::Ability) {
+        std::memcpy(RecordBytes(InsertEffectAt(ref)), records.data(), kEffectSize);
+        return;
+    }
+    std::memcpy(RecordBytes(InsertAbilityAt(ref.index)), records.data(), kAbilitySize);
+    EffectList& list = m_abilityEffects[static_cast<std::size_t>(ref.index)];
+    for (std::size_t at = kAbilitySize; at + kEffectSize <= records.size(); at += kEffectSize) {
+        std::memcpy(RecordBytes(list.GetAt(list.Add())), records.data() + at, kEffectSize);
+        ++m_nAbilityEffects;
+    }
+}
+
+void COrvandelDoc::RemoveRecords(const RecordRef& ref)
+{
+    if (ref.list == RecordRef::List::Ability)
+        RemoveAbilityAt(ref.index);
+    else
+        RemoveEffectAt(ref);
+}
+
+void COrvandelDoc::Apply(const ItemChange& change, bool undo)
+{
+    switch (change.op) {
+    case ItemChange::Op::Bytes: {
+        const std::vector<std::uint8_t>& bytes = undo ? change.before : change.after;
+        std::memcpy(BytesAt(change.ref) + change.offset, bytes.data(), bytes.size());
+        break;
+    }
+    case ItemChange::Op::Insert:
+        if (undo)
+            RemoveRecords(change.ref);
+        else
+            InsertRecords(change.ref, change.before);
+        break;
+    case ItemChange::Op::Remove:
+        if (undo)
+            InsertRecords(change.ref, change.before);
+        else
+            RemoveRecords(change.ref);
+        break;
+    }
+}
+
+bool COrvandelDoc::Undo()
+{
+    const ItemHistory::Step* step = m_history.Undo();
+    if (step == nullptr)
+        return false;
+    for (auto it = step->changes.rbegin(); it != step->changes.rend(); ++it)
+        Apply(*it, true);
+    CDocument::SetModifiedFlag(!m_history.IsAtSaved());
+    return true;
+}
+
+bool COrvandelDoc::Redo()
+{
+    const ItemHistory::Step* step = m_history.Redo();
+    if (step == nullptr)
+        return false;
+    for (const ItemChange& change : step->changes)
+        Apply(change, false);
+    CDocument::SetModifiedFlag(!m_history.IsAtSaved());
+    return true;
 }
 
 void COrvandelDoc::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
         StoreItem(ar);
-    else
-        LoadItem(ar);
+        return;
+    }
+    LoadItem(ar);
+    // A loaded item starts a history of its own.
+    m_history.Clear();
 }
 
 void COrvandelDoc::StoreItem(CArchive& ar)
@@ -182,17 +418,39 @@ void COrvandelDoc::StoreItem(CArchive& ar)
     }
     ar.WillWrite(kHeaderSize + kAbilitySize * m_abilities.size() + kEffectSize * running);
 
-    // Records that lie one after another in memory, as a load leaves them, go out together.
     ar.Write(RecordBytes(m_header), kHeaderSize);
+    // A loaded item whose lists have not changed goes out as it came in: one block per table.
+    if (m_bInLoadedRuns) {
+        if (!m_abilities.empty())
+            ar.Write(RecordBytes(*m_pLoadedAbilities), kAbilitySize * m_abilities.size());
+        if (running > 0)
+            ar.Write(RecordBytes(*m_pLoadedEffects), kEffectSize * running);
+        return;
+    }
+    // Otherwise records that lie one after another in memory still go out together.
     ForEachRun(m_abilities.data(), m_abilities.size(), [&ar](ItemAbility* first, std::size_t n) {
         ar.Write(RecordBytes(*first), kAbilitySize * n);
     });
-    auto writeEffects = [&ar](ItemEffect* first, std::size_t n) {
-        ar.Write(RecordBytes(*first), kEffectSize * n);
+    // Effects that lie one after another in memory go out together, across lists too.
+    ItemEffect* pending = nullptr;
+    std::size_t pendingCount = 0;
+    auto add = [&](ItemEffect* effect) {
+        if (pending != nullptr && pending + pendingCount == effect) {
+            ++pendingCount;
+            return;
+        }
+        if (pending != nullptr)
+            ar.Write(RecordBytes(*pending), kEffectSize * pendingCount);
+        pending = effect;
+        pendingCount = 1;
     };
-    m_equippedEffects.ForEachRun(writeEffects);
-    for (const EffectList& list : m_abilityEffects)
-        list.ForEachRun(writeEffects);
+    for (int j = 0; j < m_equippedEffects.GetSize(); ++j)
+        add(&m_equippedEffects.GetAt(j));
+    for (EffectList& list : m_abilityEffects)
+        for (int j = 0; j < list.GetSize(); ++j)
+            add(&list.GetAt(j));
+    if (pending != nullptr)
+        ar.Write(RecordBytes(*pending), kEffectSize * pendingCount);
 }
 
 namespace {
@@ -208,6 +466,7 @@ void ReadFilling(CArchive& ar, void* bytes, std::size_t n)
 
 void COrvandelDoc::LoadItem(CArchive& ar)
 {
+    ForgetRuns();
     // A short read leaves the rest of a record as it was: zero, or the emptied header.
     ar.Read(RecordBytes(m_header), kHeaderSize);
     const std::size_t abilityCount = m_header.abilityCount;
@@ -225,7 +484,7 @@ void COrvandelDoc::LoadItem(CArchive& ar)
             if (LoadEffectsByOffsets(ar, fileSize))
                 return;
             for (int i = GetAbilityCount() - 1; i >= 0; --i)
-                DeleteAbility(i);
+                RemoveAbilityAt(i);
             ar.Seek(kHeaderSize);
         }
         ReadAbilities(ar, abilityCount);
@@ -238,9 +497,12 @@ void COrvandelDoc::LoadItem(CArchive& ar)
     LoadEffectsInSequence(ar);
 }
 
+void COrvandelDoc::ForgetRuns() { m_bInLoadedRuns = false; }
+
 void COrvandelDoc::ReadAbilities(CArchive& ar, std::size_t count)
 {
     // The lists hold the records before the read, so that a failing read loses none of them.
+    const bool wasEmpty = m_abilities.empty();
     m_abilities.reserve(count);
     m_abilityEffects.reserve(count);
     ItemAbility* run = m_abilityPool.AllocateRun(count);
@@ -248,6 +510,7 @@ void COrvandelDoc::ReadAbilities(CArchive& ar, std::size_t count)
         m_abilities.push_back(run + i);
         m_abilityEffects.emplace_back(m_effectPool);
     }
+    m_pLoadedAbilities = wasEmpty ? run : nullptr;
     if (count > 0)
         ReadFilling(ar, RecordBytes(*run), kAbilitySize * count);
 }
@@ -257,42 +520,52 @@ void COrvandelDoc::LoadEffectsInSequence(CArchive& ar)
     // The counts come from the file; one that the format cannot hold must not make us
     // create billions of records.
     const std::size_t abilityCount = m_abilities.size();
-    std::vector<std::size_t> counts;
-    counts.reserve(abilityCount);
-    std::size_t total = m_header.equippedEffectCount;
-    for (const ItemAbility* ability : m_abilities) {
-        counts.push_back(ability->effectCount);
-        total += counts.back();
-    }
-    if (!FitsFormat(abilityCount, m_header.equippedEffectCount, counts))
+    auto countAt = [this](std::size_t i) -> std::size_t { return m_abilities[i]->effectCount; };
+    if (!CountsFit(abilityCount, m_header.equippedEffectCount, countAt))
         throw UnrepresentableItem();
 
-    // All effects follow one another in the file: one run of records, one read.
-    m_equippedEffects.Reserve(m_header.equippedEffectCount);
+    // All effects follow one another in the file: one run of records, one read, and one table
+    // of their addresses that the lists share.
+    std::size_t total = m_header.equippedEffectCount;
     for (std::size_t i = 0; i < abilityCount; ++i)
-        m_abilityEffects[i].Reserve(counts[i]);
+        total += countAt(i);
+    if (total > kInlineTable)
+        m_loadedTable = std::make_unique_for_overwrite<ItemEffect*[]>(total);
+    ItemEffect** table = total > kInlineTable ? m_loadedTable.get() : m_inlineTable;
+    std::size_t slot = m_header.equippedEffectCount;
+    m_equippedEffects.Lend(table, slot);
+    for (std::size_t i = 0; i < abilityCount; ++i) {
+        m_abilityEffects[i].Lend(table + slot, countAt(i));
+        slot += countAt(i);
+    }
     ItemEffect* run = m_effectPool.AllocateRun(total);
     std::size_t at = m_header.equippedEffectCount;
     m_equippedEffects.AppendRun(run, at);
     for (std::size_t i = 0; i < abilityCount; ++i) {
-        m_abilityEffects[i].AppendRun(run + at, counts[i]);
-        at += counts[i];
+        m_abilityEffects[i].AppendRun(run + at, countAt(i));
+        at += countAt(i);
     }
     m_nAbilityEffects += total - m_header.equippedEffectCount;
     if (total > 0)
         ReadFilling(ar, RecordBytes(*run), kEffectSize * total);
+    // Each table now lies in one run, in list order, when the item was empty before.
+    m_pLoadedEffects = run;
+    m_bInLoadedRuns = (m_pLoadedAbilities != nullptr || abilityCount == 0) &&
+                      m_abilities.size() == m_header.abilityCount &&
+                      static_cast<std::size_t>(m_equippedEffects.GetSize()) ==
+                          m_header.equippedEffectCount &&
+                      m_nAbilityEffects == total - m_header.equippedEffectCount;
 }
 
 bool COrvandelDoc::LoadEffectsByOffsets(CArchive& ar, std::uint64_t fileSize)
 {
+    if (ItemLayout::IsSequential(m_header, m_abilities.data()))
+        return false;
     const ItemLayout layout = ItemLayout::Describe(m_header, m_abilities.data(), fileSize);
     if (layout.kind != ItemLayout::Kind::OtherOrder)
         return false;
-    std::vector<std::size_t> counts;
-    counts.reserve(layout.abilityEffects.size());
-    for (const ItemLayout::Range& r : layout.abilityEffects)
-        counts.push_back(r.count);
-    if (!FitsFormat(m_abilities.size(), layout.equipped.count, counts))
+    if (!CountsFit(m_abilities.size(), layout.equipped.count,
+                   [&layout](std::size_t i) { return layout.abilityEffects[i].count; }))
         throw UnrepresentableItem();
 
     auto readRange = [&](const ItemLayout::Range& range, EffectList& list) {

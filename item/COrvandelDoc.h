@@ -2,10 +2,15 @@
 
 #include "framework/core/CDocument.h"
 #include "item/EffectList.h"
+#include "item/ItemHistory.h"
 #include "item/ItemRecords.h"
 #include "item/RecordPool.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // The one item in memory: the header, the equipped effects, the abilities and each ability's
@@ -52,18 +57,49 @@ public:
                            const std::vector<std::size_t>& effectCounts);
     bool FitsFormat() const;
 
+    // The undo history. The adds and deletes above record themselves; a page records a
+    // change of a record's bytes through RecordChanged. New and Open clear it, saving marks
+    // where the file stands, and IsModified follows undo and redo to and from that point.
+    void RecordChanged(const void* record, const std::uint8_t* before, std::size_t size,
+                       std::string_view kind, int mergeKey = 0);
+    // Everything recorded until the matching EndStep is one step named kind.
+    void BeginStep(std::string_view kind) { m_history.BeginGroup(kind); }
+    void EndStep() { m_history.EndGroup(); }
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+    std::string UndoKind() const { return m_history.UndoKind(); }
+    std::string RedoKind() const { return m_history.RedoKind(); }
+    bool Undo();
+    bool Redo();
+    const ItemHistory& History() const { return m_history; }
+    // Where record sits now, or nothing when it is not one of this item's records.
+    std::optional<RecordRef> Locate(const void* record, std::size_t size) const;
+
 private:
+    // The list operations without a trace in the history, for loading, emptying and undo.
+    ItemAbility& InsertAbilityAt(int i);
+    void RemoveAbilityAt(int i);
+    ItemEffect& InsertEffectAt(const RecordRef& ref);
+    void RemoveEffectAt(const RecordRef& ref);
+    std::vector<std::uint8_t> RecordsAt(const RecordRef& ref);
+    void InsertRecords(const RecordRef& ref, const std::vector<std::uint8_t>& records);
+    void RemoveRecords(const RecordRef& ref);
+    std::uint8_t* BytesAt(const RecordRef& ref);
+    void Apply(const ItemChange& change, bool undo);
+    void RecordInsert(const RecordRef& ref, std::string_view kind);
+
     void LoadItem(CArchive& ar);
     void ReadAbilities(CArchive& ar, std::size_t count);
     void LoadEffectsInSequence(CArchive& ar);
     bool LoadEffectsByOffsets(CArchive& ar, std::uint64_t fileSize);
     void StoreItem(CArchive& ar);
+    // Called by every change of a list: the loaded runs no longer describe the lists.
+    void ForgetRuns();
     void ResetHeader();
     bool IsValidAbility(int i) const
     {
         return i >= 0 && i < GetAbilityCount() && i < static_cast<int>(m_abilityEffects.size());
     }
-    std::vector<std::size_t> EffectCounts() const;
     // The first effect index the writer would give the last ability.
     std::size_t LastFirstEffectIndex(int equippedCount, std::size_t abilityEffects) const;
 
@@ -72,10 +108,22 @@ private:
     RecordPool<ItemAbility> m_abilityPool;
     RecordPool<ItemEffect> m_effectPool;
 
+    // The table of effect addresses that a load lends to the lists, freed with them; a small
+    // item's fits in the document.
+    static constexpr std::size_t kInlineTable = 64;
+    std::unique_ptr<ItemEffect*[]> m_loadedTable;
+    ItemEffect* m_inlineTable[kInlineTable];
+
     ItemHeader m_header;
     EffectList m_equippedEffects;
     std::vector<ItemAbility*> m_abilities;
     std::vector<EffectList> m_abilityEffects;
     // The sum of the ability effect lists' sizes, so that an add checks the limits at once.
     std::size_t m_nAbilityEffects = 0;
+    // While a loaded item's lists are unchanged, its abilities and its effects (in list order,
+    // the equipped ones first) each lie in one run of records, which the writer sends at once.
+    bool m_bInLoadedRuns = false;
+    ItemAbility* m_pLoadedAbilities = nullptr;
+    ItemEffect* m_pLoadedEffects = nullptr;
+    ItemHistory m_history;
 };

@@ -1,44 +1,114 @@
 #include "item/EffectList.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
 EffectList& EffectList::operator=(EffectList&& other) noexcept
 {
     if (this != &other) {
         RemoveAll();
-        m_pool = other.m_pool;
-        m_effects = std::move(other.m_effects);
-        other.m_effects.clear();
+        TakeFrom(other);
     }
     return *this;
+}
+
+void EffectList::TakeFrom(EffectList& other) noexcept
+{
+    m_pool = other.m_pool;
+    m_data = other.m_data;
+    m_size = other.m_size;
+    m_capacity = other.m_capacity;
+    m_ownsTable = other.m_ownsTable;
+    other.m_data = nullptr;
+    other.m_size = 0;
+    other.m_capacity = 0;
+    other.m_ownsTable = false;
+}
+
+void EffectList::Grow(std::size_t capacity)
+{
+    auto** table = static_cast<ItemEffect**>(::operator new(capacity * sizeof(ItemEffect*)));
+    if (m_size > 0)
+        std::memcpy(static_cast<void*>(table), m_data, m_size * sizeof(ItemEffect*));
+    DropTable();
+    m_data = table;
+    m_capacity = static_cast<std::uint32_t>(capacity);
+    m_ownsTable = true;
+}
+
+void EffectList::DropTable() noexcept
+{
+    if (m_ownsTable)
+        ::operator delete(m_data);
+    m_data = nullptr;
+    m_capacity = 0;
+    m_ownsTable = false;
+}
+
+void EffectList::Reserve(std::size_t n)
+{
+    if (m_size + n > m_capacity)
+        Grow(m_size + n);
+}
+
+void EffectList::Lend(ItemEffect** table, std::size_t n)
+{
+    if (m_size == 0 && m_data == nullptr) {
+        m_data = table;
+        m_capacity = static_cast<std::uint32_t>(n);
+        m_ownsTable = false;
+    }
 }
 
 int EffectList::Add()
 {
     // Room first, so that a failed allocation cannot lose a record drawn from the pool.
-    if (m_effects.size() == m_effects.capacity())
-        m_effects.reserve(m_effects.capacity() * 2 + 8);
-    m_effects.push_back(m_pool->Allocate());
-    return GetSize() - 1;
+    if (m_size == m_capacity)
+        Grow(std::size_t{m_capacity} * 2 + 8);
+    m_data[m_size] = m_pool->Allocate();
+    return static_cast<int>(m_size++);
+}
+
+ItemEffect& EffectList::InsertAt(int j)
+{
+    // Room first, as in Add.
+    if (m_size == m_capacity)
+        Grow(std::size_t{m_capacity} * 2 + 8);
+    ItemEffect* effect = m_pool->Allocate();
+    const auto at = static_cast<std::size_t>(j);
+    std::memmove(static_cast<void*>(m_data + at + 1), m_data + at,
+                 (m_size - at) * sizeof(ItemEffect*));
+    m_data[at] = effect;
+    ++m_size;
+    return *effect;
 }
 
 void EffectList::AppendRun(ItemEffect* first, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
-        m_effects.push_back(first + i);
+        m_data[m_size++] = first + i;
 }
 
 void EffectList::RemoveAt(int j)
 {
-    ItemEffect* effect = m_effects[static_cast<std::size_t>(j)];
-    m_effects.erase(m_effects.begin() + j);
+    const auto at = static_cast<std::size_t>(j);
+    ItemEffect* effect = m_data[at];
+    std::memmove(static_cast<void*>(m_data + at), m_data + at + 1,
+                 (m_size - at - 1) * sizeof(ItemEffect*));
+    --m_size;
     m_pool->Free(effect);
 }
 
 void EffectList::RemoveAll()
 {
-    while (!m_effects.empty()) {
-        ItemEffect* effect = m_effects.back();
-        m_effects.pop_back();
-        m_pool->Free(effect);
-    }
-    std::vector<ItemEffect*>().swap(m_effects);
+    while (m_size > 0)
+        m_pool->Free(m_data[--m_size]);
+    DropTable();
+}
+
+void EffectList::Forget() noexcept
+{
+    m_size = 0;
+    DropTable();
 }

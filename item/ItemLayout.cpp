@@ -12,6 +12,31 @@ struct Span {
 bool Overlap(const Span& a, const Span& b) { return a.begin < b.end && b.begin < a.end; }
 } // namespace
 
+bool ItemLayout::IsSequential(const ItemHeader& header, const ItemAbility* const* abilities)
+{
+    // The sequential reading: abilities at 114, then the effects in list order.
+    const std::uint64_t abilityCount = header.abilityCount;
+    const std::uint64_t equippedCount = header.equippedEffectCount;
+    const std::uint64_t effectOffset = header.effectOffset.get();
+    const std::uint64_t sequentialEffects = kHeaderSize + kAbilitySize * abilityCount;
+    if (abilityCount > 0 && (abilities == nullptr || header.abilityOffset.get() != kHeaderSize))
+        return false;
+    const auto firstEquipped =
+        static_cast<std::uint16_t>(header.unknown6E[0] | header.unknown6E[1] << 8);
+    if (equippedCount > 0 && effectOffset + kEffectSize * firstEquipped != sequentialEffects)
+        return false;
+    std::uint64_t running = equippedCount;
+    for (std::uint64_t k = 0; k < abilityCount; ++k) {
+        const ItemAbility& a = *abilities[k];
+        const std::uint64_t count = a.effectCount.get();
+        if (count > 0 && effectOffset + kEffectSize * a.firstEffectIndex.get() !=
+                             sequentialEffects + kEffectSize * running)
+            return false;
+        running += count;
+    }
+    return true;
+}
+
 ItemLayout ItemLayout::Describe(const ItemHeader& header, const ItemAbility* const* abilities,
                                 std::uint64_t fileSize)
 {
@@ -29,21 +54,7 @@ ItemLayout ItemLayout::Describe(const ItemHeader& header, const ItemAbility* con
         return layout;
     }
 
-    // The sequential reading: abilities at 114, then the effects in list order.
-    const std::uint64_t sequentialEffects = kHeaderSize + kAbilitySize * abilityCount;
-    bool sequential = abilityCount == 0 || abilityOffset == kHeaderSize;
-    if (equippedCount > 0 && effectOffset + kEffectSize * firstEquipped != sequentialEffects)
-        sequential = false;
-    std::uint64_t running = equippedCount;
-    for (std::uint64_t k = 0; sequential && k < abilityCount; ++k) {
-        const ItemAbility& a = *abilities[k];
-        if (a.effectCount > 0 &&
-            effectOffset + kEffectSize * a.firstEffectIndex.get() !=
-                sequentialEffects + kEffectSize * running)
-            sequential = false;
-        running += a.effectCount;
-    }
-    if (sequential)
+    if (IsSequential(header, abilities))
         return layout;
 
     // Another order counts only when it is consistent: every table inside the file and past

@@ -39,6 +39,8 @@ public:
     // when the file does not hold that table.
     static ItemLayout Describe(const ItemHeader& header, const ItemAbility* const* abilities,
                                std::uint64_t fileSize);
+    // True when every record stands where the sequential reading takes it (Kind::Sequential).
+    static bool IsSequential(const ItemHeader& header, const ItemAbility* const* abilities);
     // The same for a whole file image.
     static ItemLayout Describe(const std::uint8_t* data, std::size_t size);
 

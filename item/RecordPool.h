@@ -3,20 +3,21 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <memory>
+#include <cstdint>
+#include <new>
 #include <type_traits>
-#include <vector>
 
 // Hands out records of one type from blocks, so that an item of thousands of records makes a
-// few allocations instead of one per record. A record keeps its address until it is given back;
+// few allocations instead of one per record (and a small item none). A record keeps its address until it is given back;
 // given-back records are reused, and the blocks are freed once every record has been given back.
 template <typename Record>
 class RecordPool {
     static_assert(std::is_trivially_copyable_v<Record>);
-    static_assert(sizeof(Record) >= sizeof(Record*));
+    static_assert(sizeof(Record) >= sizeof(Record*) && alignof(Record) == 1);
 
 public:
     RecordPool() = default;
+    ~RecordPool() { Release(); }
     RecordPool(const RecordPool&) = delete;
     RecordPool& operator=(const RecordPool&) = delete;
 
@@ -54,6 +55,13 @@ public:
             Release();
     }
 
+    // Takes back every record at once, for owners that drop all of theirs together.
+    void FreeAll() noexcept
+    {
+        m_live = 0;
+        Release();
+    }
+
     std::size_t LiveCount() const { return m_live; }
 
 private:
@@ -68,35 +76,60 @@ private:
         std::memcpy(static_cast<void*>(r), static_cast<const void*>(&next), sizeof next);
     }
 
+    // Each block on the heap is one allocation: a link to the block before it, then its records.
+    struct Block {
+        Block* previous;
+    };
+    static constexpr std::size_t kBlockHeader = sizeof(Block);
+
     Record* TakeFromBlocks(std::size_t n)
     {
-        if (m_blocks.empty() || m_lastSize - m_usedInLast < n) {
-            const std::size_t grown =
-                m_blocks.empty() ? kFirstBlock : std::min(m_lastSize * 2, kLargestBlock);
-            const std::size_t size = std::max(grown, n);
-            m_blocks.reserve(m_blocks.size() + 1);
-            m_blocks.push_back(std::make_unique_for_overwrite<Record[]>(size));
+        if (m_lastSize - m_usedInLast < n) {
+            const std::size_t size = std::max(std::min(m_lastSize * 2, kLargestBlock), n);
+            if (size > (SIZE_MAX - kBlockHeader) / sizeof(Record))
+                throw std::bad_alloc();
+            auto* block =
+                static_cast<Block*>(::operator new(kBlockHeader + size * sizeof(Record)));
+            block->previous = m_last;
+            m_last = block;
+            m_current = RecordsOf(block);
             m_lastSize = size;
             m_usedInLast = 0;
         }
-        Record* r = &m_blocks.back()[m_usedInLast];
+        Record* r = m_current + m_usedInLast;
         m_usedInLast += n;
         return r;
     }
 
+    static Record* RecordsOf(Block* block)
+    {
+        // Records have alignment 1, so they may start right after the link.
+        return reinterpret_cast<Record*>(reinterpret_cast<unsigned char*>(block) + kBlockHeader);
+    }
+
     void Release() noexcept
     {
-        m_blocks.clear();
+        while (m_last != nullptr) {
+            Block* previous = m_last->previous;
+            ::operator delete(m_last);
+            m_last = previous;
+        }
         m_free = nullptr;
-        m_lastSize = 0;
+        m_current = InlineRecords();
+        m_lastSize = kFirstBlock;
         m_usedInLast = 0;
     }
 
+    Record* InlineRecords() { return reinterpret_cast<Record*>(m_inline); }
+
     static constexpr std::size_t kFirstBlock = 16;
     static constexpr std::size_t kLargestBlock = 4096;
-    std::vector<std::unique_ptr<Record[]>> m_blocks;
+    // The first records live in the pool itself, so that a small item needs no block at all.
+    unsigned char m_inline[kFirstBlock * sizeof(Record)];
+    Block* m_last = nullptr; // the newest block on the heap
+    Record* m_current = InlineRecords();
     Record* m_free = nullptr;
-    std::size_t m_lastSize = 0;
+    std::size_t m_lastSize = kFirstBlock;
     std::size_t m_usedInLast = 0;
     std::size_t m_live = 0;
 };

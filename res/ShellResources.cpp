@@ -38,6 +38,7 @@ constexpr StringDef kStrings[] = {
      "Choose the game installation whose texts and pictures the pages show\nGame Folder"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
     {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
     {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
     {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
@@ -67,6 +68,7 @@ constexpr MenuItemDef kMenu128[] = {
     {K::PopupEnd, 0, nullptr},
     {K::Popup, 0, "&Edit"},
     {K::Item, ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
+    {K::Item, ID_EDIT_REDO, "&Redo\tCtrl+Y"},
     {K::Separator, 0, nullptr},
     {K::Item, ID_EDIT_CUT, "Cu&t\tCtrl+X"},
     {K::Item, ID_EDIT_COPY, "&Copy\tCtrl+C"},
@@ -82,11 +84,12 @@ constexpr MenuItemDef kMenu128[] = {
 };
 
 constexpr AcceleratorDef kAccelerators128[] = {
-    {"Ctrl+N", ID_FILE_NEW},    {"Ctrl+O", ID_FILE_OPEN},   {"Ctrl+S", ID_FILE_SAVE},
-    {"Ctrl+P", ID_FILE_PRINT},  {"Ctrl+Z", ID_EDIT_UNDO},   {"Ctrl+X", ID_EDIT_CUT},
-    {"Ctrl+C", ID_EDIT_COPY},   {"Ctrl+V", ID_EDIT_PASTE},  {"Alt+Backspace", ID_EDIT_UNDO},
-    {"Shift+Del", ID_EDIT_CUT}, {"Ctrl+Ins", ID_EDIT_COPY}, {"Shift+Ins", ID_EDIT_PASTE},
-    {"F6", ID_NEXT_PANE},       {"Shift+F6", ID_PREV_PANE},
+    {"Ctrl+N", ID_FILE_NEW},        {"Ctrl+O", ID_FILE_OPEN},   {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+P", ID_FILE_PRINT},      {"Ctrl+Z", ID_EDIT_UNDO},   {"Ctrl+X", ID_EDIT_CUT},
+    {"Ctrl+C", ID_EDIT_COPY},       {"Ctrl+V", ID_EDIT_PASTE},  {"Alt+Backspace", ID_EDIT_UNDO},
+    {"Shift+Del", ID_EDIT_CUT},     {"Ctrl+Ins", ID_EDIT_COPY}, {"Shift+Ins", ID_EDIT_PASTE},
+    {"F6", ID_NEXT_PANE},           {"Shift+F6", ID_PREV_PANE}, {"Ctrl+Y", ID_EDIT_REDO},
+    {"Ctrl+Shift+Z", ID_EDIT_REDO},
 };
 
 constexpr int kToolBar128Buttons[] = {

@@ -388,7 +388,7 @@ void CAbilityView::OnAbilityUnknowns()
         return;
     CAbilityUnknownsDlg dlg(this);
     dlg.CopyFrom(*ability);
-    RecordChangeGuard<ItemAbility> guard(GetDocument(), *ability);
+    RecordChangeGuard<ItemAbility> guard(GetDocument(), *ability, "Ability Unknowns");
     if (dlg.DoModal() == IDOK)
         dlg.CopyTo(*ability);
 }

@@ -182,7 +182,7 @@ void CStatsView::OnHeaderUnknowns()
     ItemHeader& header = doc->GetHeader();
     CHeaderUnknownsDlg dlg(this);
     dlg.CopyFrom(header);
-    RecordChangeGuard<ItemHeader> guard(doc, header);
+    RecordChangeGuard<ItemHeader> guard(doc, header, "Header Unknowns");
     if (dlg.DoModal() == IDOK)
         dlg.CopyTo(header);
 }

@@ -29,11 +29,11 @@ void StoreIntoHeader(COrvandelDoc* doc, Write write)
 }
 
 // Runs the effect properties dialog on an effect inside the document. The dialog writes the
-// record itself (its "Unknown..." even when it is then cancelled), so the document is marked
-// modified when the record's bytes differ afterwards.
+// record itself (its "Unknown..." even when it is then cancelled), so whatever the two dialogs
+// changed is one undo step.
 inline void EditEffectInPlace(CWnd* parent, CDocument* doc, ItemEffect& effect)
 {
-    RecordChangeGuard<ItemEffect> guard(doc, effect);
+    RecordChangeGuard<ItemEffect> guard(doc, effect, "Effect Properties");
     CEffectPropertiesDlg dlg(parent);
     dlg.m_pEffect = &effect;
     dlg.DoModal();

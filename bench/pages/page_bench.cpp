@@ -1,6 +1,11 @@
 // Times a tab change to the Statistics/Effects and the Abilities page (the page created from
 // its runtime class on the document, its initial update, the events that show it, and its
 // destruction) on a large item, against the same tab change on an empty item in the same run.
+// Then the Abilities tab of an item with 65535 abilities with accessibility off and on
+// (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1), each in a run of its own, since the bridge is chosen
+// when the program starts. The accessible column needs an X display and an accessibility bus:
+//   xvfb-run -a dbus-run-session -- sh -c
+//     "/usr/libexec/at-spi-bus-launcher --launch-immediately & sleep 1; bench/pages/page_bench"
 // Also times one keystroke into a string reference's box on the General page (the page stores
 // the number, and with a game the text beside it follows) with a game of 100,000 strings
 // against without a game.
@@ -15,9 +20,13 @@
 #include "views/game/GameSession.h"
 #include "views/game/PageExtras.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -26,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -115,6 +125,79 @@ void FillLargeItem(COrvandelDoc& doc, int abilities, int firstAbilityEffects, in
         doc.AddEquippedEffect();
 }
 
+constexpr int kMostAbilities = 65535;
+constexpr const char* kChildFlag = "--most-abilities-tab";
+
+// In a run of its own: the median Abilities tab change on an item with the most abilities a
+// file can index; prints it and whether accessibility was active.
+int MostAbilitiesChild(int runs)
+{
+    // The bridge becomes active once the accessibility bus has answered.
+    if (qEnvironmentVariableIntValue("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") == 1) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!QAccessible::isActive() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    QWidget hostWidget;
+    hostWidget.resize(1100, 1100);
+    hostWidget.show();
+    HostWnd host;
+    host.Attach(&hostWidget);
+    COrvandelDoc doc;
+    FillLargeItem(doc, kMostAbilities, 0, 0);
+    const double us = MedianMicros(RUNTIME_CLASS(CAbilityView), doc, host, runs);
+    std::printf("%.0f %d\n", us, QAccessible::isActive() ? 1 : 0);
+    host.Detach();
+    return 0;
+}
+
+// Runs this program as a child in env; the child's time and whether it was accessible.
+bool RunChild(const char* self, const QProcessEnvironment& env, int runs, double& us, bool& active)
+{
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QString::fromLocal8Bit(self),
+                {QString::fromLatin1(kChildFlag), QString::number(runs)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return false;
+    const QStringList out = QString::fromLatin1(child.readAllStandardOutput()).split(u' ');
+    if (out.size() < 2)
+        return false;
+    us = out[0].toDouble();
+    active = out[1].trimmed() == u"1";
+    return true;
+}
+
+void CompareAccessibility(const char* self, int runs)
+{
+    QProcessEnvironment off = QProcessEnvironment::systemEnvironment();
+    off.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+    // The same platform for both runs: the accessibility bridge needs a real display.
+    if (!off.value(QStringLiteral("DISPLAY")).isEmpty())
+        off.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment on = off;
+    on.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    double offUs = 0;
+    double onUs = 0;
+    bool offActive = false;
+    bool onActive = false;
+    std::printf("\nAbilities tab, %d abilities, median of %d runs, accessibility off and on\n",
+                kMostAbilities, runs);
+    std::printf("%-20s %12s %16s %8s\n", "page", "off (us)", "accessible (us)", "ratio");
+    if (!RunChild(self, off, runs, offUs, offActive) || !RunChild(self, on, runs, onUs, onActive)) {
+        std::printf("the measuring runs failed\n");
+        return;
+    }
+    if (!onActive) {
+        std::printf("%-20s %12.0f %16s %8s  (no accessibility bus or display)\n", "Abilities",
+                    offUs, "n/a", "n/a");
+        return;
+    }
+    std::printf("%-20s %12.0f %16.0f %7.2fx%s\n", "Abilities", offUs, onUs, onUs / offUs,
+                offActive ? "  (accessibility was on in the off run too)" : "");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +206,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     RegisterOrvandelResources();
+    if (argc > 2 && std::strcmp(argv[1], kChildFlag) == 0)
+        return MostAbilitiesChild(std::max(1, std::atoi(argv[2])));
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
     QWidget hostWidget;
@@ -170,5 +255,6 @@ int main(int argc, char** argv)
                 "%.0f us, with a game of %d strings %.0f us, ratio %.2fx (aim: as fast)\n",
                 20 * runs, without, GeneratedGame::kStrings, with, with / without);
     host.Detach();
+    CompareAccessibility(argv[0], std::max(1, runs / 5));
     return 0;
 }

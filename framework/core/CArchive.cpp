@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-CArchive::CArchive(CFile& file, Mode mode)
-    : m_file(file), m_mode(mode),
-      m_buffer(std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize))
-{
-}
+// m_buffer is left uninitialised on purpose (see the header).
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+CArchive::CArchive(CFile& file, Mode mode) : m_file(file), m_mode(mode) {}
 
 std::size_t CArchive::Read(void* buffer, std::size_t n)
 {
@@ -17,8 +15,9 @@ std::size_t CArchive::Read(void* buffer, std::size_t n)
         if (m_begin == m_end) {
             if (m_atEnd)
                 break;
-            // Large reads go straight to the device.
-            if (n - done >= kBufferSize) {
+            // Reads of a record or more go straight to the device, so that their bytes are
+            // copied once; the buffer serves what is smaller.
+            if (n - done >= kDirectRead) {
                 std::size_t got = m_file.Read(out + done, n - done);
                 m_devicePosition += got;
                 done += got;
@@ -27,7 +26,7 @@ std::size_t CArchive::Read(void* buffer, std::size_t n)
                 break;
             }
             m_begin = 0;
-            m_end = m_file.Read(m_buffer.get(), kBufferSize);
+            m_end = m_file.Read(m_buffer, kBufferSize);
             m_devicePosition += m_end;
             if (m_end == 0) {
                 m_atEnd = true;
@@ -35,7 +34,7 @@ std::size_t CArchive::Read(void* buffer, std::size_t n)
             }
         }
         std::size_t take = std::min(n - done, m_end - m_begin);
-        std::memcpy(out + done, m_buffer.get() + m_begin, take);
+        std::memcpy(out + done, m_buffer + m_begin, take);
         m_begin += take;
         done += take;
     }
@@ -52,7 +51,7 @@ void CArchive::Write(const void* buffer, std::size_t n)
             return;
         }
     }
-    std::memcpy(m_buffer.get() + m_end, in, n);
+    std::memcpy(m_buffer + m_end, in, n);
     m_end += n;
 }
 
@@ -61,7 +60,7 @@ void CArchive::Flush()
     if (m_mode == store && m_end > 0) {
         std::size_t pending = m_end;
         m_end = 0;
-        m_file.Write(m_buffer.get(), pending);
+        m_file.Write(m_buffer, pending);
     }
 }
 

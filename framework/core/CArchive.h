@@ -3,7 +3,6 @@
 #include "framework/core/CFile.h"
 
 #include <cstdint>
-#include <memory>
 
 // The byte stream handed to Serialize: a device, the direction of the transfer and a buffer,
 // so that record-sized transfers do not each reach the device.
@@ -37,10 +36,12 @@ public:
 
 private:
     static constexpr std::size_t kBufferSize = 16384;
+    static constexpr std::size_t kDirectRead = 48;
     CFile& m_file;
     Mode m_mode;
-    std::unique_ptr<std::uint8_t[]>
-        m_buffer;            // left uninitialised: every byte is written before it is read
+    // In the object, so that an archive costs no allocation; left uninitialised: every byte is
+    // written before it is read.
+    std::uint8_t m_buffer[kBufferSize];
     std::size_t m_begin = 0; // next unread byte (load)
     std::size_t m_end = 0;   // end of valid bytes (load) or of pending bytes (store)
     bool m_atEnd = false;

@@ -2,10 +2,28 @@
 
 #include "framework/DialogTemplate.h"
 
+#include <QAccessible>
 #include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTimer>
+
+namespace {
+// The list inserting a row now, and the handler of accessibility events it stands in front of.
+const QObject* insertingList = nullptr;
+QAccessible::UpdateHandler handlerBehind = nullptr;
+
+// Holds back the list's row events; passes every other event on as usual.
+void holdBackRowEvents(QAccessibleEvent* event)
+{
+    if (event->object() == insertingList && event->type() == QAccessible::TableModelChanged)
+        return;
+    QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(handlerBehind);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(self);
+}
+} // namespace
 
 ListViewWidget::ListViewWidget(const ControlSite& s, unsigned style, QWidget* parent)
     : QTreeWidget(parent), site(s)
@@ -105,8 +123,35 @@ int ListViewWidget::insertRow(int index, const QString& text)
         item->setCheckState(0, Qt::Unchecked);
     }
     item->setFlags(flags);
-    insertTopLevelItem(index, item);
+    insertQuietly(index, item);
     return index;
+}
+
+void ListViewWidget::insertQuietly(int index, QTreeWidgetItem* item)
+{
+    // With a screen reader listening, one event per row of a list of thousands makes filling
+    // it take minutes.
+    if (!QAccessible::isActive() || insertingList != nullptr) {
+        insertTopLevelItem(index, item);
+        return;
+    }
+    insertingList = this;
+    handlerBehind = QAccessible::installUpdateHandler(&holdBackRowEvents);
+    insertTopLevelItem(index, item);
+    QAccessible::installUpdateHandler(handlerBehind);
+    insertingList = nullptr;
+    if (m_bAnnouncePending)
+        return;
+    m_bAnnouncePending = true;
+    // Once the fill is over: the list's rows have changed, all of them.
+    QTimer::singleShot(0, this, [this] {
+        m_bAnnouncePending = false;
+        if (QAccessible::isActive()) {
+            QAccessibleTableModelChangeEvent reset(this,
+                                                   QAccessibleTableModelChangeEvent::ModelReset);
+            QAccessible::updateAccessibility(&reset);
+        }
+    });
 }
 
 void ListViewWidget::fitColumnToTexts()

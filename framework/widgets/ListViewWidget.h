@@ -7,7 +7,8 @@
 // A report-view list with one column: single selection, optional check boxes. NM_CLICK comes
 // after a mouse click has moved the selection (also when it leaves no row selected), NM_DBLCLK
 // on a double click, LVN_ITEMCHANGED for check, selection and focus changes. The keyboard moves
-// the selection without NM_CLICK; the mouse and the space bar toggle check boxes.
+// the selection without NM_CLICK; the mouse and the space bar toggle check boxes. A screen
+// reader hears of rows inserted one by one, as the pages fill their lists, once per fill.
 class ListViewWidget : public QTreeWidget {
     Q_OBJECT
 public:
@@ -34,7 +35,10 @@ protected:
 
 private:
     void notifyItemChanged(int row, unsigned changed);
+    // Inserts item without its own accessibility event; one for all of them follows.
+    void insertQuietly(int index, QTreeWidgetItem* item);
 
     int m_columns = 0;
     unsigned m_extendedStyle = 0;
+    bool m_bAnnouncePending = false;
 };

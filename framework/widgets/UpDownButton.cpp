@@ -170,9 +170,13 @@ void UpDownButton::step(int delta)
 
 bool UpDownButton::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == m_up || watched == m_down) && event->type() == QEvent::MouseButtonPress &&
+    if ((watched == m_up || watched == m_down) &&
+        (event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonRelease) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        m_pressedByMouse = static_cast<QToolButton*>(watched);
+        m_pressedByMouse = event->type() == QEvent::MouseButtonPress
+                               ? static_cast<QToolButton*>(watched)
+                               : nullptr;
         return false;
     }
     if (watched == m_buddy && event->type() == QEvent::KeyPress) {

@@ -14,6 +14,8 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTreeWidget>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -186,4 +188,52 @@ TEST(Accessibility, UnknownBytesAreNamedByTheirOffsets)
         CEffectUnknownsDlg dlg;
         CheckDialog(dlg, "Effect Unknowns", expectNames(effect));
     }
+}
+
+namespace {
+int rowEvents = 0;
+const QObject* watchedList = nullptr;
+
+void countRowEvents(QAccessibleEvent* event)
+{
+    if (event->object() == watchedList && event->type() == QAccessible::TableModelChanged)
+        ++rowEvents;
+}
+} // namespace
+
+// With a screen reader listening, a list filled row by row is announced once, not once per row
+// (which made the Abilities tab of a large item take minutes to open). Needs an accessibility
+// bus: tests/app/WithAccessibilityBus.sh provides one; elsewhere the test is skipped.
+TEST(Accessibility, AListFilledRowByRowIsAnnouncedOnce)
+{
+    // The bridge comes up once the accessibility bus has answered.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QAccessible::isActive() && QGuiApplication::platformName() != u"offscreen" &&
+           waited.elapsed() < 5000)
+        QTest::qWait(50);
+    if (!QAccessible::isActive()) {
+        if (qEnvironmentVariableIntValue("ORVANDEL_EXPECT_ACCESSIBILITY") == 1)
+            FAIL() << "accessibility did not become active";
+        GTEST_SKIP() << "no accessibility bridge on this platform";
+    }
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    constexpr int kAbilities = 3000;
+    for (int i = 0; i < kAbilities; ++i)
+        h.Doc().AddAbility();
+    h.SelectTab(4);
+    QWidget* list = h.Control(1029);
+    ASSERT_NE(list, nullptr);
+    QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&countRowEvents);
+    watchedList = list;
+    rowEvents = 0;
+    // Refilled as after File New or Open, on the page that exists now.
+    h.CurrentPage()->OnInitialUpdate();
+    QTest::qWait(50);
+    QAccessible::installUpdateHandler(before);
+    watchedList = nullptr;
+    EXPECT_EQ(static_cast<QTreeWidget*>(list)->topLevelItemCount(), kAbilities);
+    EXPECT_GE(rowEvents, 1) << "the filled list is announced";
+    EXPECT_LE(rowEvents, 3) << "one event per row";
 }

@@ -54,11 +54,12 @@ protected:
 };
 } // namespace
 
-TEST_F(ShellTest, EditAndPaneCommandsAreAlwaysDisabled)
+// The Edit commands have nothing to act on in a new item; the pane commands never have.
+TEST_F(ShellTest, EditCommandsStartDisabledAndPaneCommandsAlwaysAre)
 {
     ASSERT_TRUE(h.Started());
-    for (int id :
-         {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+                   ID_NEXT_PANE, ID_PREV_PANE}) {
         h.Frame().UpdateCommandUI();
         EXPECT_FALSE(h.Action(id)->isEnabled()) << id;
         EXPECT_FALSE(h.TriggerCommand(id)) << id;

@@ -259,29 +259,48 @@ TEST(WheelOverCombo, ChoosesOnlyWithTheFocusAsAKeyDoes)
     }
 }
 
-TEST(WheelOverCombo, EffectPropertiesStoresNothingFromAWheelWithoutFocus)
+// The same in Effect Properties, where OK stores what the combo boxes show.
+TEST(WheelOverCombo, EffectPropertiesChoosesOnlyWithTheFocusAsAKeyDoes)
 {
+    enum How { WheelWithoutFocus, KeyWithFocus, WheelWithFocus };
     for (int id : {1013, 1014, 1015}) {
         SCOPED_TRACE(id);
-        ItemEffect effect{};
-        effect.type = 400; // beyond the type list
-        effect.target = 0;
-        effect.timeMode = 77;
-        const ItemEffect before = effect;
-        CEffectPropertiesDlg dlg;
-        dlg.m_pEffect = &effect;
-        WhenModalOpens([id](QWidget* d) {
-            Activate(d);
-            auto* combo = DialogControl<QComboBox>(d, id);
-            ASSERT_NE(combo, nullptr);
-            ASSERT_FALSE(combo->hasFocus());
-            Wheel(combo, -1);
-            Wheel(combo, 1);
-            EXPECT_EQ(combo->currentIndex(), -1);
-            PressDialogButton(d, IDOK);
-        });
-        EXPECT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_EQ(BytesOf(effect), BytesOf(before));
+        ByteVec afterKey;
+        for (How how : {WheelWithoutFocus, KeyWithFocus, WheelWithFocus}) {
+            ItemEffect effect{};
+            effect.type = 400; // beyond the type list
+            effect.target = 0;
+            effect.timeMode = 77;
+            const ItemEffect before = effect;
+            CEffectPropertiesDlg dlg;
+            dlg.m_pEffect = &effect;
+            WhenModalOpens([id, how](QWidget* d) {
+                Activate(d);
+                auto* combo = DialogControl<QComboBox>(d, id);
+                ASSERT_NE(combo, nullptr);
+                if (how == WheelWithoutFocus) {
+                    ASSERT_FALSE(combo->hasFocus());
+                    Wheel(combo, -1);
+                    Wheel(combo, 1);
+                    EXPECT_EQ(combo->currentIndex(), -1);
+                } else {
+                    combo->setFocus(Qt::TabFocusReason);
+                    if (how == KeyWithFocus)
+                        QTest::keyClick(combo, Qt::Key_Down);
+                    else
+                        Wheel(combo, -1);
+                    EXPECT_NE(combo->currentIndex(), -1);
+                }
+                PressDialogButton(d, IDOK);
+            });
+            EXPECT_EQ(dlg.DoModal(), IDOK);
+            if (how == WheelWithoutFocus)
+                EXPECT_EQ(BytesOf(effect), BytesOf(before));
+            else if (how == KeyWithFocus)
+                afterKey = BytesOf(effect);
+            else
+                EXPECT_EQ(BytesOf(effect), afterKey) << "wheel and key differ";
+        }
     }
 }
 

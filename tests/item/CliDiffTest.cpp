@@ -113,6 +113,15 @@ TEST(CliDiff, JsonNamesRecordFieldOldAndNew)
     EXPECT_EQ(list[1]["old"], "GSW1");
     EXPECT_EQ(list[1]["new"], "GSW2");
     EXPECT_EQ(list[4], (Json{{"record", "abilities[1]"}, {"change", "added"}, {"effects", 0}}));
+    // Written one element at a time, laid out as the whole list would be; text and hex values
+    // nest one level deeper.
+    b.GetHeader().descriptionIcon.bytes[6] = 'Q';
+    ASSERT_TRUE(b.OnSaveDocument((dir / "b.itm").string()));
+    r = RunCli({"diff", "--json", (dir / "a.itm").string(), (dir / "b.itm").string()});
+    EXPECT_EQ(r.out, Json::parse(r.out).dump(2, ' ', false) + "\n");
+    EXPECT_NE(r.out.find("\n      \"hex\": "), std::string::npos) << r.out;
+    r = RunCli({"diff", "--json", (dir / "a.itm").string(), (dir / "a.itm").string()});
+    EXPECT_EQ(r.out, "[]\n");
 }
 
 TEST(CliDiff, UnreadableFilesAndUsage)

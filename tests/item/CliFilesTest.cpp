@@ -1,6 +1,7 @@
 // orvandel-cli on files that are not plain items: why an open fails, files longer than any item,
 // bytes after the last record, and truncated files.
 #include "CliTestSupport.h"
+#include "LayoutCases.h"
 
 #include "cli/ItemDump.h"
 #include "cli/ItemFileReader.h"
@@ -244,7 +245,52 @@ TEST(CliFiles, DiffSeesBytesAfterTheLastRecord)
         Result r = RunCli({"diff", a, b});
         EXPECT_EQ(r.code, differ ? 1 : 0) << r.out;
         EXPECT_EQ(Lines(r.out).size(), differ ? 1u : 0u) << r.out;
+        const std::string warning = ": is 12000000 bytes, larger than any item can be (at most "
+                                    "9961434); its records are read from the first 9961434 "
+                                    "bytes\n";
+        EXPECT_EQ(r.err, "warning: " + a + warning + "warning: " + b + warning);
     }
+    // dump shows the records all the same.
+    Result dumped = RunCli({"dump", a});
+    EXPECT_EQ(dumped.code, 0);
+    WriteFile(b, base);
+    EXPECT_EQ(dumped.out, RunCli({"dump", b}).out);
+    EXPECT_EQ(dumped.err.rfind("warning: " + a + ": is 12000000 bytes", 0), 0u) << dumped.err;
+}
+
+// Records stored where the header says, with bytes between them that belong to no record.
+TEST(CliFiles, DiffSeesBytesBetweenRecords)
+{
+    TempDir dir;
+    const ByteVec gapped = layouttest::Place(layouttest::Records(), {true, false, 10, true});
+    ByteVec otherGap = gapped;
+    otherGap[kHeaderSize] ^= 0xFF; // the first of the ten bytes after the header
+    ByteVec shorterGap = layouttest::Place(layouttest::Records(), {true, false, 4, true});
+    const std::string a = (dir / "a.itm").string();
+    const std::string b = (dir / "b.itm").string();
+    WriteFile(a, gapped);
+    const struct {
+        const char* what;
+        ByteVec b;
+        int code;
+        std::string line; // the last line of the output
+    } cases[] = {
+        {"same", gapped, 0, ""},
+        {"a gap byte", otherGap, 1,
+         "file: the bytes between records differ (58 bytes -> 58 bytes)"},
+        {"a shorter gap", shorterGap, 1,
+         "file: the bytes between records differ (58 bytes -> 52 bytes)"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(b, c.b);
+        Result r = RunCli({"diff", a, b});
+        EXPECT_EQ(r.code, c.code) << c.what << ": " << r.err;
+        const std::vector<std::string> lines = Lines(r.out);
+        EXPECT_EQ(lines.empty() ? "" : lines.back(), c.line) << c.what << "\n" << r.out;
+    }
+    WriteFile(b, otherGap);
+    EXPECT_EQ(Json::parse(RunCli({"diff", "--json", a, b}).out),
+              Json::parse(R"([{"record": "file", "change": "gapBytes", "old": 58, "new": 58}])"));
 }
 
 TEST(CliFiles, DumpAndDiffSayWhenRecordsWereFilledWithZeros)

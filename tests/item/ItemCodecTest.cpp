@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 using namespace itemtest;
@@ -412,6 +413,72 @@ TEST(ItemWriter, FailingDeviceAbandonsTheSaveAndKeepsTheItem)
             CFileException)
             << "failing after " << limit;
         EXPECT_EQ(Save(doc), before) << "the item in memory is unchanged";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// After each change of a loaded item's lists, a save writes exactly the records the lists hold,
+// in list order: the loaded tables are no longer sent as they came in.
+TEST(ItemWriter, ChangedListsOfALoadedItemSaveAsTheyStand)
+{
+    using Edit = std::function<void(COrvandelDoc&, RawItem&)>;
+    const struct {
+        const char* what;
+        Edit edit;
+    } cases[] = {
+        {"nothing", [](COrvandelDoc&, RawItem&) {}},
+        {"ability effect added",
+         [](COrvandelDoc& d, RawItem& r) {
+             d.GetAbilityEffect(0, d.AddAbilityEffect(0)) = Patterned<ItemEffect>(90);
+             r.abilityEffects[0].push_back(Patterned<ItemEffect>(90));
+         }},
+        {"ability effect deleted",
+         [](COrvandelDoc& d, RawItem& r) {
+             d.DeleteAbilityEffect(1, 0);
+             r.abilityEffects[1].erase(r.abilityEffects[1].begin());
+         }},
+        {"equipped effect added",
+         [](COrvandelDoc& d, RawItem& r) {
+             d.GetEquippedEffect(d.AddEquippedEffect()) = Patterned<ItemEffect>(91);
+             r.equipped.push_back(Patterned<ItemEffect>(91));
+         }},
+        {"equipped effect deleted",
+         [](COrvandelDoc& d, RawItem& r) {
+             d.DeleteEquippedEffect(0);
+             r.equipped.erase(r.equipped.begin());
+         }},
+        {"ability added",
+         [](COrvandelDoc& d, RawItem& r) {
+             d.GetAbility(d.AddAbility()) = Patterned<ItemAbility>(92);
+             r.abilities.push_back(Patterned<ItemAbility>(92));
+             r.abilityEffects.emplace_back();
+         }},
+        {"ability deleted",
+         [](COrvandelDoc& d, RawItem& r) {
+             d.DeleteAbility(0);
+             r.abilities.erase(r.abilities.begin());
+             r.abilityEffects.erase(r.abilityEffects.begin());
+         }},
+        {"record edited in place",
+         [](COrvandelDoc& d, RawItem& r) {
+             d.GetAbilityEffect(1, 1).type = 4242;
+             r.abilityEffects[1][1].type = 4242;
+         }},
+    };
+    for (const auto& c : cases) {
+        RawItem item = PatternedItem(2, {1, 3});
+        COrvandelDoc doc;
+        Load(doc, item.Bytes());
+        c.edit(doc, item);
+        item.Canonicalize();
+        EXPECT_EQ(Save(doc), item.Bytes()) << c.what;
+        // A second load into the same document, then a save, is the edited item again.
+        const ByteVec saved = Save(doc);
+        Load(doc, saved);
+        EXPECT_EQ(Save(doc), saved) << c.what;
     }
 }
 

@@ -1,0 +1,208 @@
+#include "item/ItemHistory.h"
+
+#include <algorithm>
+#include <utility>
+
+void ItemHistory::Clear()
+{
+    m_steps.clear();
+    m_position = 0;
+    m_saved = 0;
+    m_bMergeOpen = false;
+    m_groupDepth = 0;
+    m_group = Step();
+    m_memory = 0;
+}
+
+std::size_t ItemHistory::SizeOf(const Step& step)
+{
+    std::size_t size =
+        sizeof(Step) + step.kind.capacity() + step.changes.capacity() * sizeof(ItemChange);
+    for (const ItemChange& c : step.changes)
+        size += c.before.capacity() + c.after.capacity();
+    return size;
+}
+
+void ItemHistory::DropRedoSteps()
+{
+    if (m_saved && *m_saved > m_position)
+        m_saved.reset();
+    while (m_steps.size() > m_position) {
+        m_memory -= SizeOf(m_steps.back());
+        m_steps.pop_back();
+    }
+}
+
+void ItemHistory::KeepWithinLimit()
+{
+    while (m_memory > kMemoryLimit && m_steps.size() > 1 && m_position > 0) {
+        m_memory -= SizeOf(m_steps.front());
+        m_steps.pop_front();
+        --m_position;
+        if (m_saved) {
+            if (*m_saved == 0)
+                m_saved.reset();
+            else
+                --*m_saved;
+        }
+    }
+}
+
+void ItemHistory::Push(Step step)
+{
+    DropRedoSteps();
+    m_bMergeOpen = step.mergeKey != 0;
+    m_memory += SizeOf(step);
+    m_steps.push_back(std::move(step));
+    ++m_position;
+    KeepWithinLimit();
+}
+
+bool ItemHistory::TryMerge(const RecordRef& ref, std::span<const std::uint8_t> before,
+                           std::span<const std::uint8_t> after, int mergeKey)
+{
+    if (!m_bMergeOpen || mergeKey == 0 || m_position == 0 || m_position != m_steps.size() ||
+        IsAtSaved())
+        return false;
+    Step& top = m_steps.back();
+    if (top.mergeKey != mergeKey || top.changes.size() != 1)
+        return false;
+    ItemChange& old = top.changes.front();
+    if (old.op != ItemChange::Op::Bytes || !(old.ref == ref) ||
+        old.offset + old.before.size() > before.size())
+        return false;
+
+    // The bytes outside the old range were not touched by it, so their state before the
+    // new change is also their state before the step.
+    const std::size_t oldEnd = old.offset + old.before.size();
+    std::size_t lo = old.offset;
+    std::size_t hi = oldEnd;
+    for (std::size_t p = 0; p < before.size(); ++p)
+        if (before[p] != after[p]) {
+            lo = std::min(lo, p);
+            hi = std::max(hi, p + 1);
+        }
+    std::vector<std::uint8_t> mergedBefore(before.begin() + static_cast<std::ptrdiff_t>(lo),
+                                           before.begin() + static_cast<std::ptrdiff_t>(hi));
+    std::copy(old.before.begin(), old.before.end(),
+              mergedBefore.begin() + static_cast<std::ptrdiff_t>(old.offset - lo));
+    std::vector<std::uint8_t> mergedAfter(after.begin() + static_cast<std::ptrdiff_t>(lo),
+                                          after.begin() + static_cast<std::ptrdiff_t>(hi));
+
+    m_memory -= SizeOf(top);
+    if (mergedBefore == mergedAfter) {
+        // Typed and taken back: the step changes nothing any more.
+        m_steps.pop_back();
+        --m_position;
+        m_bMergeOpen = false;
+        return true;
+    }
+    old.offset = static_cast<std::uint32_t>(lo);
+    old.before = std::move(mergedBefore);
+    old.after = std::move(mergedAfter);
+    m_memory += SizeOf(top);
+    return true;
+}
+
+void ItemHistory::AddBytes(const RecordRef& ref, std::span<const std::uint8_t> before,
+                           std::span<const std::uint8_t> after, std::string_view kind, int mergeKey)
+{
+    if (before.size() != after.size())
+        return;
+    std::size_t lo = 0;
+    while (lo < before.size() && before[lo] == after[lo])
+        ++lo;
+    if (lo == before.size())
+        return;
+    std::size_t hi = before.size();
+    while (hi > lo && before[hi - 1] == after[hi - 1])
+        --hi;
+
+    if (m_groupDepth == 0 && TryMerge(ref, before, after, mergeKey))
+        return;
+    ItemChange change;
+    change.op = ItemChange::Op::Bytes;
+    change.ref = ref;
+    change.offset = static_cast<std::uint32_t>(lo);
+    change.before.assign(before.begin() + static_cast<std::ptrdiff_t>(lo),
+                         before.begin() + static_cast<std::ptrdiff_t>(hi));
+    change.after.assign(after.begin() + static_cast<std::ptrdiff_t>(lo),
+                        after.begin() + static_cast<std::ptrdiff_t>(hi));
+    if (m_groupDepth > 0) {
+        m_group.changes.push_back(std::move(change));
+        return;
+    }
+    Step step;
+    step.kind = std::string(kind);
+    step.mergeKey = mergeKey;
+    step.changes.push_back(std::move(change));
+    Push(std::move(step));
+}
+
+void ItemHistory::AddRecords(ItemChange::Op op, const RecordRef& ref,
+                             std::vector<std::uint8_t> records, std::string_view kind)
+{
+    ItemChange change;
+    change.op = op;
+    change.ref = ref;
+    change.before = std::move(records);
+    if (m_groupDepth > 0) {
+        m_group.changes.push_back(std::move(change));
+        return;
+    }
+    Step step;
+    step.kind = std::string(kind);
+    step.changes.push_back(std::move(change));
+    Push(std::move(step));
+}
+
+void ItemHistory::BeginGroup(std::string_view kind)
+{
+    if (m_groupDepth++ == 0) {
+        m_group = Step();
+        m_group.kind = std::string(kind);
+    }
+}
+
+void ItemHistory::EndGroup()
+{
+    if (m_groupDepth == 0 || --m_groupDepth > 0)
+        return;
+    Step group = std::move(m_group);
+    m_group = Step();
+    if (!group.changes.empty())
+        Push(std::move(group));
+    m_bMergeOpen = false;
+}
+
+std::string ItemHistory::UndoKind() const
+{
+    return CanUndo() ? m_steps[m_position - 1].kind : std::string();
+}
+
+std::string ItemHistory::RedoKind() const
+{
+    return CanRedo() ? m_steps[m_position].kind : std::string();
+}
+
+const ItemHistory::Step* ItemHistory::Undo()
+{
+    if (!CanUndo())
+        return nullptr;
+    m_bMergeOpen = false;
+    return &m_steps[--m_position];
+}
+
+const ItemHistory::Step* ItemHistory::Redo()
+{
+    if (!CanRedo())
+        return nullptr;
+    m_bMergeOpen = false;
+    return &m_steps[m_position++];
+}
+
+void ItemHistory::MarkSaved()
+{
+    m_saved = m_position;
+    m_bMergeOpen = false;
+}

@@ -1,0 +1,737 @@
+// Undo and redo on the real main window, and effects and abilities through the clipboard, driven
+// by real keys and clicks; every state compared by the bytes a save writes.
+#include "support/MainWindowHarness.h"
+#include "support/MessageBoxRecorder.h"
+#include "views/PageTestSupport.h"
+
+#include "framework/CToolBar.h"
+#include "framework/core/CArchive.h"
+#include "framework/core/CMemFile.h"
+#include "views/CAbilityView.h"
+#include "views/RecordClipboard.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeySequence>
+#include <QMimeData>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <random>
+
+using namespace pagetest;
+
+namespace {
+enum : int {
+    kGeneralTab = 0,
+    kStatsTab = 3,
+    kAbilitiesTab = 4,
+    // General
+    kAttributeList = 1005,
+    kTypeList = 1026,
+    // Statistics/Effects
+    kPrice = 1038,
+    kWeight = 1040,
+    kLore = 1013,
+    kStatsList = 1028,
+    kStatsNew = 1017,
+    kStatsDelete = 1018,
+    kStatsProperties = 1019,
+    kHeaderUnknown = 1011,
+    // Abilities
+    kAbilityList = 1029,
+    kNewAbility = 1011,
+    kDeleteAbility = 1012,
+    kAbilityUnknown = 1013,
+    kAttackType = 1042,
+    kRange = 1015,
+    kForceIdentify = 1048,
+    kEffectList = 1033,
+    kNewEffect = 1034,
+    kDeleteEffect = 1035,
+    // Dialogs
+    kEffectUnknown = 1019,
+    kTimeLength = 1012,
+};
+
+template <typename Record>
+Record Marked(std::uint8_t seed)
+{
+    Record r{};
+    std::uint8_t* p = RecordBytes(r);
+    for (std::size_t i = 0; i < sizeof(Record); ++i)
+        p[i] = static_cast<std::uint8_t>(seed * 31 + i * 7 + 1);
+    return r;
+}
+
+ByteVec Serialized(COrvandelDoc& doc)
+{
+    CMemFile file;
+    CArchive ar(file, CArchive::store);
+    doc.Serialize(ar);
+    ar.Flush();
+    return file.Data();
+}
+
+// Writes an item with equipped effects and abilities (each with effects) whose bytes are all
+// marked, and returns its bytes.
+ByteVec WriteItem(const QString& path, std::uint8_t seed, int equipped, std::vector<int> effects)
+{
+    COrvandelDoc doc;
+    doc.GetHeader().price = 100 + seed;
+    doc.GetHeader().weight = 3;
+    for (int j = 0; j < equipped; ++j)
+        doc.GetEquippedEffect(doc.AddEquippedEffect()) =
+            Marked<ItemEffect>(static_cast<std::uint8_t>(seed + j));
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const int a = doc.AddAbility();
+        doc.GetAbility(a) = Marked<ItemAbility>(static_cast<std::uint8_t>(seed + 20 + a));
+        for (int j = 0; j < effects[i]; ++j)
+            doc.GetAbilityEffect(a, doc.AddAbilityEffect(a)) =
+                Marked<ItemEffect>(static_cast<std::uint8_t>(seed + 40 + 5 * a + j));
+    }
+    EXPECT_TRUE(doc.OnSaveDocument(QFile::encodeName(path).toStdString()));
+    return Serialized(doc);
+}
+
+class EditHistoryTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(w.Started());
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString File(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+    // Opens an item of two equipped effects and two abilities with 2 and 1 effects.
+    ByteVec OpenItem(const char* name = "item.itm", std::uint8_t seed = 1)
+    {
+        const QString path = File(name);
+        ByteVec bytes = WriteItem(path, seed, 2, {2, 1});
+        EXPECT_TRUE(w.OpenFile(path));
+        return bytes;
+    }
+    ByteVec Bytes() { return Serialized(w.Doc()); }
+    void Tab(int tab)
+    {
+        if (w.CurrentTab() != tab)
+            w.SelectTab(tab);
+    }
+    // Keys as the user presses them, to whatever has the focus.
+    void Press(const char* keys)
+    {
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr)
+            target = w.Window();
+        QTest::keySequence(target, QKeySequence(QString::fromLatin1(keys)));
+    }
+    QString MenuText(int id)
+    {
+        w.Frame().UpdateCommandUI();
+        return w.Action(id)->text();
+    }
+    QLineEdit* Edit(int id) { return w.Control<QLineEdit>(id); }
+    ListViewWidget* List(int id) { return w.Control<ListViewWidget>(id); }
+    QWidget* Toolbutton(int id)
+    {
+        auto* bar = qobject_cast<QToolBar*>(w.Frame().m_wndToolBar.GetSafeHwnd());
+        return bar->findChild<QWidget*>(QString::number(id));
+    }
+
+    MainWindowHarness w;
+    QTemporaryDir dir;
+    // Answers every question with "No" (the first answer it has none for).
+    MessageBoxRecorder boxes;
+};
+
+struct StepCase {
+    const char* kind;
+    int tab;
+    std::function<void(EditHistoryTest&)> act;
+};
+} // namespace
+
+TEST_F(EditHistoryTest, EveryKindOfStepUndoesAndRedoesByItsKeys)
+{
+    const StepCase cases[] = {
+        {"Typing", kStatsTab,
+         [](EditHistoryTest& t) { Retype(t.Edit(kPrice), QStringLiteral("4321")); }},
+        {"Check", kGeneralTab,
+         [](EditHistoryTest& t) { ClickRowCheck(t.List(kAttributeList), 2); }},
+        {"Choice", kGeneralTab, [](EditHistoryTest& t) { ClickRowText(t.List(kTypeList), 5); }},
+        {"Choice", kAbilitiesTab,
+         [](EditHistoryTest& t) { ChooseComboItem(t.w.Control<QComboBox>(kAttackType), 2); }},
+        {"Check", kAbilitiesTab,
+         [](EditHistoryTest& t) { ClickButton(t.w.Control(kForceIdentify)); }},
+        {"Typing", kAbilitiesTab,
+         [](EditHistoryTest& t) { Retype(t.Edit(kRange), QStringLiteral("88")); }},
+        {"New Effect", kStatsTab, [](EditHistoryTest& t) { ClickButton(t.w.Control(kStatsNew)); }},
+        {"Delete Effect", kStatsTab,
+         [](EditHistoryTest& t) {
+             ClickRowText(t.List(kStatsList), 0);
+             ClickButton(t.w.Control(kStatsDelete));
+         }},
+        {"New Ability", kAbilitiesTab,
+         [](EditHistoryTest& t) { ClickButton(t.w.Control(kNewAbility)); }},
+        {"Delete Ability", kAbilitiesTab,
+         [](EditHistoryTest& t) { ClickButton(t.w.Control(kDeleteAbility)); }},
+        {"New Effect", kAbilitiesTab,
+         [](EditHistoryTest& t) { ClickButton(t.w.Control(kNewEffect)); }},
+        {"Delete Effect", kAbilitiesTab,
+         [](EditHistoryTest& t) {
+             ClickRowText(t.List(kEffectList), 1);
+             ClickButton(t.w.Control(kDeleteEffect));
+         }},
+        {"Effect Properties", kStatsTab,
+         [](EditHistoryTest& t) {
+             ClickRowText(t.List(kStatsList), 1);
+             WhenModalOpens([](QWidget* d) {
+                 Retype(DialogControl<QLineEdit>(d, kTimeLength), QStringLiteral("7"));
+                 // The nested dialog's change belongs to the same step.
+                 WhenModalOpens([](QWidget* u) {
+                     Retype(DialogControl<QLineEdit>(u, 1058), QStringLiteral("250"));
+                     PressDialogButton(u, IDOK);
+                 });
+                 ClickButton(DialogControl<QPushButton>(d, kEffectUnknown));
+                 PressDialogButton(d, IDOK);
+             });
+             ClickButton(t.w.Control(kStatsProperties));
+         }},
+        {"Header Unknowns", kStatsTab,
+         [](EditHistoryTest& t) {
+             WhenModalOpens([](QWidget* d) {
+                 Retype(DialogControl<QLineEdit>(d, 1010), QStringLiteral("251"));
+                 PressDialogButton(d, IDOK);
+             });
+             ClickButton(t.w.Control(kHeaderUnknown));
+         }},
+        {"Ability Unknowns", kAbilitiesTab,
+         [](EditHistoryTest& t) {
+             WhenModalOpens([](QWidget* d) {
+                 Retype(DialogControl<QLineEdit>(d, 1050), QStringLiteral("252"));
+                 PressDialogButton(d, IDOK);
+             });
+             ClickButton(t.w.Control(kAbilityUnknown));
+         }},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " on tab " << c.tab);
+        const ByteVec before = OpenItem();
+        Tab(c.tab);
+        ASSERT_EQ(Bytes(), before);
+        EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+        EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo\tCtrl+Z"));
+        c.act(*this);
+        // Without a window manager the main window takes the activation back by hand.
+        Activate(w.Window());
+        const ByteVec after = Bytes();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(w.Doc().History().StepCount(), 1u);
+        EXPECT_EQ(MenuText(ID_EDIT_UNDO),
+                  QStringLiteral("&Undo %1\tCtrl+Z").arg(QLatin1String(c.kind)));
+        EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_REDO));
+
+        Press("Ctrl+Z");
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_FALSE(w.Doc().IsModified());
+        EXPECT_EQ(w.CurrentTab(), c.tab);
+        EXPECT_EQ(MenuText(ID_EDIT_REDO),
+                  QStringLiteral("&Redo %1\tCtrl+Y").arg(QLatin1String(c.kind)));
+        Press("Ctrl+Y");
+        EXPECT_EQ(Bytes(), after);
+        EXPECT_TRUE(w.Doc().IsModified());
+        Press("Alt+Backspace");
+        EXPECT_EQ(Bytes(), before);
+        Press("Ctrl+Shift+Z");
+        EXPECT_EQ(Bytes(), after);
+        EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_REDO));
+    }
+}
+
+TEST_F(EditHistoryTest, CharactersTypedIntoOneBoxAreOneStep)
+{
+    const ByteVec start = OpenItem();
+    Tab(kStatsTab);
+    QLineEdit* price = Edit(kPrice);
+    price->setFocus();
+    QTest::keyClick(price, Qt::Key_End);
+    QTest::keyClicks(price, QStringLiteral("987"));
+    ASSERT_EQ(price->text(), QStringLiteral("101987"));
+    const ByteVec typed = Bytes();
+    EXPECT_EQ(w.Doc().History().StepCount(), 1u);
+
+    // Another box, and back: two more steps.
+    Retype(Edit(kWeight), QStringLiteral("55"));
+    price->setFocus();
+    QTest::keyClick(price, Qt::Key_Backspace);
+    EXPECT_EQ(w.Doc().History().StepCount(), 3u);
+
+    // Ctrl+Z in a box undoes the item, not the box's own text.
+    Press("Ctrl+Z");
+    EXPECT_EQ(price->text(), QStringLiteral("101987"));
+    Press("Ctrl+Z");
+    EXPECT_EQ(Edit(kWeight)->text(), QStringLiteral("3"));
+    EXPECT_EQ(Bytes(), typed);
+    Press("Ctrl+Z");
+    EXPECT_EQ(price->text(), QStringLiteral("101"));
+    EXPECT_EQ(Bytes(), start);
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+
+    // Copy and paste in a box stay the box's own.
+    price->selectAll();
+    Press("Ctrl+C");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("101"));
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_COPY));
+    QTest::keyClick(price, Qt::Key_End);
+    Press("Ctrl+V");
+    EXPECT_EQ(price->text(), QStringLiteral("101101"));
+    EXPECT_EQ(static_cast<int>(w.Doc().GetHeader().price), 101101);
+}
+
+TEST_F(EditHistoryTest, SaveQuestionFollowsTheHistory)
+{
+    OpenItem();
+    Tab(kGeneralTab);
+    const QString other = File("other.itm");
+    WriteItem(other, 7, 0, {});
+
+    // A row toggled and undone leaves nothing to ask.
+    ClickRowCheck(List(kAttributeList), 1);
+    EXPECT_TRUE(w.Doc().IsModified());
+    Press("Ctrl+Z");
+    EXPECT_FALSE(w.Doc().IsModified());
+    ASSERT_TRUE(w.OpenFile(other));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_REDO)) << "Open clears the history";
+
+    // Saved in the middle: undoing to the save asks nothing, undoing past it asks again.
+    ASSERT_TRUE(w.OpenFile(File("item.itm")));
+    ClickRowCheck(List(kAttributeList), 1);
+    Press("Ctrl+S");
+    EXPECT_FALSE(w.Doc().IsModified());
+    ClickRowCheck(List(kAttributeList), 2);
+    Press("Ctrl+Z");
+    EXPECT_FALSE(w.Doc().IsModified());
+    Press("Ctrl+Z");
+    EXPECT_TRUE(w.Doc().IsModified());
+    boxes.answers = {IDCANCEL};
+    w.NewDocument();
+    EXPECT_TRUE(w.IsCurrentFile(File("item.itm"))) << "cancelled";
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Save changes to item.itm?")});
+    Press("Ctrl+Y");
+    EXPECT_TRUE(w.NewDocument());
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(w.Doc().GetPathName().empty());
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO)) << "New clears the history";
+}
+
+TEST_F(EditHistoryTest, UndoKeepsTheCurrentAbilityAndEffectRow)
+{
+    const QString path = File("three.itm");
+    WriteItem(path, 3, 0, {1, 3, 2});
+    ASSERT_TRUE(w.OpenFile(path));
+    Tab(kAbilitiesTab);
+    ClickRowText(List(kAbilityList), 1);
+    ClickRowText(List(kEffectList), 2);
+    Retype(Edit(kRange), QStringLiteral("12"));
+    ClickRowText(List(kEffectList), 1);
+    Press("Ctrl+Z");
+    auto* page = dynamic_cast<CAbilityView*>(w.CurrentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_nCurrentAbility, 1);
+    EXPECT_EQ(SelectedRow(List(kAbilityList)), 1);
+    EXPECT_EQ(SelectedRow(List(kEffectList)), 1);
+    EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 3);
+    EXPECT_EQ(Edit(kRange)->text(), QString::number(w.Doc().GetAbility(1).range.get()));
+
+    // Undoing the new ability that was current falls back to the first.
+    ClickButton(w.Control(kNewAbility));
+    EXPECT_EQ(page->m_nCurrentAbility, 3);
+    Press("Ctrl+Z");
+    EXPECT_EQ(page->m_nCurrentAbility, 0);
+    EXPECT_EQ(List(kAbilityList)->topLevelItemCount(), 3);
+    EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 1);
+}
+
+namespace {
+QByteArray ClipboardBytes(const char* type)
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr ? data->data(QString::fromLatin1(type)) : QByteArray();
+}
+
+template <typename Record>
+QByteArray RecordData(const Record& r)
+{
+    return QByteArray(reinterpret_cast<const char*>(RecordBytes(r)), sizeof(Record));
+}
+
+// Focus into a list as a click on its first row gives it (a list without rows takes it
+// without a click).
+void FocusList(ListViewWidget* list)
+{
+    if (list->topLevelItemCount() > 0)
+        ClickRowText(list, 0);
+    else
+        list->setFocus();
+}
+} // namespace
+
+TEST_F(EditHistoryTest, EffectsAndAbilitiesGoFromOneItemToAnotherThroughTheClipboard)
+{
+    const QString a = File("a.itm");
+    const QString b = File("b.itm");
+    WriteItem(a, 1, 2, {2, 1});
+    WriteItem(b, 50, 1, {1});
+    COrvandelDoc from;
+    ASSERT_TRUE(from.OnOpenDocument(QFile::encodeName(a).toStdString()));
+    COrvandelDoc expected;
+    ASSERT_TRUE(expected.OnOpenDocument(QFile::encodeName(b).toStdString()));
+
+    // An equipped effect.
+    ASSERT_TRUE(w.OpenFile(a));
+    Tab(kStatsTab);
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_COPY)) << "no row selected";
+    ClickRowText(List(kStatsList), 1);
+    w.Frame().UpdateCommandUI();
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY})
+        EXPECT_TRUE(Toolbutton(id)->isEnabled()) << id;
+    Press("Ctrl+C");
+    EXPECT_EQ(ClipboardBytes(RecordClipboard::kEffectType), RecordData(from.GetEquippedEffect(1)));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("equippedEffects[1].type = ")));
+    EXPECT_FALSE(w.Doc().IsModified()) << "copying changes nothing";
+
+    ASSERT_TRUE(w.OpenFile(b));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    FocusList(List(kStatsList));
+    w.Frame().UpdateCommandUI();
+    EXPECT_TRUE(Toolbutton(ID_EDIT_PASTE)->isEnabled());
+    Press("Ctrl+V");
+    EXPECT_EQ(RowTexts(List(kStatsList)),
+              (QStringList{QStringLiteral("Effect 0"), QStringLiteral("Effect 1")}));
+    EXPECT_EQ(SelectedRow(List(kStatsList)), 1);
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste Effect\tCtrl+Z"));
+    expected.GetEquippedEffect(expected.AddEquippedEffect()) = from.GetEquippedEffect(1);
+    Press("Ctrl+S");
+
+    // An ability with its effects, pasted by the toolbar's button.
+    ASSERT_TRUE(w.OpenFile(a));
+    Tab(kAbilitiesTab);
+    ClickRowText(List(kAbilityList), 0);
+    Press("Ctrl+C");
+    ASSERT_EQ(ClipboardBytes(RecordClipboard::kAbilityType),
+              RecordData(from.GetAbility(0)) + RecordData(from.GetAbilityEffect(0, 0)) +
+                  RecordData(from.GetAbilityEffect(0, 1)));
+    ASSERT_TRUE(w.OpenFile(b));
+    FocusList(List(kAbilityList));
+    w.Frame().UpdateCommandUI();
+    ClickButton(Toolbutton(ID_EDIT_PASTE));
+    EXPECT_EQ(SelectedRow(List(kAbilityList)), 1);
+    EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 2) << "the pasted ability is shown";
+    EXPECT_EQ(Edit(kRange)->text(), QString::number(from.GetAbility(0).range.get()));
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste Ability\tCtrl+Z"));
+    {
+        const int i = expected.AddAbility();
+        expected.GetAbility(i) = from.GetAbility(0);
+        for (int j = 0; j < 2; ++j)
+            expected.GetAbilityEffect(i, expected.AddAbilityEffect(i)) =
+                from.GetAbilityEffect(0, j);
+    }
+    Press("Ctrl+S");
+
+    // An ability's effect, into the first ability of the other item.
+    ASSERT_TRUE(w.OpenFile(a));
+    Tab(kAbilitiesTab);
+    ClickRowText(List(kAbilityList), 1);
+    ClickRowText(List(kEffectList), 0);
+    Press("Ctrl+C");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("abilities[1].effects[0].type = ")));
+    ASSERT_TRUE(w.OpenFile(b));
+    FocusList(List(kEffectList));
+    Press("Ctrl+V");
+    expected.GetAbilityEffect(0, expected.AddAbilityEffect(0)) = from.GetAbilityEffect(1, 0);
+    Press("Ctrl+S");
+    EXPECT_TRUE(boxes.texts.isEmpty());
+
+    EXPECT_EQ(ReadFile(QFile::encodeName(b).toStdString()), Serialized(expected));
+}
+
+TEST_F(EditHistoryTest, CutTakesTheRecordOutAsDeleteDoes)
+{
+    const ByteVec start = OpenItem();
+    COrvandelDoc from;
+    ASSERT_TRUE(from.OnOpenDocument(QFile::encodeName(File("item.itm")).toStdString()));
+    Tab(kStatsTab);
+    ClickRowText(List(kStatsList), 0);
+    Press("Ctrl+X");
+    EXPECT_EQ(w.Doc().GetEquippedEffectCount(), 1);
+    EXPECT_EQ(SelectedRow(List(kStatsList)), 0);
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Cut Effect\tCtrl+Z"));
+    Press("Ctrl+V");
+    EXPECT_EQ(RecordData(w.Doc().GetEquippedEffect(1)), RecordData(from.GetEquippedEffect(0)));
+    Press("Ctrl+Z");
+    Press("Ctrl+Z");
+    EXPECT_EQ(Bytes(), start);
+    EXPECT_FALSE(w.Doc().IsModified()) << "cut and paste undone: back at the file";
+
+    Tab(kAbilitiesTab);
+    ClickRowText(List(kAbilityList), 1);
+    Press("Shift+Del");
+    EXPECT_EQ(w.Doc().GetAbilityCount(), 1);
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Cut Ability\tCtrl+Z"));
+    EXPECT_EQ(ClipboardBytes(RecordClipboard::kAbilityType),
+              RecordData(from.GetAbility(1)) + RecordData(from.GetAbilityEffect(1, 0)));
+    Press("Ctrl+Z");
+    EXPECT_EQ(Bytes(), start);
+    EXPECT_FALSE(w.Doc().IsModified());
+}
+
+TEST_F(EditHistoryTest, PasteIsRefusedWhereItDoesNotFit)
+{
+    // Text that is not ours pastes nothing into a list.
+    const ByteVec start = OpenItem();
+    Tab(kStatsTab);
+    QGuiApplication::clipboard()->setText(QStringLiteral("equippedEffects[0].type = 1"));
+    FocusList(List(kStatsList));
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE));
+    Press("Ctrl+V");
+    EXPECT_EQ(Bytes(), start);
+
+    // Records of the wrong kind, or of a size that is no whole record, neither.
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(RecordClipboard::kEffectType), QByteArray(47, 'x'));
+    QGuiApplication::clipboard()->setMimeData(data);
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE));
+    ClickRowText(List(kStatsList), 0);
+    Press("Ctrl+C");
+    Tab(kAbilitiesTab);
+    FocusList(List(kAbilityList));
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE)) << "an effect is no ability";
+
+    // One equipped effect and a second ability whose first effect index is then 65535: one
+    // more effect before it, or one more ability after it, would pass the 16-bit indexes.
+    COrvandelDoc full;
+    full.AddEquippedEffect();
+    full.AddAbility();
+    const int last = full.AddAbility();
+    for (int j = 0; j < 65534; ++j)
+        full.AddAbilityEffect(last);
+    full.AddAbility();
+    const QString path = File("full.itm");
+    ASSERT_TRUE(full.OnSaveDocument(QFile::encodeName(path).toStdString()));
+    ASSERT_TRUE(w.OpenFile(path));
+    const ByteVec before = Bytes();
+    Tab(kStatsTab);
+    FocusList(List(kStatsList));
+    ASSERT_TRUE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE));
+    Press("Ctrl+V");
+    EXPECT_EQ(List(kStatsList)->topLevelItemCount(), 1);
+    Tab(kAbilitiesTab);
+    FocusList(List(kEffectList));
+    Press("Ctrl+V");
+    EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 0);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_FALSE(w.Doc().IsModified());
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+}
+
+namespace {
+// What the history should hold: the item's bytes after each step, the step undo would take
+// back, and whether typing into a box still joins the last step.
+struct HistoryModel {
+    std::vector<ByteVec> states;
+    std::size_t at = 0;
+    bool mergeOpen = false;
+    std::pair<int, int> mergeKey{0, 0};
+
+    // One change of the item's bytes (or none): a typed character when key is given.
+    void Changed(const ByteVec& now, std::optional<std::pair<int, int>> key = std::nullopt)
+    {
+        if (now == states[at])
+            return;
+        if (key && mergeOpen && *key == mergeKey) {
+            states[at] = now;
+            if (now == states[at - 1]) {
+                states.pop_back();
+                --at;
+                mergeOpen = false;
+            }
+            return;
+        }
+        states.resize(at + 1);
+        states.push_back(now);
+        ++at;
+        mergeOpen = key.has_value();
+        if (key)
+            mergeKey = *key;
+    }
+};
+} // namespace
+
+TEST_F(EditHistoryTest, RandomEditsUndosAndRedosAlwaysSaveWhatIsShown)
+{
+    OpenItem();
+    Tab(kStatsTab);
+    HistoryModel model;
+    model.states.push_back(Bytes());
+    std::mt19937 random(20261222);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto abilityPage = [this] { return dynamic_cast<CAbilityView*>(w.CurrentPage()); };
+    int undos = 0;
+
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(testing::Message() << "action " << n);
+        COrvandelDoc& doc = w.Doc();
+        const int action = pick(16);
+        if (action < 2) {
+            Tab(pick(2) == 0 ? kStatsTab : kAbilitiesTab);
+        } else if (action < 5) {
+            const bool stats = w.CurrentTab() == kStatsTab;
+            if (!stats && abilityPage()->m_nCurrentAbility < 0)
+                continue;
+            const int boxes[] = {kPrice, kWeight, kRange, 1044};
+            const int id = boxes[(stats ? 0 : 2) + pick(2)];
+            const int owner = stats ? -1 : abilityPage()->m_nCurrentAbility;
+            QLineEdit* edit = Edit(id);
+            edit->setFocus();
+            edit->selectAll();
+            const QString text = QString::number(1 + pick(999));
+            for (QChar c : text) {
+                QTest::keyClick(edit, c.toLatin1());
+                model.Changed(Bytes(), std::pair{id, owner});
+            }
+        } else if (action < 7) {
+            Press(pick(2) == 0 ? "Ctrl+Z" : "Alt+Backspace");
+            if (model.at > 0) {
+                ++undos;
+                --model.at;
+                model.mergeOpen = false;
+            }
+        } else if (action < 8) {
+            Press(pick(2) == 0 ? "Ctrl+Y" : "Ctrl+Shift+Z");
+            if (model.at + 1 < model.states.size()) {
+                ++model.at;
+                model.mergeOpen = false;
+            }
+        } else if (action >= 14) {
+            // A record through the clipboard: cut or copied, then pasted at the end.
+            const int id = w.CurrentTab() == kStatsTab ? kStatsList
+                           : action == 14              ? kEffectList
+                                                       : kAbilityList;
+            ListViewWidget* list = List(id);
+            if (list == nullptr || list->topLevelItemCount() == 0)
+                continue;
+            ClickRowText(list, pick(list->topLevelItemCount()));
+            Press(pick(2) == 0 ? "Ctrl+X" : "Ctrl+C");
+            model.Changed(Bytes());
+            Press("Ctrl+V");
+            model.Changed(Bytes());
+        } else if (w.CurrentTab() == kStatsTab) {
+            ListViewWidget* list = List(kStatsList);
+            if (action < 11 || list->topLevelItemCount() == 0) {
+                ClickButton(w.Control(kStatsNew));
+            } else {
+                ClickRowText(list, pick(list->topLevelItemCount()));
+                ClickButton(w.Control(kStatsDelete));
+            }
+            model.Changed(Bytes());
+        } else if (w.CurrentTab() == kAbilitiesTab) {
+            ListViewWidget* abilities = List(kAbilityList);
+            ListViewWidget* effects = List(kEffectList);
+            if (action == 8) {
+                ClickButton(w.Control(kNewAbility));
+            } else if (action == 9 && abilities->topLevelItemCount() > 0) {
+                ClickRowText(abilities, pick(abilities->topLevelItemCount()));
+                ClickButton(w.Control(kDeleteAbility));
+            } else if (action == 10 && abilities->topLevelItemCount() > 0) {
+                ClickRowText(abilities, pick(abilities->topLevelItemCount()));
+            } else if (action == 11) {
+                ClickButton(w.Control(kNewEffect));
+            } else if (action == 12 && effects->topLevelItemCount() > 0) {
+                ClickRowText(effects, pick(effects->topLevelItemCount()));
+                ClickButton(w.Control(kDeleteEffect));
+            } else if (abilityPage()->m_nCurrentAbility >= 0) {
+                ClickButton(w.Control(kForceIdentify));
+            }
+            model.Changed(Bytes());
+        }
+        ASSERT_EQ(Bytes(), model.states[model.at]);
+        ASSERT_EQ(w.Doc().IsModified(), model.at != 0);
+
+        // The page shows the item it saves.
+        if (w.CurrentTab() == kStatsTab) {
+            ASSERT_EQ(Edit(kPrice)->text(), QString::number(doc.GetHeader().price.get()));
+            ASSERT_EQ(Edit(kWeight)->text(), QString::number(doc.GetHeader().weight.get()));
+            ASSERT_EQ(List(kStatsList)->topLevelItemCount(), doc.GetEquippedEffectCount());
+        } else if (w.CurrentTab() == kAbilitiesTab) {
+            ASSERT_EQ(List(kAbilityList)->topLevelItemCount(), doc.GetAbilityCount());
+            const int i = abilityPage()->m_nCurrentAbility;
+            ASSERT_LT(i, doc.GetAbilityCount());
+            if (i >= 0) {
+                ASSERT_EQ(Edit(kRange)->text(), QString::number(doc.GetAbility(i).range.get()));
+                ASSERT_EQ(List(kEffectList)->topLevelItemCount(), doc.GetAbilityEffectCount(i));
+                ASSERT_EQ(w.Control<QCheckBox>(kForceIdentify)->isChecked(),
+                          doc.GetAbility(i).forceIdentify.get() == 1);
+            }
+        }
+    }
+
+    EXPECT_GT(undos, 20) << "a sequence that exercises the history";
+    EXPECT_GT(model.states.size(), 50u);
+    // What a save writes is the state shown.
+    const QString path = File("random.itm");
+    ASSERT_TRUE(w.SaveAs(path));
+    EXPECT_EQ(ReadFile(QFile::encodeName(path).toStdString()), model.states[model.at]);
+}
+
+// The largest item the format can hold (about 10 MB): a thousand steps on it cost the history
+// a small fraction of the item, and all of them undo to its bytes.
+TEST_F(EditHistoryTest, HistoryOfTheLargestItemHoldsOnlyWhatChanged)
+{
+    const QString path = File("largest.itm");
+    {
+        ByteVec file(kHeaderSize + kAbilitySize * 65535, 0);
+        COrvandelDoc empty;
+        std::copy(RecordBytes(empty.GetHeader()), RecordBytes(empty.GetHeader()) + kHeaderSize,
+                  file.begin());
+        auto put16 = [&file](std::size_t at, std::uint16_t v) {
+            file[at] = static_cast<std::uint8_t>(v);
+            file[at + 1] = static_cast<std::uint8_t>(v >> 8);
+        };
+        put16(0x68, 65535);
+        put16(kHeaderSize + 0x1E, 65535);
+        put16(kHeaderSize + kAbilitySize * 65534 + 0x1E, 65535);
+        COrvandelDoc doc;
+        CMemFile in(file);
+        CArchive ar(in, CArchive::load);
+        doc.Serialize(ar);
+        ASSERT_TRUE(doc.OnSaveDocument(QFile::encodeName(path).toStdString()));
+    }
+    ASSERT_TRUE(w.OpenFile(path));
+    const ByteVec start = Bytes();
+    ASSERT_GT(start.size(), 9'000'000u);
+
+    Tab(kStatsTab);
+    for (int n = 0; n < 900; ++n)
+        Retype(Edit(n % 2 == 0 ? kPrice : kWeight), QString::number(10 + n));
+    // Every list is full, so the steps there are the fields of the first ability.
+    Tab(kAbilitiesTab);
+    for (int n = 0; n < 100; ++n)
+        Retype(Edit(n % 2 == 0 ? kRange : 1044), QString::number(10 + n));
+    EXPECT_EQ(w.Doc().History().StepCount(), 1000u);
+    EXPECT_LT(w.Doc().History().MemoryUsed(), 1u << 20) << "a small fraction of the item";
+
+    // Undone on a page that refreshes quickly; the Abilities page would reload 65535 rows twice
+    // at every step.
+    Tab(kStatsTab);
+    for (int n = 0; n < 1000; ++n)
+        Press("Ctrl+Z");
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+    EXPECT_EQ(Bytes(), start);
+    EXPECT_FALSE(w.Doc().IsModified());
+}

@@ -1,0 +1,390 @@
+#include "views/CEditCommands.h"
+
+#include "framework/AfxRes.h"
+#include "framework/CCmdUI.h"
+#include "framework/CFormView.h"
+#include "framework/CFrameWnd.h"
+#include "item/COrvandelDoc.h"
+#include "views/CAbilityView.h"
+#include "views/CStatsView.h"
+#include "views/CTabCtrlView.h"
+#include "views/RecordClipboard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CEditCommands, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CEditCommands, CCmdTarget)
+    ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+    ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+    ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCut)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+END_MESSAGE_MAP()
+
+namespace {
+// The controls of the two pages with record lists.
+constexpr int kStatsEffectList = 1028;
+constexpr int kStatsNewEffect = 1017;
+constexpr int kStatsDeleteEffect = 1018;
+constexpr int kAbilityList = 1029;
+constexpr int kNewAbility = 1011;
+constexpr int kDeleteAbility = 1012;
+constexpr int kAbilityEffectList = 1033;
+constexpr int kNewAbilityEffect = 1034;
+constexpr int kDeleteAbilityEffect = 1035;
+
+void Click(CFormView* page, int id) { page->SendChildNotify(MsgKind::Command, id, BN_CLICKED); }
+
+bool HasFocus(const CWnd* page, int id, const QWidget* focus)
+{
+    const CWnd* control = page->GetDlgItem(id);
+    const QWidget* w = control != nullptr ? control->GetSafeHwnd() : nullptr;
+    return w != nullptr && focus != nullptr && (w == focus || w->isAncestorOf(focus));
+}
+
+std::vector<std::size_t> EffectCounts(COrvandelDoc& doc)
+{
+    std::vector<std::size_t> counts;
+    counts.reserve(static_cast<std::size_t>(doc.GetAbilityCount()) + 1);
+    for (int i = 0; i < doc.GetAbilityCount(); ++i)
+        counts.push_back(static_cast<std::size_t>(doc.GetAbilityEffectCount(i)));
+    return counts;
+}
+
+QString MenuText(const char* verb, const std::string& kind, const char* keys)
+{
+    QString text = QString::fromLatin1(verb);
+    if (!kind.empty())
+        text += u' ' + QString::fromStdString(kind);
+    return text + u'\t' + QString::fromLatin1(keys);
+}
+
+// Ctrl+Z and the redo keys in one of the main window's edit boxes undo the item, not the
+// box's text: the box's own undo would write its old text back as a new change, and the
+// history would no longer say what the user did.
+class UndoKeysFilter : public QObject {
+public:
+    explicit UndoKeysFilter(CFrameWnd* frame) : m_frame(frame) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit == nullptr || edit->window() != m_frame->GetSafeHwnd())
+            return false;
+        const QKeySequence keys(static_cast<QKeyEvent*>(e)->keyCombination());
+        for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO}) {
+            QAction* action = m_frame->GetCommandAction(id);
+            if (action->shortcuts().contains(keys) && m_frame->IsCommandEnabled(id)) {
+                action->setEnabled(true);
+                e->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    CFrameWnd* m_frame;
+};
+} // namespace
+
+CEditCommands::CEditCommands(CFrameWnd* pFrame)
+    : m_pFrame(pFrame), m_pShortcutFilter(std::make_unique<UndoKeysFilter>(pFrame))
+{
+    qApp->installEventFilter(m_pShortcutFilter.get());
+}
+
+CEditCommands::~CEditCommands() = default;
+
+COrvandelDoc* CEditCommands::ItemDoc() const
+{
+    CDocument* doc = m_pFrame->GetActiveDocument();
+    if (doc == nullptr || !doc->IsKindOf(RUNTIME_CLASS(COrvandelDoc)))
+        return nullptr;
+    return static_cast<COrvandelDoc*>(doc);
+}
+
+CFormView* CEditCommands::CurrentPage() const
+{
+    QMainWindow* w = m_pFrame->GetMainWindow();
+    auto* tabs =
+        w != nullptr ? dynamic_cast<CTabCtrlView*>(CView::FromWidget(w->centralWidget())) : nullptr;
+    return tabs != nullptr ? dynamic_cast<CFormView*>(tabs->GetPage()) : nullptr;
+}
+
+CEditCommands::FocusedList CEditCommands::GetFocusedList() const
+{
+    CFormView* page = CurrentPage();
+    const QWidget* focus = QApplication::focusWidget();
+    if (page == nullptr || focus == nullptr || ItemDoc() == nullptr)
+        return {};
+    if (page->IsKindOf(RUNTIME_CLASS(CStatsView)) && HasFocus(page, kStatsEffectList, focus))
+        return {ListKind::EquippedEffects, page};
+    if (page->IsKindOf(RUNTIME_CLASS(CAbilityView))) {
+        if (HasFocus(page, kAbilityEffectList, focus))
+            return {ListKind::AbilityEffects, page};
+        if (HasFocus(page, kAbilityList, focus))
+            return {ListKind::Abilities, page};
+    }
+    return {};
+}
+
+int CEditCommands::CopyableRow(const FocusedList& list) const
+{
+    COrvandelDoc* doc = ItemDoc();
+    switch (list.kind) {
+    case ListKind::EquippedEffects: {
+        const int j =
+            static_cast<CStatsView*>(list.page)->m_listEffects.GetNextItem(-1, LVNI_SELECTED);
+        return j < doc->GetEquippedEffectCount() ? j : -1;
+    }
+    case ListKind::AbilityEffects: {
+        auto* page = static_cast<CAbilityView*>(list.page);
+        const int i = page->m_nCurrentAbility;
+        if (i < 0 || i >= doc->GetAbilityCount())
+            return -1;
+        const int j = page->m_listEffects.GetNextItem(-1, LVNI_SELECTED);
+        return j < doc->GetAbilityEffectCount(i) ? j : -1;
+    }
+    case ListKind::Abilities: {
+        const int i = static_cast<CAbilityView*>(list.page)->m_nCurrentAbility;
+        return i < doc->GetAbilityCount() ? i : -1;
+    }
+    case ListKind::None:
+        break;
+    }
+    return -1;
+}
+
+bool CEditCommands::CanPaste(const FocusedList& list) const
+{
+    switch (list.kind) {
+    case ListKind::EquippedEffects:
+        return RecordClipboard::HasEffects();
+    case ListKind::AbilityEffects: {
+        const int i = static_cast<CAbilityView*>(list.page)->m_nCurrentAbility;
+        return i >= 0 && i < ItemDoc()->GetAbilityCount() && RecordClipboard::HasEffects();
+    }
+    case ListKind::Abilities:
+        return RecordClipboard::HasAbility();
+    case ListKind::None:
+        break;
+    }
+    return false;
+}
+
+bool CEditCommands::Copy(const FocusedList& list)
+{
+    COrvandelDoc* doc = ItemDoc();
+    const int row = CopyableRow(list);
+    if (doc == nullptr || row < 0)
+        return false;
+    switch (list.kind) {
+    case ListKind::EquippedEffects:
+        RecordClipboard::PutEffect(RecordBytes(doc->GetEquippedEffect(row)),
+                                   "equippedEffects[" + std::to_string(row) + "]");
+        return true;
+    case ListKind::AbilityEffects: {
+        const int i = static_cast<CAbilityView*>(list.page)->m_nCurrentAbility;
+        RecordClipboard::PutEffect(RecordBytes(doc->GetAbilityEffect(i, row)),
+                                   "abilities[" + std::to_string(i) + "].effects[" +
+                                       std::to_string(row) + "]");
+        return true;
+    }
+    case ListKind::Abilities:
+        RecordClipboard::PutAbility(*doc, row);
+        return true;
+    case ListKind::None:
+        break;
+    }
+    return false;
+}
+
+void CEditCommands::OnEditCopy() { Copy(GetFocusedList()); }
+
+void CEditCommands::OnEditCut()
+{
+    const FocusedList list = GetFocusedList();
+    COrvandelDoc* doc = ItemDoc();
+    if (doc == nullptr || !Copy(list))
+        return;
+    const bool ability = list.kind == ListKind::Abilities;
+    doc->BeginStep(ability ? "Cut Ability" : "Cut Effect");
+    Click(list.page, list.kind == ListKind::EquippedEffects ? kStatsDeleteEffect
+                     : ability                              ? kDeleteAbility
+                                                            : kDeleteAbilityEffect);
+    doc->EndStep();
+}
+
+void CEditCommands::OnEditPaste()
+{
+    const FocusedList list = GetFocusedList();
+    if (!CanPaste(list))
+        return;
+    Paste(list, list.kind == ListKind::Abilities ? RecordClipboard::Ability()
+                                                 : RecordClipboard::Effects());
+}
+
+void CEditCommands::Fill(std::uint8_t* record, const std::uint8_t* bytes, std::size_t size)
+{
+    std::uint8_t before[kHeaderSize];
+    std::memcpy(before, record, size);
+    std::memcpy(record, bytes, size);
+    ItemDoc()->RecordChanged(record, before, size, "Paste");
+}
+
+void CEditCommands::Paste(const FocusedList& list, const std::vector<std::uint8_t>& records)
+{
+    COrvandelDoc* doc = ItemDoc();
+    if (doc == nullptr || records.empty())
+        return;
+    const bool ability = list.kind == ListKind::Abilities;
+    const std::size_t first = ability ? kAbilitySize : 0;
+    const std::size_t effects = (records.size() - first) / kEffectSize;
+
+    // All or nothing: refused as a New that the item cannot hold is.
+    std::vector<std::size_t> counts = EffectCounts(*doc);
+    std::size_t abilities = counts.size();
+    std::size_t equipped = static_cast<std::size_t>(doc->GetEquippedEffectCount());
+    // The ability whose effect list takes the records.
+    const int current = list.kind == ListKind::AbilityEffects
+                            ? static_cast<CAbilityView*>(list.page)->m_nCurrentAbility
+                            : -1;
+    if (ability) {
+        ++abilities;
+        counts.push_back(effects);
+    } else if (list.kind == ListKind::AbilityEffects) {
+        counts[static_cast<std::size_t>(current)] += effects;
+    } else {
+        equipped += effects;
+    }
+    if (!COrvandelDoc::FitsFormat(abilities, equipped, counts))
+        return;
+
+    doc->BeginStep(ability ? "Paste Ability" : effects == 1 ? "Paste Effect" : "Paste Effects");
+    int owner = -1;
+    if (ability) {
+        const int before = doc->GetAbilityCount();
+        Click(list.page, kNewAbility);
+        if (doc->GetAbilityCount() == before + 1) {
+            owner = before;
+            Fill(RecordBytes(doc->GetAbility(owner)), records.data(), kAbilitySize);
+        }
+    } else if (list.kind == ListKind::AbilityEffects) {
+        owner = current;
+    }
+    for (std::size_t k = 0; k < effects; ++k) {
+        const std::uint8_t* bytes = records.data() + first + k * kEffectSize;
+        if (list.kind == ListKind::EquippedEffects) {
+            const int before = doc->GetEquippedEffectCount();
+            Click(list.page, kStatsNewEffect);
+            if (doc->GetEquippedEffectCount() != before + 1)
+                break;
+            Fill(RecordBytes(doc->GetEquippedEffect(before)), bytes, kEffectSize);
+        } else {
+            if (owner < 0)
+                break;
+            const int before = doc->GetAbilityEffectCount(owner);
+            Click(list.page, kNewAbilityEffect);
+            if (doc->GetAbilityEffectCount(owner) != before + 1)
+                break;
+            Fill(RecordBytes(doc->GetAbilityEffect(owner, before)), bytes, kEffectSize);
+        }
+    }
+    if (ability && owner >= 0) {
+        // The page showed the new ability while it was still empty.
+        NMHDR hdr;
+        list.page->SendChildNotify(MsgKind::Notify, kAbilityList, NM_CLICK, &hdr);
+    }
+    doc->EndStep();
+}
+
+void CEditCommands::OnEditUndo()
+{
+    COrvandelDoc* doc = ItemDoc();
+    if (doc != nullptr && doc->Undo())
+        RefreshPage();
+}
+
+void CEditCommands::OnEditRedo()
+{
+    COrvandelDoc* doc = ItemDoc();
+    if (doc != nullptr && doc->Redo())
+        RefreshPage();
+}
+
+void CEditCommands::RefreshPage()
+{
+    COrvandelDoc* doc = ItemDoc();
+    CFormView* page = CurrentPage();
+    int ability = -1;
+    int effectRow = -1;
+    if (auto* a = dynamic_cast<CAbilityView*>(page)) {
+        ability = a->m_nCurrentAbility;
+        effectRow = a->m_listEffects.GetNextItem(-1, LVNI_SELECTED);
+    } else if (auto* s = dynamic_cast<CStatsView*>(page)) {
+        effectRow = s->m_listEffects.GetNextItem(-1, LVNI_SELECTED);
+    }
+
+    m_pFrame->InitialUpdateFrame(doc, false);
+
+    page = CurrentPage();
+    if (auto* a = dynamic_cast<CAbilityView*>(page)) {
+        if (ability > 0 && ability < doc->GetAbilityCount()) {
+            a->m_listAbilities.SetItemState(ability, LVIS_SELECTED, LVIS_SELECTED);
+            NMHDR hdr;
+            a->SendChildNotify(MsgKind::Notify, kAbilityList, NM_CLICK, &hdr);
+        }
+        if (effectRow >= 0 && effectRow < a->m_listEffects.GetItemCount())
+            a->m_listEffects.SetItemState(effectRow, LVIS_SELECTED, LVIS_SELECTED);
+    } else if (auto* s = dynamic_cast<CStatsView*>(page)) {
+        if (effectRow >= 0 && effectRow < s->m_listEffects.GetItemCount())
+            s->m_listEffects.SetItemState(effectRow, LVIS_SELECTED, LVIS_SELECTED);
+    }
+}
+
+void CEditCommands::OnUpdateEditUndo(CCmdUI* pCmdUI)
+{
+    COrvandelDoc* doc = ItemDoc();
+    const bool can = doc != nullptr && doc->CanUndo();
+    pCmdUI->Enable(can);
+    pCmdUI->SetText(MenuText("&Undo", can ? doc->UndoKind() : std::string(), "Ctrl+Z"));
+}
+
+void CEditCommands::OnUpdateEditRedo(CCmdUI* pCmdUI)
+{
+    COrvandelDoc* doc = ItemDoc();
+    const bool can = doc != nullptr && doc->CanRedo();
+    pCmdUI->Enable(can);
+    pCmdUI->SetText(MenuText("&Redo", can ? doc->RedoKind() : std::string(), "Ctrl+Y"));
+}
+
+void CEditCommands::OnUpdateEditCut(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CopyableRow(GetFocusedList()) >= 0);
+}
+
+void CEditCommands::OnUpdateEditCopy(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CopyableRow(GetFocusedList()) >= 0);
+}
+
+void CEditCommands::OnUpdateEditPaste(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanPaste(GetFocusedList()));
+}
