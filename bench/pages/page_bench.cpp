@@ -77,9 +77,10 @@ double MedianMicros(const CRuntimeClass* pageClass, COrvandelDoc& doc, HostWnd& 
     return times[times.size() / 2];
 }
 
-// The median of one keystroke's store and refresh in the identified name's number box, in
-// microseconds: a digit typed at the end, then taken back, so the box never empties.
-double KeystrokeMicros(COrvandelDoc& doc, HostWnd& host, int runs)
+// The durations of one keystroke's store and refresh in the identified name's number box, in
+// microseconds, added to times: a digit typed at the end, then taken back, so the box never
+// empties.
+void KeystrokeMicros(COrvandelDoc& doc, HostWnd& host, int runs, std::vector<double>& times)
 {
     const CRuntimeClass* pageClass = RUNTIME_CLASS(CGeneralView);
     auto* page = dynamic_cast<CFormView*>(pageClass->CreateObject());
@@ -98,7 +99,6 @@ double KeystrokeMicros(COrvandelDoc& doc, HostWnd& host, int runs)
     box->setFocus();
     box->end(false);
     QCoreApplication::processEvents();
-    std::vector<double> times;
     for (int i = 0; i < 2 * runs + 2; ++i) {
         const Qt::Key key =
             i % 2 == 0 ? static_cast<Qt::Key>(Qt::Key_0 + i % 10) : Qt::Key_Backspace;
@@ -111,6 +111,10 @@ double KeystrokeMicros(COrvandelDoc& doc, HostWnd& host, int runs)
     }
     page->DestroyWindow();
     QCoreApplication::processEvents();
+}
+
+double Median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -246,14 +250,25 @@ int main(int argc, char** argv)
         std::filesystem::path(QFile::encodeName(gameDir.path()).toStdString()));
     COrvandelDoc named;
     named.GetHeader().identifiedName.set(5000);
-    GameSession::Instance().SetGameFolder({});
-    const double without = KeystrokeMicros(named, host, 10 * runs);
-    GameSession::Instance().SetGameFolder(gameDir.path());
-    const double with = KeystrokeMicros(named, host, 10 * runs);
+    // Rounds without and with the game alternate, so that the load of a shared machine weighs
+    // on both alike.
+    constexpr int kRounds = 10;
+    std::vector<double> without;
+    std::vector<double> with;
+    for (int round = 0; round < kRounds; ++round) {
+        GameSession::Instance().SetGameFolder({});
+        KeystrokeMicros(named, host, runs, without);
+        GameSession::Instance().SetGameFolder(gameDir.path());
+        KeystrokeMicros(named, host, runs, with);
+    }
     GameSession::Instance().Reset();
-    std::printf("\nKeystroke in the identified name's box on General, median of %d: without a game "
-                "%.0f us, with a game of %d strings %.0f us, ratio %.2fx (aim: as fast)\n",
-                20 * runs, without, GeneratedGame::kStrings, with, with / without);
+    const double withoutUs = Median(std::move(without));
+    const double withUs = Median(std::move(with));
+    std::printf("\nKeystroke in the identified name's box on General, median of %d in %d "
+                "alternating rounds: without a game %.0f us, with a game of %d strings %.0f us, "
+                "ratio %.2fx (aim: as fast)\n",
+                2 * kRounds * runs, kRounds, withoutUs, GeneratedGame::kStrings, withUs,
+                withUs / withoutUs);
     host.Detach();
     CompareAccessibility(argv[0], std::max(1, runs / 5));
     return 0;

@@ -4,7 +4,9 @@
 #include "support/GameFileWriter.h"
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ModalDriver.h"
 #include "support/PdfText.h"
+#include "views/PageTestSupport.h"
 
 #include "framework/CFrameWnd.h"
 #include "game/BamDecoder.h"
@@ -15,9 +17,11 @@
 #include "views/game/IconPicture.h"
 
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QStatusBar>
@@ -26,6 +30,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 // Readable texts in the failure messages.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -432,6 +440,179 @@ TEST(GamePages, ChosenGameFolderIsKeptAcrossARestart)
     ASSERT_TRUE(once.Started());
     EXPECT_EQ(GameSession::Instance().GameFolderPath(), QFileInfo(other.folder).absoluteFilePath());
     EXPECT_EQ(AppSettings::GameFolder(), QFileInfo(game.folder).absoluteFilePath());
+}
+
+namespace {
+// One widget of a page's form as it lies: its class, name and place.
+struct Placed {
+    std::string what;
+    QRect geometry;
+    bool operator==(const Placed&) const = default;
+};
+
+void PrintTo(const Placed& p, std::ostream* os)
+{
+    *os << p.what << " at " << p.geometry.x() << "," << p.geometry.y() << " " << p.geometry.width()
+        << "x" << p.geometry.height();
+}
+
+// The form's own widgets in the order the template made them.
+std::vector<Placed> placedOn(CFormView* page)
+{
+    std::vector<Placed> r;
+    for (QWidget* w : page->GetFormWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        r.push_back({std::string(w->metaObject()->className()) + " \"" +
+                         w->objectName().toStdString() + "\"",
+                     w->geometry()});
+    return r;
+}
+
+// The control ids the Tab key stops on, from the tab bar round to it again.
+std::vector<int> tabWalk(MainWindowHarness& h)
+{
+    std::map<QWidget*, int> ids;
+    for (const auto& [id, ctrl] : h.CurrentPage()->Controls())
+        if (ctrl->GetSafeHwnd() != nullptr)
+            ids[ctrl->GetSafeHwnd()] = id;
+    pagetest::Activate(h.Window());
+    h.TabBar()->setFocus(Qt::TabFocusReason);
+    std::vector<int> stops;
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr || now == h.TabBar())
+            break;
+        const auto it = ids.find(now);
+        stops.push_back(it != ids.end() ? it->second : -1);
+    }
+    return stops;
+}
+
+// What one page looks like to the Tab key and on screen, with the pictures' widgets apart.
+struct PageLayout {
+    std::vector<Placed> described;
+    std::vector<QRect> additions;
+    std::vector<int> tabStops;
+};
+
+PageLayout layoutOf(MainWindowHarness& h, int tab)
+{
+    h.SelectTab(tab);
+    PageLayout l;
+    l.tabStops = tabWalk(h);
+    // Tab walks the ability list to its first row: back to the first ability.
+    h.SelectTab(tab);
+    const std::vector<Placed> all = placedOn(h.CurrentPage());
+    QWidget* form = h.CurrentPage()->GetFormWidget();
+    std::set<QWidget*> added;
+    for (IconPicture* p : form->findChildren<IconPicture*>(Qt::FindDirectChildrenOnly))
+        added.insert(p);
+    if (auto* group = form->findChild<QGroupBox*>(QStringLiteral("pictures")))
+        added.insert(group);
+    const QList<QWidget*> children = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    // The labels of the pictures are made with them, after the template's widgets.
+    bool adding = false;
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        adding = adding || added.count(children[i]) != 0;
+        if (adding)
+            l.additions.push_back(children[i]->geometry());
+        else
+            l.described.push_back(all[static_cast<std::size_t>(i)]);
+    }
+    return l;
+}
+} // namespace
+
+// With a game, every widget of the templates keeps its place, the Tab key stops where it did,
+// and the additions lie in free space: over no described widget but a group box around them.
+TEST(GamePages, WithAGameNoDescribedControlMovesAndNoTabStopIsAdded)
+{
+    SmallGame game;
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "ginv", 1, "GGRND", "gdesc", "GQUICK");
+    std::map<int, PageLayout> without;
+    {
+        MainWindowHarness h({item});
+        ASSERT_TRUE(h.Started());
+        for (int tab : {kGeneralTab, kGraphicsTab, kAbilitiesTab})
+            without[tab] = layoutOf(h, tab);
+    }
+    MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
+    ASSERT_TRUE(h.Started());
+    for (int tab : {kGeneralTab, kGraphicsTab, kAbilitiesTab}) {
+        SCOPED_TRACE(tab);
+        const PageLayout with = layoutOf(h, tab);
+        EXPECT_TRUE(without[tab].additions.empty());
+        EXPECT_EQ(with.additions.size(), tab == kGeneralTab ? 0U : tab == kGraphicsTab ? 7U : 1U);
+        EXPECT_EQ(with.described, without[tab].described);
+        EXPECT_EQ(with.tabStops, without[tab].tabStops);
+        EXPECT_FALSE(with.tabStops.empty());
+        // Inside a group box is free space; across its frame or over a control is not.
+        for (const QRect& added : with.additions)
+            for (const Placed& p : with.described) {
+                if (p.what.rfind("GroupBoxWidget", 0) != 0 || !p.geometry.contains(added)) {
+                    EXPECT_FALSE(added.intersects(p.geometry)) << p.what;
+                }
+            }
+    }
+}
+
+// File, "Game Folder..." through the real folder chooser in the middle of an edit: it lists
+// folders only, asks nothing about the unsaved change, and leaves the change, its undo and the
+// page as they were, now with the game's texts.
+TEST(GamePages, ChoosingTheGameKeepsTheEditAndAsksNothing)
+{
+    SmallGame game;
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "", 1);
+    QFile note(QFileInfo(game.folder).dir().filePath(QStringLiteral("note.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    QTemporaryDir settings;
+    MainWindowHarness h({item}, settings.path());
+    ASSERT_TRUE(h.Started());
+    typeInto(h.Control<QLineEdit>(1010), QStringLiteral("5"));
+    ASSERT_TRUE(h.Doc().IsModified());
+    ASSERT_TRUE(h.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+    EXPECT_EQ(boxText(h.Control(1007)), QString());
+
+    MessageBoxRecorder messages;
+    QStringList listed;
+    bool chosen = false;
+    WhenModalOpens([&](QWidget* d) {
+        auto* dlg = qobject_cast<QFileDialog*>(d);
+        auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (dlg == nullptr || view == nullptr || name == nullptr) {
+            d->close();
+            return;
+        }
+        dlg->setDirectory(QFileInfo(game.folder).absolutePath());
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }));
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+            listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
+        name->setFocus();
+        QTest::keyClicks(name, game.folder);
+        QTest::keyClick(name, Qt::Key_Return);
+        chosen = true;
+    });
+    ASSERT_TRUE(h.TriggerCommand(ID_FILE_GAME_FOLDER));
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(listed.contains(QStringLiteral("game"))) << listed.join(u',').toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("note.txt")));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    EXPECT_EQ(AppSettings::GameFolder(), QFileInfo(game.folder).absoluteFilePath());
+    EXPECT_EQ(h.CurrentTab(), kGeneralTab);
+    EXPECT_EQ(h.Control<QLineEdit>(1010)->text(), QStringLiteral("5"));
+    EXPECT_EQ(h.Doc().GetHeader().identifiedName.get(), 5);
+    EXPECT_EQ(boxText(h.Control(1007)), QString::fromUtf8("\xE2\x80\x9CQuoted\xE2\x80\x9D"));
+    EXPECT_TRUE(h.Doc().IsModified());
+    // The edit is still the one step to undo, and the text follows it back.
+    ASSERT_TRUE(h.Frame().SendCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(h.Doc().GetHeader().identifiedName.get(), 1);
+    EXPECT_EQ(boxText(h.Control(1007)), QString::fromUtf8("\xC3\x89p\xC3\xA9"
+                                                          "e de lumi\xC3\xA8re"));
 }
 
 namespace {
