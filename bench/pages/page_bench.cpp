@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -261,7 +262,21 @@ int main(int argc, char** argv)
         GameSession::Instance().SetGameFolder(gameDir.path());
         KeystrokeMicros(named, host, runs, with);
     }
+    // The part of a keystroke that is the game's own work: the text's look-up in the table and
+    // its conversion, for the numbers the keystrokes above made. The rest of the difference is
+    // drawing the read-only box whose text changed.
+    std::vector<double> lookups;
+    std::size_t found = 0;
+    for (int i = 0; i < 2 * kRounds * runs; ++i) {
+        const std::int32_t ref = i % 2 == 0 ? 50000 + i % 10 : 5000;
+        const auto start = std::chrono::steady_clock::now();
+        found += GameSession::Instance().StringText(ref).has_value() ? 1 : 0;
+        lookups.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
     GameSession::Instance().Reset();
+    const double lookupUs = Median(std::move(lookups));
     const double withoutUs = Median(std::move(without));
     const double withUs = Median(std::move(with));
     std::printf("\nKeystroke in the identified name's box on General, median of %d in %d "
@@ -269,6 +284,9 @@ int main(int argc, char** argv)
                 "ratio %.2fx (aim: as fast)\n",
                 2 * kRounds * runs, kRounds, withoutUs, GeneratedGame::kStrings, withUs,
                 withUs / withoutUs);
+    std::printf("  of which the text's look-up: %.1f us (%.2fx of a keystroke without a game, "
+                "%zu of %d found); the rest draws the box whose text changed\n",
+                lookupUs, (withoutUs + lookupUs) / withoutUs, found, 2 * kRounds * runs);
     host.Detach();
     CompareAccessibility(argv[0], std::max(1, runs / 5));
     return 0;
