@@ -5,6 +5,7 @@
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ModalDriver.h"
+#include "support/PageHarness.h"
 #include "support/PdfText.h"
 #include "views/PageTestSupport.h"
 
@@ -13,8 +14,12 @@
 #include "game/ResourceFinder.h"
 #include "game/ResourceType.h"
 #include "res/CommandIds.h"
+#include "views/CAbilityView.h"
+#include "views/CGeneralView.h"
+#include "views/CGraphicsView.h"
 #include "views/game/GameSession.h"
 #include "views/game/IconPicture.h"
+#include "views/game/PageExtras.h"
 
 #include <QDirIterator>
 #include <QFileDialog>
@@ -231,6 +236,74 @@ TEST(GamePages, WithoutGameOrIconsThePagesAreAsBefore)
         typeInto(h.Control<QLineEdit>(1027), QStringLiteral("SW1H01"));
         EXPECT_EQ(additionsOn(h.CurrentPage()), 0);
     }
+}
+
+// Without a game and without icons beside the item, a page given its additions by the tab view's
+// hook is, pixel for pixel and child for child, the page without the hook, also after typing into
+// the boxes the additions follow.
+TEST(GamePages, WithoutGameOrIconsThePagesDrawAsWithoutTheHook)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString item = dir.filePath(QStringLiteral("mod/itm/a.itm"));
+    writeItem(item, "SW1H01", 1, "GSW1H01", "CSW1H01", "ISW1H01");
+    writeItem(dir.filePath(QStringLiteral("mod/other/b.itm")));
+    GameSession::Instance().Reset();
+    GameSession::Instance().SetItemFile(item);
+    struct Case {
+        const CRuntimeClass* page;
+        int box;
+        const char* typed;
+    } cases[] = {
+        {RUNTIME_CLASS(CGeneralView), 1010, "7"},
+        {RUNTIME_CLASS(CGraphicsView), 1027, "X"},
+        {RUNTIME_CLASS(CAbilityView), 1027, "X"},
+    };
+    // What a page draws and holds, once made and once typed into; made in the same window
+    // each time, so that both see the same window activation.
+    struct Seen {
+        QImage made, typed;
+        qsizetype widgets = 0;
+        QString text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page->m_lpszClassName);
+        PageHarness h(c.page);
+        auto see = [&](bool bHooked) {
+            Seen seen;
+            EXPECT_TRUE(h.Doc().OnOpenDocument(toPath(item).string()));
+            CFormView* page = h.CreatePage();
+            if (page == nullptr)
+                return seen;
+            if (bHooked)
+                PageExtras::AttachTo(page);
+            QCoreApplication::processEvents();
+            seen.made = page->GetFormWidget()->grab().toImage();
+            auto* box = h.Control<QLineEdit>(c.box);
+            if (box == nullptr)
+                return seen;
+            box->setFocus();
+            box->end(false);
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            box->clearFocus();
+            QCoreApplication::processEvents();
+            seen.typed = page->GetFormWidget()->grab().toImage();
+            // Widgets only: the additions' own object sits on the form in every case.
+            seen.widgets = page->GetFormWidget()->findChildren<QWidget*>().size();
+            seen.text = box->text();
+            return seen;
+        };
+        // The first page made in a window takes the focus, later ones do not.
+        see(false);
+        const Seen plain = see(false);
+        const Seen hooked = see(true);
+        ASSERT_FALSE(plain.typed.isNull());
+        EXPECT_EQ(hooked.widgets, plain.widgets);
+        EXPECT_EQ(hooked.text, plain.text);
+        EXPECT_TRUE(hooked.made == plain.made);
+        EXPECT_TRUE(hooked.typed == plain.typed);
+    }
+    GameSession::Instance().Reset();
 }
 
 // The read-only boxes show the texts of the numbers beside them, in UTF-8 and Windows-1252, and
