@@ -1,7 +1,9 @@
 #include "cli/BoundedJsonParser.h"
 
 #include "cli/ItemImport.h"
+#include "cli/JsonRelease.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -10,7 +12,7 @@ using Json = ItemDump::Json;
 
 // The SAX events of nlohmann's parser, built into a document by hand: its own DOM builder has no
 // depth bound and its overflow errors do not say where they are.
-// The library's document destructor may allocate; that is its own, as in every use of it.
+// The library's document destructor may allocate; Parse releases a document left unfinished.
 // NOLINTNEXTLINE(bugprone-exception-escape)
 class BoundedBuilder {
 public:
@@ -99,9 +101,37 @@ private:
             return &parent.back();
         }
         // A repeated key keeps its last value, as the library's own parser does.
-        Json& slot = parent[m_frames.back().key];
-        slot = std::move(value);
-        return &slot;
+        Json::object_t& members = *parent.get_ptr<Json::object_t*>();
+        const std::string& key = m_frames.back().key;
+        if (auto it = members.find(key); it != members.end()) {
+            it->second = std::move(value);
+            return &it->second;
+        }
+        if (members.size() == members.capacity())
+            Grow(members);
+        // The key stays in the frame: it names the value in messages while the value is open.
+        members.emplace_back(key, std::move(value));
+        return &members.back().second;
+    }
+
+    // Makes room in an object by moving its members. The library's own growth copies them (its
+    // keys are const), and when memory runs out during that copy it frees the half-made copies of
+    // large values in a way that itself allocates and ends the program.
+    static void Grow(Json::object_t& members)
+    {
+        std::vector<std::string> keys;
+        keys.reserve(members.size());
+        for (const auto& member : members)
+            keys.push_back(member.first);
+        Json::object_t bigger;
+        bigger.reserve(std::max<std::size_t>(4, 2 * members.size()));
+        // Nothing below allocates: the keys and values move into the room just made.
+        auto member = members.begin();
+        for (std::string& key : keys) {
+            bigger.emplace_back(std::move(key), std::move(member->second));
+            ++member;
+        }
+        members.swap(bigger);
     }
 
     bool Open(Json&& container)
@@ -130,6 +160,7 @@ private:
 ItemDump::Json BoundedJsonParser::Parse(const std::string& text)
 {
     BoundedBuilder builder;
+    JsonReleaser release(builder.root);
     const bool ok = Json::sax_parse(text, &builder);
     if (builder.error)
         throw *builder.error;

@@ -9,6 +9,7 @@
 #include "cli/ItemImageDocument.h"
 #include "cli/ItemImport.h"
 #include "cli/JsonArrayStream.h"
+#include "cli/JsonRelease.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CDocument.h"
 #include "framework/core/CMemFile.h"
@@ -242,7 +243,7 @@ int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std
         return FileError;
     WarnIfNotWhole(err, path, *item);
     if (json)
-        out << ItemDump::ToJson(doc).dump(2, ' ', false) << '\n';
+        ItemDump::WriteJson(doc, out);
     else
         ItemDump::WriteText(doc, out, game);
     return Finish(out, err, Success);
@@ -284,8 +285,10 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
 {
     int code = Success;
     Json files = Json::array();
+    JsonReleaser releaseFiles(files);
     for (const std::string& path : paths) {
         Json entry = Json::object();
+        JsonReleaser releaseEntry(entry);
         entry["file"] = path;
         const ItemFileReader::Contents contents = ItemFileReader::Read(path);
         if (!contents.error.empty()) {
@@ -317,6 +320,7 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
             code = Findings;
         entry["size"] = contents.tooLarge ? contents.fileSize : contents.bytes.size();
         Json list = Json::array();
+        JsonReleaser releaseList(list);
         for (const CheckFinding& f : findings) {
             if (json)
                 list.push_back(FindingToJson(f));
@@ -335,6 +339,7 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
     }
     if (json) {
         Json root = Json::object();
+        JsonReleaser releaseRoot(root);
         root["files"] = std::move(files);
         // File names are bytes; one that is not UTF-8 is shown with U+FFFD for what is not.
         out << root.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';

@@ -112,8 +112,7 @@ private:
 
 // The path of the record of a layout read by offsets that ends at offset (for a gap or the
 // trailing bytes after it).
-std::string PathEndingAt(const ItemLayout& layout, std::uint64_t abilityCount,
-                         std::uint64_t offset)
+std::string PathEndingAt(const ItemLayout& layout, std::uint64_t abilityCount, std::uint64_t offset)
 {
     if (offset == kHeaderSize)
         return "header";
@@ -141,13 +140,18 @@ void InspectOtherOrder(const ItemLayout& layout, const ItemHeader& h, std::size_
 {
     using Kind = CheckFinding::Kind;
     const std::uint64_t abilityCount = h.abilityCount;
-    findings.push_back(
-        {Kind::OtherOrder, "header", "", 0x64, {}, {},
-         "records stored in another order: the abilities at " +
-             std::to_string(layout.abilityOffset) + ", the effects at " +
-             std::to_string(layout.effectOffset) + ", the equipped effects from index " +
-             std::to_string(layout.equipped.first) +
-             "; the writer stores them in its order, every record kept"});
+    findings.push_back({Kind::OtherOrder,
+                        "header",
+                        "",
+                        0x64,
+                        {},
+                        {},
+                        "records stored in another order: the abilities at " +
+                            std::to_string(layout.abilityOffset) + ", the effects at " +
+                            std::to_string(layout.effectOffset) +
+                            ", the equipped effects from index " +
+                            std::to_string(layout.equipped.first) +
+                            "; the writer stores them in its order, every record kept"});
     std::vector<std::size_t> counts;
     for (const ItemLayout::Range& r : layout.abilityEffects)
         counts.push_back(r.count);

@@ -1,6 +1,7 @@
 #include "cli/ItemDump.h"
 
 #include "cli/GameNotes.h"
+#include "cli/JsonRelease.h"
 #include "names/ItemNames.h"
 #include "item/COrvandelDoc.h"
 
@@ -139,24 +140,32 @@ ItemDump::Json ItemDump::FieldToJson(const ItemField& f, const std::uint8_t* rec
 ItemDump::Json ItemDump::RecordToJson(std::span<const ItemField> table, const std::uint8_t* record)
 {
     Json obj = Json::object();
+    JsonReleaser release(obj);
     for (const ItemField& f : table)
         obj[std::string(f.name)] = FieldToJson(f, record);
+    release.Keep();
     return obj;
 }
 
 ItemDump::Json ItemDump::ToJson(COrvandelDoc& doc)
 {
+    // Each part is released if building the rest runs out of memory.
     Json root = Json::object();
+    JsonReleaser releaseRoot(root);
     root["header"] = RecordToJson(ItemFields::Header(), RecordBytes(doc.GetHeader()));
     Json equipped = Json::array();
+    JsonReleaser releaseEquipped(equipped);
     for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)
         equipped.push_back(
             RecordToJson(ItemFields::Effect(), RecordBytes(doc.GetEquippedEffect(j))));
     root["equippedEffects"] = std::move(equipped);
     Json abilities = Json::array();
+    JsonReleaser releaseAbilities(abilities);
     for (int i = 0; i < doc.GetAbilityCount(); ++i) {
         Json ability = RecordToJson(ItemFields::Ability(), RecordBytes(doc.GetAbility(i)));
+        JsonReleaser releaseAbility(ability);
         Json effects = Json::array();
+        JsonReleaser releaseEffects(effects);
         for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
             effects.push_back(
                 RecordToJson(ItemFields::Effect(), RecordBytes(doc.GetAbilityEffect(i, j))));
@@ -164,7 +173,79 @@ ItemDump::Json ItemDump::ToJson(COrvandelDoc& doc)
         abilities.push_back(std::move(ability));
     }
     root["abilities"] = std::move(abilities);
+    releaseRoot.Keep();
     return root;
+}
+
+namespace {
+// Writes text that dump(2) laid out, each of its lines after the first indented by indent more.
+void WriteIndented(std::ostream& out, const std::string& text, std::size_t indent)
+{
+    // dump escapes every newline inside strings, so each raw newline starts a line to indent.
+    const std::string pad(indent, ' ');
+    std::size_t start = 0;
+    for (std::size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', start)) {
+        out.write(text.data() + start, static_cast<std::streamsize>(nl + 1 - start));
+        out << pad;
+        start = nl + 1;
+    }
+    out.write(text.data() + start, static_cast<std::streamsize>(text.size() - start));
+}
+
+std::string RecordText(std::span<const ItemField> table, const std::uint8_t* record)
+{
+    ItemDump::Json json = ItemDump::RecordToJson(table, record);
+    JsonReleaser release(json);
+    return json.dump(2, ' ', false);
+}
+
+// A list of effects as the value of a member at indent.
+template <typename EffectAt>
+void WriteEffects(std::ostream& out, int count, EffectAt effectAt, std::size_t indent)
+{
+    if (count == 0) {
+        out << "[]";
+        return;
+    }
+    const std::string pad(indent + 2, ' ');
+    out << "[\n";
+    for (int j = 0; j < count; ++j) {
+        out << (j == 0 ? "" : ",\n") << pad;
+        WriteIndented(out, RecordText(ItemFields::Effect(), effectAt(j)), indent + 2);
+    }
+    out << '\n' << std::string(indent, ' ') << ']';
+}
+} // namespace
+
+void ItemDump::WriteJson(COrvandelDoc& doc, std::ostream& out)
+{
+    out << "{\n  \"header\": ";
+    WriteIndented(out, RecordText(ItemFields::Header(), RecordBytes(doc.GetHeader())), 2);
+    out << ",\n  \"equippedEffects\": ";
+    WriteEffects(
+        out, doc.GetEquippedEffectCount(),
+        [&doc](int j) { return RecordBytes(doc.GetEquippedEffect(j)); }, 2);
+    out << ",\n  \"abilities\": ";
+    if (doc.GetAbilityCount() == 0) {
+        out << "[]";
+    } else {
+        out << "[\n";
+        for (int i = 0; i < doc.GetAbilityCount(); ++i) {
+            out << (i == 0 ? "" : ",\n") << "    ";
+            // The ability's fields without its closing "\n}", then its effects as its last
+            // member.
+            std::string text = RecordText(ItemFields::Ability(), RecordBytes(doc.GetAbility(i)));
+            text.erase(text.size() - 2);
+            WriteIndented(out, text, 4);
+            out << ",\n      \"effects\": ";
+            WriteEffects(
+                out, doc.GetAbilityEffectCount(i),
+                [&doc, i](int j) { return RecordBytes(doc.GetAbilityEffect(i, j)); }, 6);
+            out << "\n    }";
+        }
+        out << "\n  ]";
+    }
+    out << "\n}\n";
 }
 
 void ItemDump::WriteRecordText(std::ostream& out, const std::string& prefix, RecordKind kind,

@@ -22,6 +22,9 @@ public:
 
     // {"header": {...}, "equippedEffects": [...], "abilities": [{..., "effects": [...]}]}
     static Json ToJson(COrvandelDoc& doc);
+    // The same document as text, laid out as ToJson(doc).dump(2) and a newline, written one
+    // record at a time so that a large item never sits in memory as a document.
+    static void WriteJson(COrvandelDoc& doc, std::ostream& out);
     // With a game, each string reference with a text has it after the value.
     static void WriteText(COrvandelDoc& doc, std::ostream& out, const GameNotes* game = nullptr);
     // The lines of one record, each path starting with prefix ("abilities[2]").

@@ -1,9 +1,13 @@
 #include "cli/ItemImport.h"
 
 #include "cli/BoundedJsonParser.h"
+#include "cli/JsonRelease.h"
 
+#include "framework/core/CArchive.h"
+#include "framework/core/CMemFile.h"
 #include "item/COrvandelDoc.h"
 #include "item/ItemFields.h"
+#include "item/ItemLayout.h"
 #include "item/ItemRecords.h"
 
 #include <limits>
@@ -235,6 +239,49 @@ void Append(std::vector<std::uint8_t>& out, const Record& r)
     const std::uint8_t* p = RecordBytes(r);
     out.insert(out.end(), p, p + sizeof(Record));
 }
+
+// The records the reader takes from a file image, in file order.
+std::vector<std::uint8_t> RecordsAsRead(const std::vector<std::uint8_t>& file)
+{
+    COrvandelDoc doc;
+    CMemFile device(file);
+    CArchive ar(device, CArchive::load);
+    doc.Serialize(ar);
+    std::vector<std::uint8_t> out;
+    Append(out, doc.GetHeader());
+    for (int i = 0; i < doc.GetAbilityCount(); ++i)
+        Append(out, doc.GetAbility(i));
+    for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)
+        Append(out, doc.GetEquippedEffect(j));
+    for (int i = 0; i < doc.GetAbilityCount(); ++i)
+        for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
+            Append(out, doc.GetAbilityEffect(i, j));
+    return out;
+}
+
+// The records are written in sequence with the offsets and indexes as given. When those describe
+// another consistent order, the reader takes the records from where they point instead, and the
+// file would open as other records than the ones listed: refused rather than written.
+void ExpectReadBackAsListed(const std::vector<std::uint8_t>& file)
+{
+    bool same = false;
+    try {
+        same = RecordsAsRead(file) == file;
+    } catch (const CFileException&) {
+        same = false;
+    }
+    if (same)
+        return;
+    const ItemLayout layout = ItemLayout::Describe(file.data(), file.size());
+    std::string where;
+    if (layout.kind == ItemLayout::Kind::OtherOrder)
+        where = " (abilities at " + std::to_string(layout.abilityOffset) + ", effects at " +
+                std::to_string(layout.effectOffset) + ")";
+    throw ImportError("/header", "the offsets and effect indexes place the records elsewhere" +
+                                     where +
+                                     ", so the file would not read back as the records listed; "
+                                     "give the offsets and indexes of the order listed");
+}
 } // namespace
 
 std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
@@ -289,10 +336,13 @@ std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
     for (const auto& list : abilityEffects)
         for (const ItemEffect& e : list)
             Append(out, e);
+    ExpectReadBackAsListed(out);
     return out;
 }
 
 std::vector<std::uint8_t> ItemImport::FromText(const std::string& text)
 {
-    return FromJson(BoundedJsonParser::Parse(text));
+    Json root = BoundedJsonParser::Parse(text);
+    JsonReleaser release(root);
+    return FromJson(root);
 }

@@ -23,8 +23,9 @@ private:
 };
 
 // Reads an item back from the JSON form that ItemDump::ToJson writes: every field present,
-// of its type and within its range, and the counts matching the lists, so that the result is
-// the file's records byte for byte (offsets and indexes as given, not recomputed).
+// of its type and within its range, the counts matching the lists, and offsets and indexes that
+// do not send the reader elsewhere, so that the result is the file's records byte for byte
+// (offsets and indexes as given, not recomputed) and reads back as them.
 class ItemImport {
 public:
     // The records in file order: header, abilities, equipped effects, each ability's effects.

@@ -75,8 +75,8 @@ int main(int argc, char** argv)
         std::vector<std::uint8_t> last(one.begin(), one.begin() + 170);
         last.insert(last.end(), one.begin() + 218, one.end());
         last.insert(last.end(), one.begin() + 170, one.begin() + 218);
-        last[0x6E] = 2;          // the equipped effect is record 2 of the table
-        last[114 + 0x20] = 0;    // the ability's effects are records 0 and 1
+        last[0x6E] = 2;       // the equipped effect is record 2 of the table
+        last[114 + 0x20] = 0; // the ability's effects are records 0 and 1
         ok &= Write(dir + "/equipped-last.itm", last);
     }
 

@@ -106,19 +106,18 @@ bool COrvandelDoc::FitsFormat(std::size_t abilityCount, std::size_t equippedEffe
 
 bool COrvandelDoc::FitsFormat() const
 {
-    return CountsFit(m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
-                     [this](std::size_t i) {
-                         return static_cast<std::size_t>(m_abilityEffects[i].GetSize());
-                     });
+    return CountsFit(
+        m_abilities.size(), static_cast<std::size_t>(m_equippedEffects.GetSize()),
+        [this](std::size_t i) { return static_cast<std::size_t>(m_abilityEffects[i].GetSize()); });
 }
 
 int COrvandelDoc::AddAbility()
 {
-    ForgetRuns();
     // The new last ability's first effect index follows every effect the item holds.
     if (m_abilities.size() + 1 > kMaxRecords ||
         static_cast<std::size_t>(m_equippedEffects.GetSize()) + m_nAbilityEffects > kMaxRecords)
         return -1;
+    ForgetRuns();
     int n = GetAbilityCount();
     // Room first, so that a failed allocation leaves both lists as they were.
     m_abilities.reserve(m_abilities.size() + 1 > m_abilities.capacity() ? m_abilities.size() * 2 + 8
@@ -132,7 +131,6 @@ int COrvandelDoc::AddAbility()
 
 void COrvandelDoc::DeleteAbility(int i)
 {
-    ForgetRuns();
     if (!IsValidAbility(i))
         return;
     const RecordRef ref{RecordRef::List::Ability, -1, i};
@@ -154,7 +152,6 @@ void COrvandelDoc::RemoveAbilityAt(int i)
 
 int COrvandelDoc::AddAbilityEffect(int i)
 {
-    ForgetRuns();
     if (!IsValidAbility(i))
         return -1;
     EffectList& list = m_abilityEffects[static_cast<std::size_t>(i)];
@@ -164,6 +161,7 @@ int COrvandelDoc::AddAbilityEffect(int i)
     if (i != GetAbilityCount() - 1 &&
         LastFirstEffectIndex(m_equippedEffects.GetSize(), m_nAbilityEffects + 1) > kMaxRecords)
         return -1;
+    ForgetRuns();
     ++m_nAbilityEffects;
     const int j = list.Add();
     RecordInsert({RecordRef::List::AbilityEffect, i, j}, "New Effect");
@@ -172,7 +170,6 @@ int COrvandelDoc::AddAbilityEffect(int i)
 
 void COrvandelDoc::DeleteAbilityEffect(int i, int j)
 {
-    ForgetRuns();
     if (!IsValidAbility(i) || !m_abilityEffects[static_cast<std::size_t>(i)].IsValidIndex(j))
         return;
     const RecordRef ref{RecordRef::List::AbilityEffect, i, j};
@@ -182,12 +179,12 @@ void COrvandelDoc::DeleteAbilityEffect(int i, int j)
 
 int COrvandelDoc::AddEquippedEffect()
 {
-    ForgetRuns();
     const std::size_t equipped = static_cast<std::size_t>(m_equippedEffects.GetSize()) + 1;
     if (equipped > kMaxRecords ||
         (!m_abilities.empty() &&
          LastFirstEffectIndex(static_cast<int>(equipped), m_nAbilityEffects) > kMaxRecords))
         return -1;
+    ForgetRuns();
     const int j = m_equippedEffects.Add();
     RecordInsert({RecordRef::List::Equipped, -1, j}, "New Effect");
     return j;
@@ -202,7 +199,6 @@ std::size_t COrvandelDoc::LastFirstEffectIndex(int equippedCount, std::size_t ab
 
 void COrvandelDoc::DeleteEquippedEffect(int j)
 {
-    ForgetRuns();
     if (!m_equippedEffects.IsValidIndex(j))
         return;
     const RecordRef ref{RecordRef::List::Equipped, -1, j};
@@ -550,11 +546,11 @@ void COrvandelDoc::LoadEffectsInSequence(CArchive& ar)
         ReadFilling(ar, RecordBytes(*run), kEffectSize * total);
     // Each table now lies in one run, in list order, when the item was empty before.
     m_pLoadedEffects = run;
-    m_bInLoadedRuns = (m_pLoadedAbilities != nullptr || abilityCount == 0) &&
-                      m_abilities.size() == m_header.abilityCount &&
-                      static_cast<std::size_t>(m_equippedEffects.GetSize()) ==
-                          m_header.equippedEffectCount &&
-                      m_nAbilityEffects == total - m_header.equippedEffectCount;
+    m_bInLoadedRuns =
+        (m_pLoadedAbilities != nullptr || abilityCount == 0) &&
+        m_abilities.size() == m_header.abilityCount &&
+        static_cast<std::size_t>(m_equippedEffects.GetSize()) == m_header.equippedEffectCount &&
+        m_nAbilityEffects == total - m_header.equippedEffectCount;
 }
 
 bool COrvandelDoc::LoadEffectsByOffsets(CArchive& ar, std::uint64_t fileSize)

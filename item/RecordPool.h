@@ -8,8 +8,9 @@
 #include <type_traits>
 
 // Hands out records of one type from blocks, so that an item of thousands of records makes a
-// few allocations instead of one per record (and a small item none). A record keeps its address until it is given back;
-// given-back records are reused, and the blocks are freed once every record has been given back.
+// few allocations instead of one per record (and a small item none). A record keeps its address
+// until it is given back; given-back records are reused, and the blocks are freed once every record
+// has been given back.
 template <typename Record>
 class RecordPool {
     static_assert(std::is_trivially_copyable_v<Record>);
@@ -88,8 +89,7 @@ private:
             const std::size_t size = std::max(std::min(m_lastSize * 2, kLargestBlock), n);
             if (size > (SIZE_MAX - kBlockHeader) / sizeof(Record))
                 throw std::bad_alloc();
-            auto* block =
-                static_cast<Block*>(::operator new(kBlockHeader + size * sizeof(Record)));
+            auto* block = static_cast<Block*>(::operator new(kBlockHeader + size * sizeof(Record)));
             block->previous = m_last;
             m_last = block;
             m_current = RecordsOf(block);

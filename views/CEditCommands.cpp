@@ -72,8 +72,8 @@ QString MenuText(const char* verb, const std::string& kind, const char* keys)
 }
 
 // Ctrl+Z and the redo keys in one of the main window's edit boxes undo the item, not the
-// box's text: the box's own undo would write its old text back as a new change, and the
-// history would no longer say what the user did.
+// box's text, also when there is nothing to undo: the box's own undo would write its old text
+// back as a new change, and the history would no longer say what the user did.
 class UndoKeysFilter : public QObject {
 public:
     explicit UndoKeysFilter(CFrameWnd* frame) : m_frame(frame) {}
@@ -81,7 +81,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() != QEvent::ShortcutOverride)
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
             return false;
         auto* edit = qobject_cast<QLineEdit*>(watched);
         if (edit == nullptr || edit->window() != m_frame->GetSafeHwnd())
@@ -89,11 +89,15 @@ protected:
         const QKeySequence keys(static_cast<QKeyEvent*>(e)->keyCombination());
         for (int id : {ID_EDIT_UNDO, ID_EDIT_REDO}) {
             QAction* action = m_frame->GetCommandAction(id);
-            if (action->shortcuts().contains(keys) && m_frame->IsCommandEnabled(id)) {
-                action->setEnabled(true);
-                e->ignore();
-                return true;
-            }
+            if (!action->shortcuts().contains(keys))
+                continue;
+            // Not claimed by the box, so the command's shortcut runs when it is enabled (its
+            // state of now: this filter keeps the frame's own from refreshing it); the key that
+            // reaches the box when it is not goes no further.
+            if (e->type() == QEvent::ShortcutOverride)
+                action->setEnabled(m_frame->IsCommandEnabled(id));
+            e->ignore();
+            return true;
         }
         return false;
     }

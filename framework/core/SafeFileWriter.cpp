@@ -95,8 +95,8 @@ bool SafeFileWriter::Write(const std::string& path, const Producer& produce)
         return exists && WriteInPlace(target.string(), produce);
     if (exists) {
         struct stat made {};
-        const bool owned = ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid &&
-                           made.st_gid == st.st_gid;
+        const bool owned =
+            ::fstat(fd, &made) == 0 && made.st_uid == st.st_uid && made.st_gid == st.st_gid;
         if (!owned && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
             ::close(fd);
             ::unlink(temp.c_str());

@@ -9,6 +9,7 @@
 #include "framework/widgets/ListViewWidget.h"
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,90 @@ TEST(CorpusInTheEditor, VisitingEveryPageChangesNoByte)
         EXPECT_EQ(ReadBytes(saved.toStdString()), Canonical(ReadBytes(file)));
     }
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+}
+
+namespace {
+// Keys as the user presses them, to whatever has the focus.
+void Press(MainWindowHarness& h, const char* keys)
+{
+    QWidget* target = QApplication::focusWidget();
+    QTest::keySequence(target != nullptr ? target : h.Window(),
+                       QKeySequence(QString::fromLatin1(keys)));
+}
+
+void ClickRow(ListViewWidget* list, int row)
+{
+    QRect r = list->visualItemRect(list->topLevelItem(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+} // namespace
+
+// Records deleted or cut from a real item and taken back by Undo leave nothing to save and
+// save as the item came in; the records come back, not the loaded tables they lay in.
+TEST(CorpusInTheEditor, DeletedAndUndoneRecordsSaveTheFileAsItWas)
+{
+    const std::vector<std::filesystem::path> files = CorpusFiles();
+    if (files.empty())
+        GTEST_SKIP() << "no corpus at " << ORVANDEL_CORPUS_DIR;
+    MessageBoxRecorder boxes;
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    QTemporaryDir out;
+    const QString saved = out.filePath(QStringLiteral("saved.itm"));
+    int unchangedFiles = 0;
+    int steps = 0;
+
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.string());
+        ASSERT_TRUE(h.OpenFile(QString::fromStdString(file.string())));
+        h.SelectTab(3);
+        auto* equipped = h.Control<ListViewWidget>(1028);
+        ASSERT_NE(equipped, nullptr);
+        if (equipped->topLevelItemCount() > 0) {
+            ClickRow(equipped, equipped->topLevelItemCount() - 1);
+            QTest::mouseClick(h.Control(1018), Qt::LeftButton); // Delete
+            Press(h, "Ctrl+Z");
+            ClickRow(equipped, 0);
+            Press(h, "Ctrl+X");
+            Press(h, "Ctrl+V");
+            Press(h, "Ctrl+Z");
+            Press(h, "Ctrl+Z");
+            steps += 3;
+        }
+        h.SelectTab(4);
+        auto* abilities = h.Control<ListViewWidget>(1029);
+        ASSERT_NE(abilities, nullptr);
+        if (abilities->topLevelItemCount() > 0) {
+            ClickRow(abilities, 0);
+            auto* effects = h.Control<ListViewWidget>(1033);
+            if (effects->topLevelItemCount() > 0) {
+                ClickRow(effects, effects->topLevelItemCount() - 1);
+                QTest::mouseClick(h.Control(1035), Qt::LeftButton); // Delete effect
+                Press(h, "Ctrl+Z");
+                ++steps;
+            }
+            QTest::mouseClick(h.Control(1012), Qt::LeftButton); // Delete ability
+            Press(h, "Ctrl+Z");
+            ClickRow(abilities, abilities->topLevelItemCount() - 1);
+            Press(h, "Ctrl+X");
+            Press(h, "Ctrl+V");
+            Press(h, "Ctrl+Z");
+            Press(h, "Ctrl+Z");
+            steps += 3;
+        }
+        EXPECT_FALSE(h.Doc().IsModified());
+        EXPECT_FALSE(h.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+        ASSERT_TRUE(h.SaveAs(saved));
+        const ByteVec original = ReadBytes(file);
+        const ByteVec bytes = ReadBytes(saved.toStdString());
+        EXPECT_EQ(bytes, Canonical(original));
+        if (bytes == original)
+            ++unchangedFiles;
+    }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_GT(steps, static_cast<int>(files.size()));
+    // Most real items are in the writer's layout already: those come back byte for byte.
+    EXPECT_GT(unchangedFiles, static_cast<int>(files.size()) / 2);
 }
 
 namespace {

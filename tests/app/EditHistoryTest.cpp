@@ -13,7 +13,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QStatusBar>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -200,6 +206,21 @@ TEST_F(EditHistoryTest, EveryKindOfStepUndoesAndRedoesByItsKeys)
              });
              ClickButton(t.w.Control(kStatsProperties));
          }},
+        {"Effect Properties", kAbilitiesTab,
+         [](EditHistoryTest& t) {
+             ClickRowText(t.List(kEffectList), 0);
+             WhenModalOpens([](QWidget* d) {
+                 Retype(DialogControl<QLineEdit>(d, kTimeLength), QStringLiteral("9"));
+                 // Cancel drops the outer dialog's edits; the nested OK's stay, in its step.
+                 WhenModalOpens([](QWidget* u) {
+                     Retype(DialogControl<QLineEdit>(u, 1058), QStringLiteral("249"));
+                     PressDialogButton(u, IDOK);
+                 });
+                 ClickButton(DialogControl<QPushButton>(d, kEffectUnknown));
+                 PressDialogButton(d, IDCANCEL);
+             });
+             DoubleClickRow(t.List(kEffectList), 0);
+         }},
         {"Header Unknowns", kStatsTab,
          [](EditHistoryTest& t) {
              WhenModalOpens([](QWidget* d) {
@@ -251,6 +272,124 @@ TEST_F(EditHistoryTest, EveryKindOfStepUndoesAndRedoesByItsKeys)
     }
 }
 
+namespace {
+QMenu* EditMenu(QMainWindow* window)
+{
+    for (QAction* a : window->menuBar()->actions())
+        if (a->text() == QLatin1String("&Edit"))
+            return a->menu();
+    return nullptr;
+}
+
+QAction* MenuItem(QMenu* menu, int id)
+{
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QString::number(id))
+            return a;
+    return nullptr;
+}
+} // namespace
+
+// The Edit menu as the user opens it: Undo and Redo name the step they would take back or do
+// again, are enabled only then, show their prompts in the status bar and run on a click.
+TEST_F(EditHistoryTest, EditMenuNamesTheStepAndPromptsForIt)
+{
+    const ByteVec start = OpenItem();
+    Tab(kGeneralTab);
+    ClickRowCheck(List(kAttributeList), 1);
+    const ByteVec checked = Bytes();
+    QMenuBar* bar = w.Window()->menuBar();
+    QMenu* menu = EditMenu(w.Window());
+    ASSERT_NE(menu, nullptr);
+    auto* pane = w.Window()->statusBar()->findChild<QLabel*>(QStringLiteral("message"));
+    ASSERT_NE(pane, nullptr);
+    struct Shown {
+        QString text;
+        bool enabled;
+        QString prompt;
+    };
+    // Opens the menu, hovers item id and clicks it when asked (or closes the menu).
+    auto open = [&](int id, bool click) {
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                          bar->actionGeometry(menu->menuAction()).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        QAction* item = MenuItem(menu, id);
+        if (item == nullptr)
+            return Shown{};
+        QTest::mouseMove(menu, menu->actionGeometry(item).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pane->text() == item->statusTip(); }, 1000))
+            << pane->text().toStdString();
+        Shown shown{item->text(), item->isEnabled(), pane->text()};
+        if (click && item->isEnabled()) {
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                              menu->actionGeometry(item).center());
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTest::keyClick(w.Window(), Qt::Key_Escape);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+        return shown;
+    };
+    const QString undoPrompt = QStringLiteral("Undo the last action");
+    const QString redoPrompt = QStringLiteral("Redo the previously undone action");
+
+    Shown redo = open(ID_EDIT_REDO, false);
+    EXPECT_EQ(redo.text, QStringLiteral("&Redo\tCtrl+Y"));
+    EXPECT_FALSE(redo.enabled);
+    EXPECT_EQ(redo.prompt, redoPrompt);
+    Shown undo = open(ID_EDIT_UNDO, true);
+    EXPECT_EQ(undo.text, QStringLiteral("&Undo Check\tCtrl+Z"));
+    EXPECT_TRUE(undo.enabled);
+    EXPECT_EQ(undo.prompt, undoPrompt);
+    EXPECT_EQ(Bytes(), start) << "the click undid the step";
+
+    undo = open(ID_EDIT_UNDO, false);
+    EXPECT_EQ(undo.text, QStringLiteral("&Undo\tCtrl+Z"));
+    EXPECT_FALSE(undo.enabled);
+    EXPECT_EQ(undo.prompt, undoPrompt);
+    redo = open(ID_EDIT_REDO, true);
+    EXPECT_EQ(redo.text, QStringLiteral("&Redo Check\tCtrl+Y"));
+    EXPECT_TRUE(redo.enabled);
+    EXPECT_EQ(redo.prompt, redoPrompt);
+    EXPECT_EQ(Bytes(), checked) << "the click redid the step";
+}
+
+// The toolbar's Cut, Copy and Paste follow the menu's enabling as the focus and the selection
+// move, without anything but the user's events.
+TEST_F(EditHistoryTest, ToolbarClipboardButtonsFollowTheMenu)
+{
+    OpenItem();
+    Tab(kStatsTab);
+    Activate(w.Window());
+    QGuiApplication::clipboard()->clear();
+    auto expectButtons = [this](bool cut, bool copy, bool paste) {
+        const std::pair<int, bool> want[] = {
+            {ID_EDIT_CUT, cut}, {ID_EDIT_COPY, copy}, {ID_EDIT_PASTE, paste}};
+        for (const auto& [command, state] : want) {
+            // Named copies for the lambda, which Clang 14 needs.
+            const int id = command;
+            const bool enabled = state;
+            ASSERT_EQ(w.Frame().IsCommandEnabled(id), enabled) << id;
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return Toolbutton(id)->isEnabled() == enabled; }, 1000))
+                << id;
+        }
+    };
+    ClickRowText(List(kStatsList), 0);
+    expectButtons(true, true, false);
+    Press("Ctrl+C");
+    expectButtons(true, true, true);
+    // In an edit box the buttons are the box's: not these commands.
+    QTest::mouseClick(Edit(kPrice), Qt::LeftButton);
+    expectButtons(false, false, false);
+    // On the Abilities page an effect on the clipboard pastes into the effect list only.
+    Tab(kAbilitiesTab);
+    ClickRowText(List(kAbilityList), 0);
+    expectButtons(true, true, false);
+    ClickRowText(List(kEffectList), 0);
+    expectButtons(true, true, true);
+}
+
 TEST_F(EditHistoryTest, CharactersTypedIntoOneBoxAreOneStep)
 {
     const ByteVec start = OpenItem();
@@ -276,6 +415,17 @@ TEST_F(EditHistoryTest, CharactersTypedIntoOneBoxAreOneStep)
     EXPECT_EQ(Edit(kWeight)->text(), QStringLiteral("3"));
     EXPECT_EQ(Bytes(), typed);
     Press("Ctrl+Z");
+    EXPECT_EQ(price->text(), QStringLiteral("101"));
+    EXPECT_EQ(Bytes(), start);
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+    // Typed and taken back: nothing to undo for the item, while the box's own history has two
+    // steps. The keys leave both alone.
+    QTest::keyClick(price, Qt::Key_End);
+    QTest::keyClick(price, Qt::Key_4);
+    QTest::keyClick(price, Qt::Key_Backspace);
+    ASSERT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+    Press("Ctrl+Z");
+    Press("Ctrl+Shift+Z");
     EXPECT_EQ(price->text(), QStringLiteral("101"));
     EXPECT_EQ(Bytes(), start);
     EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
@@ -734,4 +884,153 @@ TEST_F(EditHistoryTest, HistoryOfTheLargestItemHoldsOnlyWhatChanged)
     EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
     EXPECT_EQ(Bytes(), start);
     EXPECT_FALSE(w.Doc().IsModified());
+}
+
+// Two running editors, each a process of its own on one X display: records copied in the first
+// paste into the second, which saves them. The first keeps the clipboard until told to end,
+// as the owner of an X selection must.
+namespace {
+// The peer's part, chosen by the environment; the files and flags are named there too.
+QString PeerSetting(const char* name) { return qEnvironmentVariable(name); }
+
+// Waits for a flag file the other side writes.
+bool WaitForFlag(const QString& path, int ms = 60000)
+{
+    return QTest::qWaitFor([&path] { return QFileInfo::exists(path); }, ms);
+}
+
+void RaiseFlag(const QString& path)
+{
+    QFile flag(path);
+    ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
+}
+} // namespace
+
+TEST(TwoEditors, Peer)
+{
+    const QString role = PeerSetting("ORVANDEL_PEER_ROLE");
+    if (role.isEmpty())
+        GTEST_SKIP() << "run by TwoEditors.RecordsPasteFromOneRunningEditorIntoAnother";
+    const QString file = PeerSetting("ORVANDEL_PEER_FILE");
+    const QString flags = PeerSetting("ORVANDEL_PEER_FLAGS");
+    MessageBoxRecorder boxes;
+    MainWindowHarness w;
+    ASSERT_TRUE(w.Started());
+    ASSERT_TRUE(w.OpenFile(file));
+    Activate(w.Window());
+    auto press = [](const char* keys) {
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(QString::fromLatin1(keys)));
+    };
+    auto tab = [&w](int index) {
+        if (w.CurrentTab() != index)
+            w.SelectTab(index);
+    };
+    auto list = [&w](int id) { return w.Control<ListViewWidget>(id); };
+    if (role == QLatin1String("copy")) {
+        tab(kStatsTab);
+        ClickRowText(list(kStatsList), 1);
+        press("Ctrl+C");
+        RaiseFlag(flags + QStringLiteral("/effect-copied"));
+        ASSERT_TRUE(WaitForFlag(flags + QStringLiteral("/effect-pasted")));
+        tab(kAbilitiesTab);
+        ClickRowText(list(kAbilityList), 0);
+        press("Ctrl+C");
+        RaiseFlag(flags + QStringLiteral("/ability-copied"));
+        ASSERT_TRUE(WaitForFlag(flags + QStringLiteral("/done")));
+        return;
+    }
+    // The pasting editor: the effect, then the ability once the other editor copied it.
+    tab(kStatsTab);
+    ListViewWidget* effects = list(kStatsList);
+    effects->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.Frame().IsCommandEnabled(ID_EDIT_PASTE); }, 30000));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("equippedEffects[1].type = ")));
+    press("Ctrl+V");
+    ASSERT_EQ(effects->topLevelItemCount(), 2);
+    RaiseFlag(flags + QStringLiteral("/effect-pasted"));
+    ASSERT_TRUE(WaitForFlag(flags + QStringLiteral("/ability-copied")));
+    tab(kAbilitiesTab);
+    ListViewWidget* abilities = list(kAbilityList);
+    ClickRowText(abilities, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.Frame().IsCommandEnabled(ID_EDIT_PASTE); }, 30000));
+    press("Ctrl+V");
+    ASSERT_EQ(abilities->topLevelItemCount(), 2);
+    press("Ctrl+S");
+    EXPECT_FALSE(w.Doc().IsModified());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST(TwoEditors, RecordsPasteFromOneRunningEditorIntoAnother)
+{
+    if (!PeerSetting("ORVANDEL_PEER_ROLE").isEmpty())
+        GTEST_SKIP() << "a peer";
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "no Xvfb for two editors sharing a clipboard";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath(QStringLiteral("a.itm"));
+    const QString b = dir.filePath(QStringLiteral("b.itm"));
+    WriteItem(a, 1, 2, {2, 1});
+    WriteItem(b, 50, 1, {1});
+    const QString original = dir.filePath(QStringLiteral("b0.itm"));
+    WriteItem(original, 50, 1, {1});
+
+    // A display of our own; -displayfd names it once it accepts clients.
+    QProcess server;
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("1280x1024x24")});
+    ASSERT_TRUE(server.waitForStarted());
+    QByteArray number;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            server.waitForReadyRead(100);
+            number += server.readAllStandardOutput();
+            return number.contains('\n');
+        },
+        20000));
+    const QString display = u':' + QString::fromLatin1(number.trimmed());
+
+    auto start = [&](QProcess& peer, const char* role, const QString& file) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("ORVANDEL_PEER_ROLE"), QString::fromLatin1(role));
+        env.insert(QStringLiteral("ORVANDEL_PEER_FILE"), file);
+        env.insert(QStringLiteral("ORVANDEL_PEER_FLAGS"), dir.path());
+        // Settings of each editor apart from the other's.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QString::fromLatin1(role)));
+        peer.setProcessEnvironment(env);
+        peer.setProcessChannelMode(QProcess::ForwardedChannels);
+        peer.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=TwoEditors.Peer")});
+        ASSERT_TRUE(peer.waitForStarted());
+    };
+    QProcess copying;
+    QProcess pasting;
+    start(copying, "copy", a);
+    ASSERT_TRUE(WaitForFlag(dir.filePath(QStringLiteral("effect-copied"))));
+    start(pasting, "paste", b);
+    const bool pasted = pasting.waitForFinished(120000);
+    RaiseFlag(dir.filePath(QStringLiteral("done")));
+    EXPECT_TRUE(copying.waitForFinished(60000));
+    EXPECT_TRUE(pasted);
+    EXPECT_EQ(pasting.exitCode(), 0);
+    EXPECT_EQ(copying.exitCode(), 0);
+    server.terminate();
+    server.waitForFinished();
+
+    COrvandelDoc from;
+    ASSERT_TRUE(from.OnOpenDocument(QFile::encodeName(a).toStdString()));
+    COrvandelDoc expected;
+    ASSERT_TRUE(expected.OnOpenDocument(QFile::encodeName(original).toStdString()));
+    expected.GetEquippedEffect(expected.AddEquippedEffect()) = from.GetEquippedEffect(1);
+    const int i = expected.AddAbility();
+    expected.GetAbility(i) = from.GetAbility(0);
+    for (int j = 0; j < from.GetAbilityEffectCount(0); ++j)
+        expected.GetAbilityEffect(i, expected.AddAbilityEffect(i)) = from.GetAbilityEffect(0, j);
+    EXPECT_EQ(ReadFile(QFile::encodeName(b).toStdString()), Serialized(expected));
 }

@@ -24,6 +24,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -423,7 +424,7 @@ TEST(GamePages, GraphicsShowsTheIconsOfTheGame)
     EXPECT_EQ(desc->Image().size(), QSize(600, 150));
     const QRect r = desc->PictureRect();
     EXPECT_EQ(r.width(), desc->width());
-    EXPECT_NEAR(r.height(), desc->width() / 4, 1);
+    EXPECT_NEAR(r.height(), desc->width() / 4.0, 1.0);
     EXPECT_TRUE(desc->toolTip().isEmpty());
 
     // Each picture follows its box as it is typed; a missing name and a BAM V2 say why.
@@ -482,6 +483,68 @@ TEST(GamePages, AbilitiesShowsTheQuickIcon)
     EXPECT_TRUE(quick->Image().isNull());
     EXPECT_TRUE(quick->toolTip().isEmpty());
     EXPECT_EQ(quick->focusPolicy(), Qt::NoFocus);
+}
+
+// Undo and redo put back the numbers and names; the game's texts and pictures follow them, and
+// the history holds only the item's own changes.
+TEST(GamePages, TextsAndPicturesFollowUndoAndRedo)
+{
+    SmallGame game;
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "GINV", 1, "", "", "GQUICK");
+    MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
+    ASSERT_TRUE(h.Started());
+    ASSERT_EQ(h.CurrentTab(), kGeneralTab);
+    auto press = [](const char* keys) {
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(QString::fromLatin1(keys)));
+    };
+    const QString epee = QString::fromUtf8("\xC3\x89p\xC3\xA9"
+                                           "e de lumi\xC3\xA8re");
+    const QString cafe = QString::fromUtf8("Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC");
+    auto* number = h.Control<QLineEdit>(1010);
+    typeInto(number, QStringLiteral("2"));
+    typeInto(h.Control<QLineEdit>(1024), QStringLiteral("4"));
+    ASSERT_EQ(boxText(h.Control(1007)), cafe);
+    ASSERT_EQ(boxText(h.Control(1025)), QStringLiteral("First line\nSecond line"));
+    EXPECT_EQ(h.Doc().History().StepCount(), 2u) << "the texts shown add no step";
+
+    press("Ctrl+Z");
+    EXPECT_EQ(h.Control<QLineEdit>(1024)->text(), QStringLiteral("0"));
+    EXPECT_EQ(boxText(h.Control(1025)), QStringLiteral("No text"));
+    EXPECT_EQ(boxText(h.Control(1007)), cafe);
+    press("Ctrl+Z");
+    EXPECT_EQ(number->text(), QStringLiteral("1"));
+    EXPECT_EQ(boxText(h.Control(1007)), epee);
+    EXPECT_EQ(h.Doc().GetHeader().identifiedName.get(), 1);
+    EXPECT_FALSE(h.Doc().IsModified());
+    press("Ctrl+Y");
+    EXPECT_EQ(boxText(h.Control(1007)), cafe);
+    EXPECT_EQ(boxText(h.Control(1025)), QStringLiteral("No text"));
+    EXPECT_EQ(h.Doc().History().StepCount(), 2u);
+
+    // The Graphics page's inventory icon and the Abilities page's quick icon.
+    h.SelectTab(kGraphicsTab);
+    IconPicture* inventory = picture(h, "Inventory icon");
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_EQ(inventory->Image(), decoded(game.inventory));
+    h.SelectTab(kAbilitiesTab);
+    IconPicture* quick = picture(h, "Quick icon");
+    ASSERT_NE(quick, nullptr);
+    typeInto(h.Control<QLineEdit>(1027), QStringLiteral("ginv"));
+    ASSERT_EQ(quick->Image(), decoded(game.inventory));
+    press("Ctrl+Z");
+    EXPECT_EQ(h.Control<QLineEdit>(1027)->text(), QStringLiteral("GQUICK"));
+    EXPECT_EQ(quick->Image(), decoded(game.quick));
+    press("Ctrl+Y");
+    EXPECT_EQ(quick->Image(), decoded(game.inventory));
+    press("Ctrl+Z");
+    // A new ability undone: the first ability and its picture are shown again.
+    QTest::mouseClick(h.Control(1011), Qt::LeftButton);
+    EXPECT_TRUE(quick->Image().isNull());
+    press("Ctrl+Z");
+    EXPECT_EQ(quick->Image(), decoded(game.quick));
+    h.SelectTab(kGraphicsTab);
+    EXPECT_EQ(picture(h, "Inventory icon")->Image(), decoded(game.inventory));
 }
 
 // The folder chosen in the menu is kept in the settings and used at the next start.

@@ -223,6 +223,25 @@ TEST_F(CliImportTest, ErrorsNameTheFieldAndWriteNothing)
          "/equippedEffects: expected an array, found an object"},
         {"record of wrong type", [](Json& j) { j["abilities"][0]["effects"][0] = 5; }, nullptr,
          "/abilities/0/effects/0: expected an object, found a number"},
+        // Written in sequence, the records would sit where these offsets say another order
+        // of the tables begins (effects at 114, then the ability), and read back as others.
+        {"offsets of another order",
+         [](Json& j) {
+             j["header"]["effectOffset"] = 114;
+             j["header"]["abilityOffset"] = 114 + 3 * 48;
+         },
+         nullptr,
+         "/header: the offsets and effect indexes place the records elsewhere (abilities at 258, "
+         "effects at 114), so the file would not read back as the records listed"},
+        // The equipped effect listed first, but the indexes place it after the ability's two.
+        {"equipped effect indexed last",
+         [](Json& j) {
+             j["header"]["unknown6E"] = "0200";
+             j["abilities"][0]["firstEffectIndex"] = 0;
+         },
+         nullptr,
+         "/header: the offsets and effect indexes place the records elsewhere (abilities at 114, "
+         "effects at 170), so the file would not read back as the records listed"},
         // Numbers and nesting that the JSON library itself cannot take, in any field.
         {"number beyond any type", [](Json& j) { j["header"]["price"] = 987654321; }, nullptr,
          "/header/price: the number 1e400 is too large for any type",

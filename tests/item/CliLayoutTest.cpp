@@ -62,9 +62,8 @@ TEST_P(CliLayoutCases, CheckNamesTheOrderAndNormalizeKeepsEveryRecord)
         return;
     }
     EXPECT_EQ(normalize.code, 0) << normalize.err;
-    EXPECT_EQ(normalize.out.rfind("rewrote " + path +
-                                      ": records put in the writer's order, every record kept",
-                                  0),
+    EXPECT_EQ(normalize.out.rfind(
+                  "rewrote " + path + ": records put in the writer's order, every record kept", 0),
               0u)
         << normalize.out;
     EXPECT_EQ(Lines(normalize.out).size(), 1u);

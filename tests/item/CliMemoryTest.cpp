@@ -112,6 +112,17 @@ TEST_F(CliMemoryTest, DiffOfTwoLargestItemsStaysWithinTenTimesTheirSize)
     }
 }
 
+TEST_F(CliMemoryTest, JsonDumpOfTheLargestItemStaysWithinTenTimesItsSize)
+{
+    // Its text is over twenty times the item's size; as one document in memory, far more.
+    const std::string a = (dir / "a.itm").string();
+    WriteFile(a, LargestItem(1));
+    const ChildRun run = RunProgram({"dump", "--json", a});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_GT(run.peakBytes, 0u);
+    EXPECT_LE(run.peakBytes, 10 * fs::file_size(a) + 32 * kMiB) << run.peakBytes / kMiB << " MiB";
+}
+
 TEST_F(CliMemoryTest, CheckAndNormalizeReadNoMoreThanTheLargestItem)
 {
     // Sparse: a quarter of a gigabyte on disk costs nothing until it is read.

@@ -361,6 +361,39 @@ TEST_F(CliTest, JsonDumpIsStructuredAndLossless)
     EXPECT_EQ(ItemFromJson(root), bytes);
 }
 
+TEST_F(CliTest, JsonDumpIsWrittenAsTheWholeDocumentLaysItOut)
+{
+    // Written record by record, the text is the one of the whole document, empty lists included.
+    const struct {
+        const char* what;
+        std::vector<int> abilityEffects;
+        int equipped;
+    } cases[] = {
+        {"empty", {}, 0},
+        {"equipped only", {}, 2},
+        {"abilities without effects", {0, 0}, 0},
+        {"mixed", {2, 0, 1}, 1},
+    };
+    for (const auto& c : cases) {
+        COrvandelDoc doc;
+        doc.GetHeader().price = 7;
+        doc.GetHeader().descriptionIcon.SetText("AB");
+        doc.GetHeader().descriptionIcon.bytes[5] = 'Z';
+        for (int n : c.abilityEffects) {
+            const int a = doc.AddAbility();
+            doc.GetAbility(a).range = static_cast<std::uint16_t>(a + 1);
+            for (int j = 0; j < n; ++j)
+                doc.GetAbilityEffect(a, doc.AddAbilityEffect(a)).type =
+                    static_cast<std::uint16_t>(10 * a + j);
+        }
+        for (int j = 0; j < c.equipped; ++j)
+            doc.GetEquippedEffect(doc.AddEquippedEffect()).timeLength = 5;
+        std::ostringstream out;
+        ItemDump::WriteJson(doc, out);
+        EXPECT_EQ(out.str(), ItemDump::ToJson(doc).dump(2, ' ', false) + "\n") << c.what;
+    }
+}
+
 TEST_F(CliTest, JsonKeepsRawBytesOfOddTextFields)
 {
     // Chars and names with bytes after a NUL, and a signature that is no text at all.

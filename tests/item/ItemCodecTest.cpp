@@ -467,6 +467,31 @@ TEST(ItemWriter, ChangedListsOfALoadedItemSaveAsTheyStand)
              d.GetAbilityEffect(1, 1).type = 4242;
              r.abilityEffects[1][1].type = 4242;
          }},
+        // Undone changes put back the records, not the loaded tables they came from.
+        {"ability deleted and undone",
+         [](COrvandelDoc& d, RawItem&) {
+             d.DeleteAbility(0);
+             d.Undo();
+         }},
+        {"ability effect deleted and undone",
+         [](COrvandelDoc& d, RawItem&) {
+             d.DeleteAbilityEffect(1, 1);
+             d.Undo();
+         }},
+        {"equipped effect deleted, undone and redone",
+         [](COrvandelDoc& d, RawItem& r) {
+             d.DeleteEquippedEffect(1);
+             d.Undo();
+             d.Redo();
+             r.equipped.erase(r.equipped.begin() + 1);
+         }},
+        {"ability and effect added and undone",
+         [](COrvandelDoc& d, RawItem&) {
+             d.AddAbility();
+             d.AddEquippedEffect();
+             d.Undo();
+             d.Undo();
+         }},
     };
     for (const auto& c : cases) {
         RawItem item = PatternedItem(2, {1, 3});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -129,6 +130,82 @@ TEST_F(ItemMemory, CliReportsTheFailedOpen)
         EXPECT_EQ(status, 0) << command;
     }
     EXPECT_EQ(ReadFile(path), LargestItem()) << "normalize left the file alone";
+}
+
+// Many records, each different: 65535 abilities, 30000 equipped effects and one effect on each
+// of the first 35000 abilities. Its JSON is some 70 MB, its document in memory several times that.
+ByteVec ManyRecords()
+{
+    RawItem item;
+    item.header = Patterned<ItemHeader>(1);
+    std::memcpy(item.header.signature.bytes, "ITM V1  ", 8);
+    item.abilities.resize(65535);
+    item.abilityEffects.resize(65535);
+    for (std::size_t i = 0; i < 65535; ++i) {
+        item.abilities[i] = Patterned<ItemAbility>(static_cast<std::uint8_t>(i));
+        if (i < 30000)
+            item.equipped.push_back(Patterned<ItemEffect>(static_cast<std::uint8_t>(i)));
+        if (i < 35000)
+            item.abilityEffects[i].push_back(
+                Patterned<ItemEffect>(static_cast<std::uint8_t>(3 * i)));
+    }
+    item.Canonicalize();
+    return item.Bytes();
+}
+
+// Runs the built program, its output thrown away, with at most limit bytes of address space;
+// returns its exit status, or 200 + the signal that ended it.
+int RunProgramWithin(std::size_t limit, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv = {ORVANDEL_CLI_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargs;
+    cargs.reserve(argv.size() + 1);
+    for (std::string& a : argv)
+        cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        struct rlimit rl {};
+        rl.rlim_cur = rl.rlim_max = limit;
+        if (::setrlimit(RLIMIT_AS, &rl) != 0)
+            ::_exit(100);
+        ::execv(cargs[0], cargs.data());
+        ::_exit(101);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);
+}
+
+TEST_F(ItemMemory, CliOutOfMemoryWhileBuildingOrFreeingJsonIsAFailureNotAnAbort)
+{
+    // JSON documents of many records, built, parsed and freed while the memory runs out at
+    // different points: each command succeeds or fails with its exit status, never aborts.
+    const std::string many = (dir / "many.itm").string();
+    const std::string json = (dir / "many.json").string();
+    WriteFile(many, ManyRecords());
+    {
+        clitest::Result dumped = clitest::RunCli({"dump", "--json", many});
+        ASSERT_EQ(dumped.code, 0);
+        std::ofstream(json, std::ios::binary) << dumped.out;
+    }
+    const std::string out = (dir / "out.itm").string();
+    for (std::size_t mb = 20; mb <= 420; mb += 40) {
+        for (const auto& args : {std::vector<std::string>{"dump", "--json", many},
+                                 {"check", "--json", many, many},
+                                 {"import", json, out}}) {
+            const int status = RunProgramWithin(mb << 20, args);
+            EXPECT_TRUE(status == CliCommands::Success || status == CliCommands::FileError)
+                << args[0] << " within " << mb << " MB: " << status;
+        }
+    }
+    // With the memory it needs, the import rebuilds the item.
+    ASSERT_EQ(clitest::RunCli({"import", json, out}).code, 0);
+    EXPECT_EQ(ReadFile(out), ReadFile(many));
 }
 
 } // namespace

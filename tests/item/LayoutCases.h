@@ -120,10 +120,10 @@ inline std::vector<LayoutCase> Cases()
     std::vector<LayoutCase> cases;
     cases.push_back({"Canonical", r.Bytes(), Kind::Sequential});
     cases.push_back({"EffectsFirst", Place(r, {true, false, 0, false}), Kind::OtherOrder});
-    cases.push_back({"EquippedAfterAbilityEffects", Place(r, {false, true, 0, false}),
-                     Kind::OtherOrder});
-    cases.push_back({"EffectsFirstEquippedLast", Place(r, {true, true, 0, false}),
-                     Kind::OtherOrder});
+    cases.push_back(
+        {"EquippedAfterAbilityEffects", Place(r, {false, true, 0, false}), Kind::OtherOrder});
+    cases.push_back(
+        {"EffectsFirstEquippedLast", Place(r, {true, true, 0, false}), Kind::OtherOrder});
     cases.push_back({"GapsBetweenRecords", Place(r, {true, false, 10, true}), Kind::OtherOrder, 2});
 
     // Overlapping effect ranges: the second ability's range covers the first's.
