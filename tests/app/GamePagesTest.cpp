@@ -4,7 +4,10 @@
 #include "support/GameFileWriter.h"
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ModalDriver.h"
+#include "support/PageHarness.h"
 #include "support/PdfText.h"
+#include "views/PageTestSupport.h"
 
 #include "framework/AfxPrintDialog.h"
 #include "framework/CFrameWnd.h"
@@ -12,14 +15,20 @@
 #include "game/ResourceFinder.h"
 #include "game/ResourceType.h"
 #include "res/CommandIds.h"
+#include "views/CAbilityView.h"
+#include "views/CGeneralView.h"
+#include "views/CGraphicsView.h"
 #include "views/game/GameSession.h"
 #include "views/game/IconPicture.h"
+#include "views/game/PageExtras.h"
 
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -30,6 +39,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 // Readable texts in the failure messages.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -127,25 +140,30 @@ struct SmallGame {
     {
         std::vector<GW::TlkString> strings = {
             {"No text"},
-            {"\xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re"}, // UTF-8
-            {"Caf\xE9 cr\xE8me \x80"},                   // Windows-1252
-            {"", 0},                                       // unused entry
+            {"\xC3\x89p\xC3\xA9"
+             "e de lumi\xC3\xA8re"},   // UTF-8
+            {"Caf\xE9 cr\xE8me \x80"}, // Windows-1252
+            {"", 0},                   // unused entry
             {"First line\nSecond line"},
             {"\x93Quoted\x94"},
         };
         GW::WriteFile(toPath(folder) / "dialog.tlk", GW::Tlk(strings));
-        GW::WriteGame(toPath(folder),
-                      {{"data\\Icons.bif",
-                        {{"GINV", ResourceType::Bam, inventory},
-                         {"GGRND", ResourceType::Bam, ground},
-                         {"GDESC", ResourceType::Bam, archivedDescription},
-                         {"GQUICK", ResourceType::Bam, quick},
-                         {"GV2", ResourceType::Bam, GW::Bytes{'B', 'A', 'M', ' ', 'V', '2', ' ', ' ',
-                                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}}});
+        GW::WriteGame(
+            toPath(folder),
+            {{"data\\Icons.bif",
+              {{"GINV", ResourceType::Bam, inventory},
+               {"GGRND", ResourceType::Bam, ground},
+               {"GDESC", ResourceType::Bam, archivedDescription},
+               {"GQUICK", ResourceType::Bam, quick},
+               {"GV2", ResourceType::Bam,
+                GW::Bytes{'B', 'A', 'M', ' ', 'V', '2', ' ', ' ', 0, 0, 0, 0, 0, 0, 0, 0,
+                          0,   0,   0,   0,   0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0}}}}});
         GW::WriteFile(toPath(folder) / "override" / "gdesc.bam", description);
     }
-    QString Item(const QString& name) const { return dir.filePath(QStringLiteral("items/") + name); }
+    QString Item(const QString& name) const
+    {
+        return dir.filePath(QStringLiteral("items/") + name);
+    }
 };
 
 // The picture of accessible name name on the page shown, or nullptr.
@@ -224,6 +242,74 @@ TEST(GamePages, WithoutGameOrIconsThePagesAreAsBefore)
     }
 }
 
+// Without a game and without icons beside the item, a page given its additions by the tab view's
+// hook is, pixel for pixel and child for child, the page without the hook, also after typing into
+// the boxes the additions follow.
+TEST(GamePages, WithoutGameOrIconsThePagesDrawAsWithoutTheHook)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString item = dir.filePath(QStringLiteral("mod/itm/a.itm"));
+    writeItem(item, "SW1H01", 1, "GSW1H01", "CSW1H01", "ISW1H01");
+    writeItem(dir.filePath(QStringLiteral("mod/other/b.itm")));
+    GameSession::Instance().Reset();
+    GameSession::Instance().SetItemFile(item);
+    struct Case {
+        const CRuntimeClass* page;
+        int box;
+        const char* typed;
+    } cases[] = {
+        {RUNTIME_CLASS(CGeneralView), 1010, "7"},
+        {RUNTIME_CLASS(CGraphicsView), 1027, "X"},
+        {RUNTIME_CLASS(CAbilityView), 1027, "X"},
+    };
+    // What a page draws and holds, once made and once typed into; made in the same window
+    // each time, so that both see the same window activation.
+    struct Seen {
+        QImage made, typed;
+        qsizetype widgets = 0;
+        QString text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page->m_lpszClassName);
+        PageHarness h(c.page);
+        auto see = [&](bool bHooked) {
+            Seen seen;
+            EXPECT_TRUE(h.Doc().OnOpenDocument(toPath(item).string()));
+            CFormView* page = h.CreatePage();
+            if (page == nullptr)
+                return seen;
+            if (bHooked)
+                PageExtras::AttachTo(page);
+            QCoreApplication::processEvents();
+            seen.made = page->GetFormWidget()->grab().toImage();
+            auto* box = h.Control<QLineEdit>(c.box);
+            if (box == nullptr)
+                return seen;
+            box->setFocus();
+            box->end(false);
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            box->clearFocus();
+            QCoreApplication::processEvents();
+            seen.typed = page->GetFormWidget()->grab().toImage();
+            // Widgets only: the additions' own object sits on the form in every case.
+            seen.widgets = page->GetFormWidget()->findChildren<QWidget*>().size();
+            seen.text = box->text();
+            return seen;
+        };
+        // The first page made in a window takes the focus, later ones do not.
+        see(false);
+        const Seen plain = see(false);
+        const Seen hooked = see(true);
+        ASSERT_FALSE(plain.typed.isNull());
+        EXPECT_EQ(hooked.widgets, plain.widgets);
+        EXPECT_EQ(hooked.text, plain.text);
+        EXPECT_TRUE(hooked.made == plain.made);
+        EXPECT_TRUE(hooked.typed == plain.typed);
+    }
+    GameSession::Instance().Reset();
+}
+
 // The read-only boxes show the texts of the numbers beside them, in UTF-8 and Windows-1252, and
 // follow the numbers as they are typed or stepped; -1, an unused entry and a number past the
 // table show nothing. The stored bytes are the page's alone.
@@ -243,7 +329,8 @@ TEST(GamePages, GeneralShowsTheTextsOfTheStringReferences)
     MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
     ASSERT_TRUE(h.Started());
     ASSERT_EQ(h.CurrentTab(), kGeneralTab);
-    const QString epee = QString::fromUtf8("\xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re");
+    const QString epee = QString::fromUtf8("\xC3\x89p\xC3\xA9"
+                                           "e de lumi\xC3\xA8re");
     const QString cafe = QString::fromUtf8("Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC");
     EXPECT_EQ(boxText(h.Control(1007)), epee);
     EXPECT_EQ(boxText(h.Control(1008)), QStringLiteral("First line\nSecond line"));
@@ -259,8 +346,8 @@ TEST(GamePages, GeneralShowsTheTextsOfTheStringReferences)
     } cases[] = {
         {"2", cafe},
         {"5", QString::fromUtf8("\xE2\x80\x9CQuoted\xE2\x80\x9D")},
-        {"3", QString()},  // unused entry
-        {"6", QString()},  // past the table
+        {"3", QString()}, // unused entry
+        {"6", QString()}, // past the table
         {"0", QStringLiteral("No text")},
         {"99999", QString()},
     };
@@ -303,7 +390,8 @@ TEST(GamePages, StatusBarCountsTheGamesStringsAndResources)
     ASSERT_TRUE(h.Started());
     QLabel* pane = messagePane(h);
     ASSERT_NE(pane, nullptr);
-    EXPECT_TRUE(pane->text().contains(QStringLiteral("6 strings, 5 resources"))) << pane->text().toStdString();
+    EXPECT_TRUE(pane->text().contains(QStringLiteral("6 strings, 5 resources")))
+        << pane->text().toStdString();
 }
 
 // Icons from the game's archive and its override folder, at their own size or scaled down with
@@ -316,12 +404,14 @@ TEST(GamePages, GraphicsShowsTheIconsOfTheGame)
     MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
     ASSERT_TRUE(h.Started());
     h.SelectTab(kGraphicsTab);
-    auto* group = h.CurrentPage()->GetFormWidget()->findChild<QGroupBox*>(QStringLiteral("pictures"));
+    auto* group =
+        h.CurrentPage()->GetFormWidget()->findChild<QGroupBox*>(QStringLiteral("pictures"));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->title(), QStringLiteral("Pictures"));
     // Below the three graphic groups, across the page.
     EXPECT_GT(group->geometry().top(), h.Control(1029)->geometry().bottom());
-    EXPECT_EQ(group->geometry().left(), h.Control(1027)->parentWidget()->findChild<QGroupBox*>()->geometry().left());
+    EXPECT_EQ(group->geometry().left(),
+              h.Control(1027)->parentWidget()->findChild<QGroupBox*>()->geometry().left());
     for (const char* label : {"Inventory", "Ground", "Description"}) {
         bool found = false;
         for (QLabel* l : h.CurrentPage()->GetFormWidget()->findChildren<QLabel*>())
@@ -383,7 +473,8 @@ TEST(GamePages, AbilitiesShowsTheQuickIcon)
     EXPECT_LE(quick->PictureRect().height(), quick->height());
     // In free space of the form: it overlaps no control or label of the page, only lies inside
     // the group box "Ability Information".
-    for (QWidget* w : h.CurrentPage()->GetFormWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* w :
+         h.CurrentPage()->GetFormWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (w == quick || qobject_cast<QGroupBox*>(w) != nullptr)
             continue;
         EXPECT_FALSE(w->geometry().intersects(quick->geometry())) << w->objectName().toStdString();
@@ -491,6 +582,179 @@ TEST(GamePages, ChosenGameFolderIsKeptAcrossARestart)
 }
 
 namespace {
+// One widget of a page's form as it lies: its class, name and place.
+struct Placed {
+    std::string what;
+    QRect geometry;
+    bool operator==(const Placed&) const = default;
+};
+
+void PrintTo(const Placed& p, std::ostream* os)
+{
+    *os << p.what << " at " << p.geometry.x() << "," << p.geometry.y() << " " << p.geometry.width()
+        << "x" << p.geometry.height();
+}
+
+// The form's own widgets in the order the template made them.
+std::vector<Placed> placedOn(CFormView* page)
+{
+    std::vector<Placed> r;
+    for (QWidget* w : page->GetFormWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        r.push_back({std::string(w->metaObject()->className()) + " \"" +
+                         w->objectName().toStdString() + "\"",
+                     w->geometry()});
+    return r;
+}
+
+// The control ids the Tab key stops on, from the tab bar round to it again.
+std::vector<int> tabWalk(MainWindowHarness& h)
+{
+    std::map<QWidget*, int> ids;
+    for (const auto& [id, ctrl] : h.CurrentPage()->Controls())
+        if (ctrl->GetSafeHwnd() != nullptr)
+            ids[ctrl->GetSafeHwnd()] = id;
+    pagetest::Activate(h.Window());
+    h.TabBar()->setFocus(Qt::TabFocusReason);
+    std::vector<int> stops;
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr || now == h.TabBar())
+            break;
+        const auto it = ids.find(now);
+        stops.push_back(it != ids.end() ? it->second : -1);
+    }
+    return stops;
+}
+
+// What one page looks like to the Tab key and on screen, with the pictures' widgets apart.
+struct PageLayout {
+    std::vector<Placed> described;
+    std::vector<QRect> additions;
+    std::vector<int> tabStops;
+};
+
+PageLayout layoutOf(MainWindowHarness& h, int tab)
+{
+    h.SelectTab(tab);
+    PageLayout l;
+    l.tabStops = tabWalk(h);
+    // Tab walks the ability list to its first row: back to the first ability.
+    h.SelectTab(tab);
+    const std::vector<Placed> all = placedOn(h.CurrentPage());
+    QWidget* form = h.CurrentPage()->GetFormWidget();
+    std::set<QWidget*> added;
+    for (IconPicture* p : form->findChildren<IconPicture*>(Qt::FindDirectChildrenOnly))
+        added.insert(p);
+    if (auto* group = form->findChild<QGroupBox*>(QStringLiteral("pictures")))
+        added.insert(group);
+    const QList<QWidget*> children = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    // The labels of the pictures are made with them, after the template's widgets.
+    bool adding = false;
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        adding = adding || added.count(children[i]) != 0;
+        if (adding)
+            l.additions.push_back(children[i]->geometry());
+        else
+            l.described.push_back(all[static_cast<std::size_t>(i)]);
+    }
+    return l;
+}
+} // namespace
+
+// With a game, every widget of the templates keeps its place, the Tab key stops where it did,
+// and the additions lie in free space: over no described widget but a group box around them.
+TEST(GamePages, WithAGameNoDescribedControlMovesAndNoTabStopIsAdded)
+{
+    SmallGame game;
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "ginv", 1, "GGRND", "gdesc", "GQUICK");
+    std::map<int, PageLayout> without;
+    {
+        MainWindowHarness h({item});
+        ASSERT_TRUE(h.Started());
+        for (int tab : {kGeneralTab, kGraphicsTab, kAbilitiesTab})
+            without[tab] = layoutOf(h, tab);
+    }
+    MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
+    ASSERT_TRUE(h.Started());
+    for (int tab : {kGeneralTab, kGraphicsTab, kAbilitiesTab}) {
+        SCOPED_TRACE(tab);
+        const PageLayout with = layoutOf(h, tab);
+        EXPECT_TRUE(without[tab].additions.empty());
+        EXPECT_EQ(with.additions.size(), tab == kGeneralTab ? 0U : tab == kGraphicsTab ? 7U : 1U);
+        EXPECT_EQ(with.described, without[tab].described);
+        EXPECT_EQ(with.tabStops, without[tab].tabStops);
+        EXPECT_FALSE(with.tabStops.empty());
+        // Inside a group box is free space; across its frame or over a control is not.
+        for (const QRect& added : with.additions)
+            for (const Placed& p : with.described) {
+                if (p.what.rfind("GroupBoxWidget", 0) != 0 || !p.geometry.contains(added)) {
+                    EXPECT_FALSE(added.intersects(p.geometry)) << p.what;
+                }
+            }
+    }
+}
+
+// File, "Game Folder..." through the real folder chooser in the middle of an edit: it lists
+// folders only, asks nothing about the unsaved change, and leaves the change, its undo and the
+// page as they were, now with the game's texts.
+TEST(GamePages, ChoosingTheGameKeepsTheEditAndAsksNothing)
+{
+    SmallGame game;
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "", 1);
+    QFile note(QFileInfo(game.folder).dir().filePath(QStringLiteral("note.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    QTemporaryDir settings;
+    MainWindowHarness h({item}, settings.path());
+    ASSERT_TRUE(h.Started());
+    typeInto(h.Control<QLineEdit>(1010), QStringLiteral("5"));
+    ASSERT_TRUE(h.Doc().IsModified());
+    ASSERT_TRUE(h.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+    EXPECT_EQ(boxText(h.Control(1007)), QString());
+
+    MessageBoxRecorder messages;
+    QStringList listed;
+    bool chosen = false;
+    WhenModalOpens([&](QWidget* d) {
+        auto* dlg = qobject_cast<QFileDialog*>(d);
+        auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (dlg == nullptr || view == nullptr || name == nullptr) {
+            d->close();
+            return;
+        }
+        dlg->setDirectory(QFileInfo(game.folder).absolutePath());
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }));
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+            listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
+        name->setFocus();
+        QTest::keyClicks(name, game.folder);
+        QTest::keyClick(name, Qt::Key_Return);
+        chosen = true;
+    });
+    ASSERT_TRUE(h.TriggerCommand(ID_FILE_GAME_FOLDER));
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(listed.contains(QStringLiteral("game"))) << listed.join(u',').toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("note.txt")));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    EXPECT_EQ(AppSettings::GameFolder(), QFileInfo(game.folder).absoluteFilePath());
+    EXPECT_EQ(h.CurrentTab(), kGeneralTab);
+    EXPECT_EQ(h.Control<QLineEdit>(1010)->text(), QStringLiteral("5"));
+    EXPECT_EQ(h.Doc().GetHeader().identifiedName.get(), 5);
+    EXPECT_EQ(boxText(h.Control(1007)), QString::fromUtf8("\xE2\x80\x9CQuoted\xE2\x80\x9D"));
+    EXPECT_TRUE(h.Doc().IsModified());
+    // The edit is still the one step to undo, and the text follows it back.
+    ASSERT_TRUE(h.Frame().SendCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(h.Doc().GetHeader().identifiedName.get(), 1);
+    EXPECT_EQ(boxText(h.Control(1007)), QString::fromUtf8("\xC3\x89p\xC3\xA9"
+                                                          "e de lumi\xC3\xA8re"));
+}
+
+namespace {
 // A mod checkout per repository of the corpus, built at test time: <repo>/itm/ with its items
 // and <repo>/bam/ with its icons, side by side, so the items find their icons with no setting.
 struct ModLayout {
@@ -499,7 +763,10 @@ struct ModLayout {
 
     static fs::path ItemCorpus() { return fs::path(ORVANDEL_CORPUS_DIR); }
     static fs::path BamCorpus() { return ItemCorpus().parent_path() / "bam"; }
-    static bool Present() { return fs::is_directory(ItemCorpus()) && fs::is_directory(BamCorpus()); }
+    static bool Present()
+    {
+        return fs::is_directory(ItemCorpus()) && fs::is_directory(BamCorpus());
+    }
 
     ModLayout()
     {
@@ -562,8 +829,8 @@ bool expectPictureFor(IconPicture* shown, const QString& item, const std::string
     const std::string nul = ResourceFinder::NameOf(name);
     EXPECT_EQ(shown->toolTip(),
               nul.empty() ? QString()
-                          : QString::fromStdString("Not found: " +
-                                                   ResourceFinder::DisplayName(nul, ResourceType::Bam)))
+                          : QString::fromStdString("Not found: " + ResourceFinder::DisplayName(
+                                                                       nul, ResourceType::Bam)))
         << name;
     return false;
 }
