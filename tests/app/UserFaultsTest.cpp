@@ -16,6 +16,7 @@
 #include "framework/DialogTemplate.h"
 #include "framework/widgets/UpDownButton.h"
 #include "item/ItemRecords.h"
+#include "res/CommandIds.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -44,6 +45,9 @@
 #include <set>
 
 using namespace pagetest;
+
+// Readable texts in the failure messages.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -399,6 +403,51 @@ TEST(DroppedFiles, NoDialogEditTakesThemAndOkStoresNothing)
         EXPECT_EQ(b, 0);
 }
 
+// The dialogs the toolkit supplies (files, the game folder, printing) take no dropped file
+// either: not in their edit boxes, spin boxes and editable lists, nor anywhere else in them.
+TEST(DroppedFiles, NoStandardDialogTakesThem)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("f"));
+    WriteFile(file.toStdString(), {});
+    const struct {
+        const char* what;
+        int command;
+    } cases[] = {{"Open", ID_FILE_OPEN},
+                 {"Save As", ID_FILE_SAVE_AS},
+                 {"Game Folder", ID_FILE_GAME_FOLDER},
+                 {"Print Setup", ID_FILE_PRINT_SETUP},
+                 {"Print", ID_FILE_PRINT},
+                 {"Print Preview", ID_FILE_PRINT_PREVIEW}};
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool ran = false;
+        WhenModalOpens([&](QWidget* d) {
+            ran = true;
+            int edits = 0;
+            for (QWidget* w : d->findChildren<QWidget*>()) {
+                auto* line = qobject_cast<QLineEdit*>(w);
+                if (line == nullptr && !w->acceptDrops())
+                    continue;
+                const QString before = line != nullptr ? line->text() : QString();
+                EXPECT_FALSE(DropFiles(w, {file}))
+                    << w->metaObject()->className() << " \"" << w->objectName().toStdString()
+                    << "\"";
+                if (line != nullptr) {
+                    EXPECT_EQ(line->text(), before) << w->objectName().toStdString();
+                    ++edits;
+                }
+            }
+            EXPECT_GT(edits, 0);
+            static_cast<QDialog*>(d)->reject();
+        });
+        ASSERT_TRUE(h.TriggerCommand(c.command));
+        EXPECT_TRUE(ran);
+    }
+}
+
 // While a modal dialog runs, a file dropped on the main window opens nothing.
 TEST(DroppedFiles, TheMainWindowIgnoresThemWhileADialogRuns)
 {
@@ -620,6 +669,8 @@ TEST(FileDialog, AllFilesListsFilesWithoutADot)
     WhenModalOpens([&](QWidget* d) {
         auto* dlg = qobject_cast<QFileDialog*>(d);
         ASSERT_NE(dlg, nullptr);
+        // A dialog opened before in this process starts where that one was.
+        dlg->setDirectory(dir.path());
         auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
         auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(view, nullptr);
