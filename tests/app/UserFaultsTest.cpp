@@ -513,14 +513,20 @@ QString Caption(int id)
     return t != nullptr ? QString::fromLatin1(t->caption) : QString();
 }
 
-// The title a dialog shows is its caption and nothing else, whole.
-void ExpectTitleIsItsCaption(QWidget* d, int id)
+// The title a dialog shows is caption and nothing else, whole.
+void ExpectTitle(QWidget* d, const QString& caption)
 {
-    EXPECT_EQ(d->windowTitle(), Caption(id)) << id;
-    EXPECT_EQ(d->windowHandle()->title(), Caption(id)) << id;
+    EXPECT_EQ(d->windowTitle(), caption);
+    EXPECT_EQ(d->windowHandle()->title(), caption);
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    EXPECT_GE(d->width(), QFontMetrics(font).horizontalAdvance(Caption(id))) << id << " cuts it";
+    EXPECT_GE(d->width(), QFontMetrics(font).horizontalAdvance(caption)) << "cuts it";
+}
+
+void ExpectTitleIsItsCaption(QWidget* d, int id)
+{
+    SCOPED_TRACE(id);
+    ExpectTitle(d, Caption(id));
 }
 
 } // namespace
@@ -561,6 +567,26 @@ TEST(DialogTitles, AreTheirCaptionsAndOnlyTheMainWindowNamesTheProgram)
                 static_cast<QDialog*>(d)->reject();
             });
             dlg->DoModal();
+        }
+        // The dialogs the toolkit supplies, opened by their commands.
+        const std::pair<int, const char*> standard[] = {
+            {ID_FILE_OPEN, "Open"},
+            {ID_FILE_SAVE_AS, "Save As"},
+            {ID_FILE_GAME_FOLDER, "Game Folder"},
+            {ID_FILE_PRINT_SETUP, "Print Setup"},
+            {ID_FILE_PRINT, "Print"},
+            {ID_FILE_PRINT_PREVIEW, "Print Preview"}};
+        for (const auto& [command, title] : standard) {
+            const QString caption = QString::fromLatin1(title); // Clang 14: no binding captured
+            bool opened = false;
+            WhenModalOpens([caption, &opened](QWidget* d) {
+                opened = true;
+                SCOPED_TRACE(caption.toStdString());
+                ExpectTitle(d, caption);
+                static_cast<QDialog*>(d)->reject();
+            });
+            frame->SendCommand(command);
+            EXPECT_TRUE(opened) << title;
         }
         checked = true;
         frame->GetSafeHwnd()->close();
