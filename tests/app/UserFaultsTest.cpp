@@ -735,6 +735,7 @@ TEST(MenuPrompts, DisabledItemsShowTheirPrompt)
         const char* prompt;
     } cases[] = {
         {"&Edit", ID_EDIT_UNDO, "Undo the last action"},
+        {"&Edit", ID_EDIT_REDO, "Redo the previously undone action"},
         {"&Edit", ID_EDIT_CUT, "Cut the selection and put it on the Clipboard"},
         {"&Edit", ID_EDIT_COPY, "Copy the selection and put it on the Clipboard"},
         {"&Edit", ID_EDIT_PASTE, "Insert Clipboard contents"},
