@@ -331,7 +331,7 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
         case CtlKind::Edit:
             if (c.style & ES_MULTILINE) {
                 auto* m = new MultiLineEdit(site, parent);
-                m->setReadOnly((c.style & ES_READONLY) != 0);
+                m->SetReadOnly((c.style & ES_READONLY) != 0);
                 m->setVerticalScrollBarPolicy((c.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
                                                                      : Qt::ScrollBarAlwaysOff);
                 m->setTabChangesFocus(true);

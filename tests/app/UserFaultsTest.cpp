@@ -24,6 +24,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -41,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -628,6 +631,65 @@ TEST(TabWalk, EveryStopShowsItsFocus)
         }
         EXPECT_EQ(QApplication::focusWidget(), h.TabBar()) << "Tab came back to the tabs";
         EXPECT_FALSE(stops.empty());
+    }
+}
+
+namespace {
+// Whether two pictures of a widget differ where an eye sees it: a few pixels with a clear change
+// of colour, not a frame drawn in nearly the colour beneath it.
+bool VisiblyDiffer(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return true;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int clear = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            if (d >= 48)
+                ++clear;
+        }
+    return clear >= 8;
+}
+} // namespace
+
+// Each stop of the Tab walk looks clearly different while it has the focus: a stop drawn (almost)
+// the same with and without it leaves the user guessing where the keys go.
+TEST(TabWalk, EachStopLooksFocused)
+{
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    h.Doc().AddAbility();
+    h.Doc().AddEquippedEffect();
+    for (int tab = 0; tab < 5; ++tab) {
+        SCOPED_TRACE(tab);
+        h.SelectTab(tab);
+        Activate(h.Window());
+        // Focus frames show once the keyboard has moved the focus in the window, as a user's
+        // Tab does.
+        h.TabBar()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(h.TabBar(), Qt::Key_Tab);
+        h.TabBar()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), h.TabBar());
+        std::vector<std::pair<QWidget*, QImage>> focused{{h.TabBar(), h.TabBar()->grab().toImage()}};
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            // The stop before, now without the focus.
+            auto& [before, withFocus] = focused.back();
+            EXPECT_TRUE(VisiblyDiffer(before->grab().toImage(), withFocus))
+                << "no visible focus on " << before->metaObject()->className() << " \""
+                << before->objectName().toStdString() << "\"";
+            if (now == h.TabBar())
+                break;
+            focused.emplace_back(now, now->grab().toImage());
+        }
+        EXPECT_GT(focused.size(), 1u);
     }
 }
 
