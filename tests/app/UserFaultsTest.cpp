@@ -693,6 +693,57 @@ TEST(TabWalk, EachStopLooksFocused)
     }
 }
 
+// The same in every dialog: Tab goes round its stops, each clearly drawn with the focus.
+TEST(TabWalk, EachStopOfEveryDialogLooksFocused)
+{
+    auto walk = [](CDialog& dlg, const char* what) {
+        SCOPED_TRACE(what);
+        bool ran = false;
+        WhenModalOpens([&](QWidget* d) {
+            ran = true;
+            Activate(d);
+            QWidget* first = QApplication::focusWidget();
+            ASSERT_NE(first, nullptr);
+            QTest::keyClick(first, Qt::Key_Tab); // the keyboard has moved the focus, as a user's
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            ASSERT_EQ(QApplication::focusWidget(), first);
+            std::vector<std::pair<QWidget*, QImage>> focused{{first, first->grab().toImage()}};
+            for (int i = 0; i < 80; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* now = QApplication::focusWidget();
+                ASSERT_NE(now, nullptr);
+                ASSERT_EQ(now->window(), d);
+                auto& [before, withFocus] = focused.back();
+                if (now == before)
+                    break; // the only stop
+                EXPECT_TRUE(VisiblyDiffer(before->grab().toImage(), withFocus))
+                    << "no visible focus on " << before->metaObject()->className() << " \""
+                    << before->objectName().toStdString() << "\"";
+                if (now == first)
+                    break;
+                focused.emplace_back(now, now->grab().toImage());
+            }
+            EXPECT_EQ(QApplication::focusWidget(), first) << "Tab came round";
+            static_cast<QDialog*>(d)->reject();
+        });
+        dlg.DoModal();
+        EXPECT_TRUE(ran);
+    };
+    ItemEffect effect{};
+    effect.type = 12;
+    CEffectPropertiesDlg properties;
+    properties.m_pEffect = &effect;
+    walk(properties, "Effect Properties");
+    CHeaderUnknownsDlg header;
+    walk(header, "Item Header Unknowns");
+    CAbilityUnknownsDlg ability;
+    walk(ability, "Ability Unknowns");
+    CEffectUnknownsDlg effectUnknowns;
+    walk(effectUnknowns, "Effect Unknowns");
+    CAboutBox about;
+    walk(about, "About");
+}
+
 // Print Setup is a setup dialog: OK and Cancel, and OK leaves the printer as chosen for the
 // next Print.
 TEST(PrintSetup, HasOkAndCancelAndKeepsTheChoiceForTheNextPrint)
