@@ -350,6 +350,9 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
                               : nullptr;
             if (buddy != nullptr) {
                 u->setBuddy(buddy, (c.style & UDS_ARROWKEYS) != 0);
+                // Named after the box it steps, so that its arrows are told apart from others.
+                if (!buddy->accessibleName().isEmpty())
+                    u->setAccessibleName(QStringLiteral("%1 up-down").arg(buddy->accessibleName()));
                 if (c.style & UDS_ALIGNRIGHT) {
                     // The up-down takes the right end of its buddy's rectangle.
                     QRect b = buddy->geometry();

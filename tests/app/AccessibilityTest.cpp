@@ -9,6 +9,7 @@
 #include "dialogs/CEffectUnknownsDlg.h"
 #include "dialogs/CHeaderUnknownsDlg.h"
 #include "framework/CToolBar.h"
+#include "framework/widgets/UpDownButton.h"
 #include "item/ItemRecords.h"
 
 #include <QAccessible>
@@ -47,7 +48,9 @@ void ExpectDistinctNames(CWnd& window, const char* what)
     std::map<QString, int> owners;
     for (const auto& [id, ctrl] : window.Controls()) {
         QWidget* w = ctrl->GetSafeHwnd();
-        if (w == nullptr || w->focusPolicy() == Qt::NoFocus)
+        // The controls a reader reaches: the focus stops and the up-downs beside them.
+        if (w == nullptr ||
+            (w->focusPolicy() == Qt::NoFocus && qobject_cast<UpDownButton*>(w) == nullptr))
             continue;
         const QString name = AccessibleName(w);
         SCOPED_TRACE(testing::Message()
