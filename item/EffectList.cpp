@@ -4,6 +4,12 @@
 #include <cstring>
 #include <new>
 
+namespace {
+// The size of one slot of a table of effect addresses: the tables hold the pointers themselves.
+// NOLINTNEXTLINE(bugprone-sizeof-expression)
+constexpr std::size_t kSlotSize = sizeof(ItemEffect*);
+} // namespace
+
 EffectList& EffectList::operator=(EffectList&& other) noexcept
 {
     if (this != &other) {
@@ -28,9 +34,9 @@ void EffectList::TakeFrom(EffectList& other) noexcept
 
 void EffectList::Grow(std::size_t capacity)
 {
-    auto** table = static_cast<ItemEffect**>(::operator new(capacity * sizeof(ItemEffect*)));
+    auto** table = static_cast<ItemEffect**>(::operator new(capacity * kSlotSize));
     if (m_size > 0)
-        std::memcpy(static_cast<void*>(table), m_data, m_size * sizeof(ItemEffect*));
+        std::memcpy(static_cast<void*>(table), m_data, m_size * kSlotSize);
     DropTable();
     m_data = table;
     m_capacity = static_cast<std::uint32_t>(capacity);
@@ -78,7 +84,7 @@ ItemEffect& EffectList::InsertAt(int j)
     ItemEffect* effect = m_pool->Allocate();
     const auto at = static_cast<std::size_t>(j);
     std::memmove(static_cast<void*>(m_data + at + 1), m_data + at,
-                 (m_size - at) * sizeof(ItemEffect*));
+                 (m_size - at) * kSlotSize);
     m_data[at] = effect;
     ++m_size;
     return *effect;
@@ -86,8 +92,12 @@ ItemEffect& EffectList::InsertAt(int j)
 
 void EffectList::AppendRun(ItemEffect* first, std::size_t n)
 {
+    // Through a local cursor: a store to the size per record would keep the loop from running
+    // at the speed of the table.
+    ItemEffect** out = m_data + m_size;
     for (std::size_t i = 0; i < n; ++i)
-        m_data[m_size++] = first + i;
+        out[i] = first + i;
+    m_size += static_cast<std::uint32_t>(n);
 }
 
 void EffectList::RemoveAt(int j)
@@ -95,7 +105,7 @@ void EffectList::RemoveAt(int j)
     const auto at = static_cast<std::size_t>(j);
     ItemEffect* effect = m_data[at];
     std::memmove(static_cast<void*>(m_data + at), m_data + at + 1,
-                 (m_size - at - 1) * sizeof(ItemEffect*));
+                 (m_size - at - 1) * kSlotSize);
     --m_size;
     m_pool->Free(effect);
 }

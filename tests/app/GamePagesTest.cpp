@@ -465,7 +465,7 @@ TEST(GamePages, AbilitiesShowsTheQuickIcon)
     MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
     ASSERT_TRUE(h.Started());
     h.SelectTab(kAbilitiesTab);
-    IconPicture* quick = picture(h, "Quick icon");
+    IconPicture* quick = picture(h, "Quick icon picture");
     ASSERT_NE(quick, nullptr);
     EXPECT_EQ(quick->Image(), decoded(game.quick));
     // Scaled down into its place, proportions kept.
@@ -885,7 +885,7 @@ TEST(GamePages, CorpusItemsShowTheirModsIcons)
         ASSERT_TRUE(h.OpenFile(mod.items[i]));
         if (h.Doc().GetAbilityCount() == 0)
             continue;
-        quick += expectPictureFor(picture(h, "Quick icon"), mod.items[i],
+        quick += expectPictureFor(picture(h, "Quick icon picture"), mod.items[i],
                                   h.Doc().GetAbility(0).quickIcon.GetText());
     }
     EXPECT_GT(quick, 5);
