@@ -531,7 +531,7 @@ TEST(GamePages, TextsAndPicturesFollowUndoAndRedo)
     ASSERT_NE(inventory, nullptr);
     ASSERT_EQ(inventory->Image(), decoded(game.inventory));
     h.SelectTab(kAbilitiesTab);
-    IconPicture* quick = picture(h, "Quick icon");
+    IconPicture* quick = picture(h, "Quick icon picture");
     ASSERT_NE(quick, nullptr);
     typeInto(h.Control<QLineEdit>(1027), QStringLiteral("ginv"));
     ASSERT_EQ(quick->Image(), decoded(game.inventory));
