@@ -23,13 +23,15 @@ std::optional<int> EditorInfoOptions::Answer(const std::vector<std::string>& arg
 
 const char* EditorInfoOptions::HelpText()
 {
-    return "Usage: orvandel [FILE]\n"
+    return "Usage: orvandel [--game DIR] [FILE]\n"
            "  or:  orvandel -p FILE\n"
            "  or:  orvandel -pt FILE PRINTER\n"
            "Edit an item file (.itm) of Baldur's Gate on five tabbed pages: with FILE, open it;\n"
            "without, start with a new, empty item.\n"
            "\n"
            "Options:\n"
+           "  --game DIR         show the texts and icons of the game installed in DIR on the\n"
+           "                     pages, for this run only (File, Game Folder... keeps one)\n"
            "  -p FILE            print FILE on the default printer and exit\n"
            "  -pt FILE PRINTER   print FILE on the printer named PRINTER and exit\n"
            "  -dde               start with a new item, as without FILE\n"

@@ -15,8 +15,8 @@ void GameFolderChooser::UseAtStart(const QString& commandLineFolder)
     const QString folder =
         !commandLineFolder.isEmpty() ? commandLineFolder : AppSettings::GameFolder();
     // Opened when a page first needs it, so start-up reads nothing of the game.
-    GameSession::Instance().SetGameFolder(
-        folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath());
+    GameSession::Instance().SetGameFolder(folder.isEmpty() ? QString()
+                                                           : QFileInfo(folder).absoluteFilePath());
 }
 
 QString GameFolderChooser::RefusalMessage(const QString& folder)

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-
 // Chooses the game whose texts and pictures the pages show: the folder of the command line or
 // of the settings at start, and File, "Game Folder..." later, which keeps its choice.
 class GameFolderChooser {

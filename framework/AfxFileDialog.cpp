@@ -76,5 +76,7 @@ std::optional<QString> AfxPromptFileName(const FileDialogRequest& request)
     }
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
-    return request.bOpen || request.bFolder ? *chosen : withDefaultExtension(*chosen, request.defaultExtension);
+    return request.bOpen || request.bFolder
+               ? *chosen
+               : withDefaultExtension(*chosen, request.defaultExtension);
 }

@@ -138,9 +138,16 @@ protected:
 private:
     // Files dropped anywhere on an accepting main window open there, as on the window itself:
     // an edit box under the mouse would otherwise take the file's address as typed text.
+    // Every other window (the dialogs, also the file and print dialogs) refuses files dragged
+    // in from another program, so no edit box of theirs types a dropped file's address.
     bool TakeFileDrop(QObject* watched, QDropEvent* e)
     {
         QWidget* frame = m_owner->GetSafeHwnd();
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() != frame &&
+            e->source() == nullptr && e->mimeData() != nullptr && e->mimeData()->hasUrls()) {
+            e->ignore();
+            return true;
+        }
         if (!watched->isWidgetType() || watched == frame || frame == nullptr ||
             !frame->acceptDrops() || static_cast<QWidget*>(watched)->window() != frame)
             return false;

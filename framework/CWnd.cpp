@@ -331,7 +331,7 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
         case CtlKind::Edit:
             if (c.style & ES_MULTILINE) {
                 auto* m = new MultiLineEdit(site, parent);
-                m->setReadOnly((c.style & ES_READONLY) != 0);
+                m->SetReadOnly((c.style & ES_READONLY) != 0);
                 m->setVerticalScrollBarPolicy((c.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
                                                                      : Qt::ScrollBarAlwaysOff);
                 m->setTabChangesFocus(true);
@@ -350,6 +350,9 @@ void CWnd::CreateControls(const DialogTemplate& tmpl, QWidget* parent)
                               : nullptr;
             if (buddy != nullptr) {
                 u->setBuddy(buddy, (c.style & UDS_ARROWKEYS) != 0);
+                // Named after the box it steps, so that its arrows are told apart from others.
+                if (!buddy->accessibleName().isEmpty())
+                    u->setAccessibleName(QStringLiteral("%1 up-down").arg(buddy->accessibleName()));
                 if (c.style & UDS_ALIGNRIGHT) {
                     // The up-down takes the right end of its buddy's rectangle.
                     QRect b = buddy->geometry();

@@ -68,8 +68,11 @@ void COrvandelDoc::DeleteContents()
     for (EffectList& list : m_abilityEffects)
         list.Forget();
     m_equippedEffects.Forget();
-    std::vector<ItemAbility*>().swap(m_abilities);
-    std::vector<EffectList>().swap(m_abilityEffects);
+    // Empty, shrinking frees without allocating.
+    m_abilities.clear();
+    m_abilities.shrink_to_fit();
+    m_abilityEffects.clear();
+    m_abilityEffects.shrink_to_fit();
     m_loadedTable.reset();
     m_abilityPool.FreeAll();
     m_effectPool.FreeAll();

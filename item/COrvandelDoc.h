@@ -2,6 +2,7 @@
 
 #include "framework/core/CDocument.h"
 #include "item/EffectList.h"
+#include "item/InlineFirstAllocator.h"
 #include "item/ItemHistory.h"
 #include "item/ItemRecords.h"
 #include "item/RecordPool.h"
@@ -116,8 +117,14 @@ private:
 
     ItemHeader m_header;
     EffectList m_equippedEffects;
-    std::vector<ItemAbility*> m_abilities;
-    std::vector<EffectList> m_abilityEffects;
+    // Most items have a few abilities: their two tables then live in the document.
+    static constexpr std::size_t kInlineAbilities = 4;
+    InlineArena<ItemAbility*, kInlineAbilities> m_abilityArena;
+    InlineArena<EffectList, kInlineAbilities> m_listArena;
+    std::vector<ItemAbility*, InlineFirstAllocator<ItemAbility*, kInlineAbilities>> m_abilities{
+        InlineFirstAllocator<ItemAbility*, kInlineAbilities>(&m_abilityArena)};
+    std::vector<EffectList, InlineFirstAllocator<EffectList, kInlineAbilities>> m_abilityEffects{
+        InlineFirstAllocator<EffectList, kInlineAbilities>(&m_listArena)};
     // The sum of the ability effect lists' sizes, so that an add checks the limits at once.
     std::size_t m_nAbilityEffects = 0;
     // While a loaded item's lists are unchanged, its abilities and its effects (in list order,

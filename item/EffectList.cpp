@@ -82,8 +82,12 @@ ItemEffect& EffectList::InsertAt(int j)
 
 void EffectList::AppendRun(ItemEffect* first, std::size_t n)
 {
+    // Through a local cursor: a store to the size per record would keep the loop from running
+    // at the speed of the table.
+    ItemEffect** out = m_data + m_size;
     for (std::size_t i = 0; i < n; ++i)
-        m_data[m_size++] = first + i;
+        out[i] = first + i;
+    m_size += static_cast<std::uint32_t>(n);
 }
 
 void EffectList::RemoveAt(int j)

@@ -3,14 +3,25 @@
 #include <algorithm>
 #include <utility>
 
+std::deque<ItemHistory::Step>& ItemHistory::Steps()
+{
+    if (m_steps == nullptr)
+        m_steps = std::make_unique<std::deque<Step>>();
+    return *m_steps;
+}
+
 void ItemHistory::Clear()
 {
-    m_steps.clear();
+    m_steps.reset();
     m_position = 0;
     m_saved = 0;
     m_bMergeOpen = false;
     m_groupDepth = 0;
-    m_group = Step();
+    // In place: every load clears a history that mostly never had a group, and making and
+    // moving a fresh step costs as much as reading a small item.
+    m_group.kind.clear();
+    std::vector<ItemChange>().swap(m_group.changes);
+    m_group.mergeKey = 0;
     m_memory = 0;
 }
 
@@ -27,17 +38,17 @@ void ItemHistory::DropRedoSteps()
 {
     if (m_saved && *m_saved > m_position)
         m_saved.reset();
-    while (m_steps.size() > m_position) {
-        m_memory -= SizeOf(m_steps.back());
-        m_steps.pop_back();
+    while (Count() > m_position) {
+        m_memory -= SizeOf(m_steps->back());
+        m_steps->pop_back();
     }
 }
 
 void ItemHistory::KeepWithinLimit()
 {
-    while (m_memory > kMemoryLimit && m_steps.size() > 1 && m_position > 0) {
-        m_memory -= SizeOf(m_steps.front());
-        m_steps.pop_front();
+    while (m_memory > kMemoryLimit && Count() > 1 && m_position > 0) {
+        m_memory -= SizeOf(m_steps->front());
+        m_steps->pop_front();
         --m_position;
         if (m_saved) {
             if (*m_saved == 0)
@@ -53,7 +64,7 @@ void ItemHistory::Push(Step step)
     DropRedoSteps();
     m_bMergeOpen = step.mergeKey != 0;
     m_memory += SizeOf(step);
-    m_steps.push_back(std::move(step));
+    Steps().push_back(std::move(step));
     ++m_position;
     KeepWithinLimit();
 }
@@ -61,10 +72,10 @@ void ItemHistory::Push(Step step)
 bool ItemHistory::TryMerge(const RecordRef& ref, std::span<const std::uint8_t> before,
                            std::span<const std::uint8_t> after, int mergeKey)
 {
-    if (!m_bMergeOpen || mergeKey == 0 || m_position == 0 || m_position != m_steps.size() ||
+    if (!m_bMergeOpen || mergeKey == 0 || m_position == 0 || m_position != Count() ||
         IsAtSaved())
         return false;
-    Step& top = m_steps.back();
+    Step& top = m_steps->back();
     if (top.mergeKey != mergeKey || top.changes.size() != 1)
         return false;
     ItemChange& old = top.changes.front();
@@ -92,7 +103,7 @@ bool ItemHistory::TryMerge(const RecordRef& ref, std::span<const std::uint8_t> b
     m_memory -= SizeOf(top);
     if (mergedBefore == mergedAfter) {
         // Typed and taken back: the step changes nothing any more.
-        m_steps.pop_back();
+        m_steps->pop_back();
         --m_position;
         m_bMergeOpen = false;
         return true;
@@ -177,12 +188,12 @@ void ItemHistory::EndGroup()
 
 std::string ItemHistory::UndoKind() const
 {
-    return CanUndo() ? m_steps[m_position - 1].kind : std::string();
+    return CanUndo() ? (*m_steps)[m_position - 1].kind : std::string();
 }
 
 std::string ItemHistory::RedoKind() const
 {
-    return CanRedo() ? m_steps[m_position].kind : std::string();
+    return CanRedo() ? (*m_steps)[m_position].kind : std::string();
 }
 
 const ItemHistory::Step* ItemHistory::Undo()
@@ -190,7 +201,7 @@ const ItemHistory::Step* ItemHistory::Undo()
     if (!CanUndo())
         return nullptr;
     m_bMergeOpen = false;
-    return &m_steps[--m_position];
+    return &(*m_steps)[--m_position];
 }
 
 const ItemHistory::Step* ItemHistory::Redo()
@@ -198,7 +209,7 @@ const ItemHistory::Step* ItemHistory::Redo()
     if (!CanRedo())
         return nullptr;
     m_bMergeOpen = false;
-    return &m_steps[m_position++];
+    return &(*m_steps)[m_position++];
 }
 
 void ItemHistory::MarkSaved()

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -67,7 +68,7 @@ public:
     void EndGroup();
 
     bool CanUndo() const { return m_position > 0 && m_groupDepth == 0; }
-    bool CanRedo() const { return m_position < m_steps.size() && m_groupDepth == 0; }
+    bool CanRedo() const { return m_position < Count() && m_groupDepth == 0; }
     // The kind of the step Undo or Redo would apply; empty when there is none.
     std::string UndoKind() const;
     std::string RedoKind() const;
@@ -86,7 +87,7 @@ public:
         return m_saved && *m_saved == m_position && (m_groupDepth == 0 || m_group.changes.empty());
     }
 
-    std::size_t StepCount() const { return m_steps.size(); }
+    std::size_t StepCount() const { return Count(); }
     // What the history holds, in bytes, as allocated.
     std::size_t MemoryUsed() const { return m_memory; }
 
@@ -98,7 +99,12 @@ private:
     bool TryMerge(const RecordRef& ref, std::span<const std::uint8_t> before,
                   std::span<const std::uint8_t> after, int mergeKey);
 
-    std::deque<Step> m_steps;
+    // Made with the first step: an empty deque allocates, and most documents (every item
+    // opened only to be read or saved again) never get a step.
+    std::deque<Step>& Steps();
+    std::size_t Count() const { return m_steps != nullptr ? m_steps->size() : 0; }
+
+    std::unique_ptr<std::deque<Step>> m_steps;
     // Steps before it are done, steps from it on are undone.
     std::size_t m_position = 0;
     std::optional<std::size_t> m_saved = 0;

@@ -21,6 +21,9 @@ constexpr qreal kFooterPt = 8;
 constexpr qreal kColumnGapPt = 12;
 constexpr qreal kTextIndentPt = 18;
 constexpr qreal kIconPt = 48;
+// The icons beside the heading take at most this share of the page's width, so that a narrow
+// page keeps room for the heading.
+constexpr qreal kIconsShare = 0.4;
 // Rows of fields with at most this many lines never split across pages.
 constexpr std::size_t kRowKeptTogether = 4;
 
@@ -33,12 +36,20 @@ QFont SizedFont(qreal points, bool bold, bool italic = false)
     return font;
 }
 
-// Game texts break lines with CR LF or LF; a layout breaks at line separators only.
-QString WithLineSeparators(QString text)
+// Game texts break lines with CR LF or LF, and a layout breaks at line separators only. Other
+// control characters (a NUL in a text or in an animation code) have no glyph: a font would draw
+// them as boxes.
+QString PrintableText(const QString& text)
 {
-    text.remove(QLatin1Char('\r'));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return text;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            out += QChar::LineSeparator;
+        else if (c == QLatin1Char('\t') || c.category() != QChar::Other_Control)
+            out += c;
+    }
+    return out;
 }
 } // namespace
 
@@ -66,47 +77,77 @@ void ItemSheet::Clear()
     m_nPages = 1;
 }
 
+namespace {
+// The options of every layout of the sheet: the paragraph's own direction and, when it wraps, a
+// word wider than the line (a long resource name, a run of digits) breaks anywhere.
+QTextOption SheetTextOption(bool rightToLeft, QTextOption::WrapMode wrap)
+{
+    QTextOption option;
+    option.setWrapMode(wrap);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // A right-to-left paragraph's lines end at its right edge.
+    option.setAlignment(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    return option;
+}
+
+void SetBoldPart(QTextLayout& layout, int length)
+{
+    if (length <= 0)
+        return;
+    QTextLayout::FormatRange range;
+    range.start = 0;
+    range.length = length;
+    range.format.setFontWeight(QFont::Bold);
+    layout.setFormats({range});
+}
+} // namespace
+
 std::vector<ItemSheet::Line> ItemSheet::LayOut(const QString& text, const QFont& font, qreal width,
                                                const QString& boldPrefix) const
 {
+    const QString prefix = PrintableText(boldPrefix);
     const QString all =
-        WithLineSeparators(boldPrefix.isEmpty() ? text : boldPrefix + QLatin1Char(' ') + text);
-    const int boldEnd = static_cast<int>(boldPrefix.size());
+        prefix.isEmpty() ? PrintableText(text) : prefix + QLatin1Char(' ') + PrintableText(text);
+    const int boldEnd = static_cast<int>(prefix.size());
+    // As the layout itself would resolve it: the first letter with a direction decides.
+    const bool rightToLeft = all.isRightToLeft();
+    const qreal lineWidth = std::max<qreal>(width, 1);
     QTextLayout layout(all, font, m_pDevice);
-    QTextOption option;
-    // A word wider than the line (a long resource name, a run of digits) breaks anywhere.
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    if (boldEnd > 0) {
-        QTextLayout::FormatRange range;
-        range.start = 0;
-        range.length = boldEnd;
-        range.format.setFontWeight(QFont::Bold);
-        layout.setFormats({range});
-    }
+    layout.setTextOption(SheetTextOption(rightToLeft, QTextOption::WrapAtWordBoundaryOrAnywhere));
+    SetBoldPart(layout, boldEnd);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        line.setLineWidth(std::max<qreal>(width, 1));
+        line.setLineWidth(lineWidth);
     layout.endLayout();
 
     std::vector<Line> lines;
+    lines.reserve(static_cast<std::size_t>(layout.lineCount()));
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         const int start = line.textStart();
-        const int end = start + line.textLength();
-        Line out{{}, line.height()};
-        // The bold part and the plain part of the line, each at the place the layout gave it.
-        const int split = std::clamp(boldEnd, start, end);
-        if (split > start)
-            out.runs.push_back({all.mid(start, split - start), &m_bold, 0, line.ascent()});
-        if (end > split)
-            out.runs.push_back({all.mid(split, end - split), &font,
-                                line.cursorToX(split) - line.x(), line.ascent()});
-        for (Run& run : out.runs)
-            run.text.replace(QChar::LineSeparator, QLatin1Char(' '));
-        lines.push_back(std::move(out));
+        QString part = all.mid(start, line.textLength());
+        part.replace(QChar::LineSeparator, QLatin1Char(' '));
+        const int bold = std::clamp(boldEnd - start, 0, static_cast<int>(part.size()));
+        lines.push_back({{std::move(part), bold, &font, 0, lineWidth, rightToLeft}, line.height()});
     }
     return lines;
+}
+
+void ItemSheet::DrawRun(QPainter& painter, const Run& run, qreal top) const
+{
+    // The line alone, as it was broken: it fits its width, so it is never broken again.
+    QTextLayout layout(run.text, *run.font, m_pDevice);
+    layout.setTextOption(SheetTextOption(run.rightToLeft, QTextOption::NoWrap));
+    SetBoldPart(layout, run.boldLength);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(run.width);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    if (line.isValid())
+        line.draw(&painter, QPointF(run.x, top));
 }
 
 void ItemSheet::AddParagraph(const QString& text, const QFont& font, qreal x, qreal width,
@@ -120,34 +161,30 @@ void ItemSheet::AddParagraph(const QString& text, const QFont& font, qreal x, qr
         // A heading's lines stay together and with what follows them.
         slice.keepWithNext = keepWithNext;
         slice.ruleBelow = ruleBelow && i + 1 == lines.size();
-        for (Run& run : lines[i].runs) {
-            run.x += x;
-            slice.runs.push_back(std::move(run));
-        }
+        lines[i].run.x += x;
+        slice.runs.push_back(std::move(lines[i].run));
         m_slices.push_back(std::move(slice));
     }
 }
 
-void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore)
+void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore, qreal widestLabel)
 {
     const qreal pt = m_pDevice->logicalDpiY() / 72.0;
     const int columns = std::max(1, block.columns);
     const qreal gap = kColumnGapPt * pt;
     const qreal cellWidth = (m_page.width() - (columns - 1) * gap) / columns;
     const qreal lineHeight = QFontMetricsF(m_body, m_pDevice).height();
-    // One column: labels in a column of their own, as wide as the widest (at most 45 %), so
-    // values line up and a long value wraps under itself.
+    // One column: labels in a column of their own, as wide as the widest of the group (at most
+    // 45 %), so values line up and a long value wraps under itself.
     const qreal labelGap = gap / 2;
-    qreal labelWidth = 0;
-    if (columns == 1) {
-        const QFontMetricsF bold(m_bold, m_pDevice);
-        for (const SheetField& f : block.fields)
-            labelWidth = std::max(labelWidth, bold.horizontalAdvance(f.label));
-        labelWidth = std::min(labelWidth + labelGap, 0.45 * cellWidth);
-    }
+    const qreal labelWidth = std::min(widestLabel + labelGap, 0.45 * cellWidth);
     for (std::size_t first = 0; first < block.fields.size(); first += columns) {
         // The row's lines: line i of every cell side by side.
-        std::vector<Line> rows;
+        struct RowLine {
+            std::vector<Run> runs;
+            qreal height;
+        };
+        std::vector<RowLine> rows;
         for (int c = 0; c < columns && first + c < block.fields.size(); ++c) {
             const SheetField& f = block.fields[first + c];
             const qreal x = m_page.left() + c * (cellWidth + gap);
@@ -161,12 +198,10 @@ void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore)
             for (auto& [lines, left] : parts)
                 for (std::size_t i = 0; i < lines.size(); ++i) {
                     if (rows.size() <= i)
-                        rows.resize(i + 1, Line{{}, lineHeight});
+                        rows.resize(i + 1, RowLine{{}, lineHeight});
                     rows[i].height = std::max(rows[i].height, lines[i].height);
-                    for (Run& run : lines[i].runs) {
-                        run.x += left;
-                        rows[i].runs.push_back(std::move(run));
-                    }
+                    lines[i].run.x += left;
+                    rows[i].runs.push_back(std::move(lines[i].run));
                 }
         }
         // A row of a few lines (an effect, a wrapped value) stays on one page; only a long one
@@ -185,18 +220,22 @@ void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore)
 
 void ItemSheet::AddIcons()
 {
+    if (m_iconImages.empty())
+        return;
     const qreal pt = m_pDevice->logicalDpiY() / 72.0;
-    const qreal side = kIconPt * pt;
+    const qreal gap = kColumnGapPt * pt / 2;
+    const auto count = static_cast<qreal>(m_iconImages.size());
+    const qreal side = std::max<qreal>(
+        std::min(kIconPt * pt, (kIconsShare * m_page.width() - count * gap) / count), 1);
     qreal right = m_page.right();
     for (auto it = m_iconImages.rbegin(); it != m_iconImages.rend(); ++it) {
         // Scaled to the icon box, keeping the picture's proportions.
         QSizeF size = QSizeF(it->size()).scaled(QSizeF(side, side), Qt::KeepAspectRatio);
         const QRectF rect(right - size.width(), m_page.top(), size.width(), size.height());
         m_icons.push_back({*it, rect});
-        right = rect.left() - kColumnGapPt * pt / 2;
+        right = rect.left() - gap;
     }
-    if (!m_icons.empty())
-        m_iconsWidth = m_page.right() - right;
+    m_iconsWidth = m_page.right() - right;
 }
 
 int ItemSheet::Paginate(QPaintDevice* device, const QRect& pageRect)
@@ -209,8 +248,27 @@ int ItemSheet::Paginate(QPaintDevice* device, const QRect& pageRect)
     m_bodyBottom = m_page.bottom() - footer;
     AddIcons();
     const qreal headingWidth = m_page.width() - m_iconsWidth;
+    // The one-column fields between two headings share one column of labels: a name and a
+    // description with a game text between them still line up.
+    std::vector<qreal> widestLabels(m_blocks.size(), 0);
+    const QFontMetricsF bold(m_bold, device);
+    for (std::size_t from = 0; from < m_blocks.size();) {
+        std::size_t to = from + 1;
+        while (to < m_blocks.size() && m_blocks[to].kind != SheetBlock::Kind::Section &&
+               m_blocks[to].kind != SheetBlock::Kind::Group)
+            ++to;
+        qreal widest = 0;
+        for (std::size_t b = from; b < to; ++b)
+            if (m_blocks[b].kind == SheetBlock::Kind::Fields && m_blocks[b].columns <= 1)
+                for (const SheetField& f : m_blocks[b].fields)
+                    widest = std::max(widest, bold.horizontalAdvance(f.label));
+        std::fill(widestLabels.begin() + static_cast<std::ptrdiff_t>(from),
+                  widestLabels.begin() + static_cast<std::ptrdiff_t>(to), widest);
+        from = to;
+    }
     bool firstSection = true;
-    for (const SheetBlock& block : m_blocks) {
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        const SheetBlock& block = m_blocks[b];
         const bool first = m_slices.empty();
         switch (block.kind) {
         case SheetBlock::Kind::Title:
@@ -237,9 +295,12 @@ int ItemSheet::Paginate(QPaintDevice* device, const QRect& pageRect)
             AddParagraph(block.text, m_group, m_page.left(), m_page.width(), 6 * pt, true, false);
             break;
         case SheetBlock::Kind::Fields:
-            AddFields(block, 3 * pt);
+            AddFields(block, 3 * pt, widestLabels[b]);
             break;
         case SheetBlock::Kind::Text:
+            // A string reference's number stays with the first line of its text.
+            if (!m_slices.empty())
+                m_slices.back().keepWithNext = true;
             AddParagraph(block.text, m_text, m_page.left() + kTextIndentPt * pt,
                          m_page.width() - kTextIndentPt * pt, pt, false, false);
             break;
@@ -258,10 +319,15 @@ void ItemSheet::Place()
         const bool atTop = y <= m_page.top();
         // What must go on this page with the slice: the slices it keeps with, and the first
         // slice after them.
-        qreal needed = (atTop ? 0 : s.spaceBefore) + s.height;
+        const qreal own = (atTop ? 0 : s.spaceBefore) + s.height;
+        qreal needed = own;
         for (std::size_t k = i; k + 1 < m_slices.size() && m_slices[k].keepWithNext; ++k)
             needed += m_slices[k + 1].spaceBefore + m_slices[k + 1].height;
-        if (!atTop && y + needed > m_bodyBottom) {
+        // Slices kept together that fill more than a page (a heading broken into many lines
+        // on a narrow page) run on from here, breaking where the slice itself does not fit,
+        // rather than starting a page each.
+        const bool fitsOnAPage = needed - own + s.height <= m_bodyBottom - m_page.top();
+        if (!atTop && y + (fitsOnAPage ? needed : own) > m_bodyBottom) {
             ++page;
             y = m_page.top();
         } else if (!atTop) {
@@ -284,10 +350,8 @@ void ItemSheet::DrawPage(QPainter& painter, int page) const
     const auto first = std::find_if(m_slices.begin(), m_slices.end(),
                                     [page](const Slice& s) { return s.page == page; });
     for (auto it = first; it != m_slices.end() && it->page == page; ++it) {
-        for (const Run& run : it->runs) {
-            painter.setFont(*run.font);
-            painter.drawText(QPointF(run.x, it->y + run.baseline), run.text);
-        }
+        for (const Run& run : it->runs)
+            DrawRun(painter, run, it->y);
         if (it->ruleBelow) {
             const qreal y = it->y + it->height + pt;
             painter.drawLine(QPointF(m_page.left(), y), QPointF(m_page.right(), y));

@@ -34,21 +34,20 @@ public:
     void DrawPage(QPainter& painter, int page) const;
 
 private:
-    // A run of text in one font on one line; x from the page's left, baseline from the top of
-    // its slice. Only the runs are kept, not the layouts that broke the lines.
+    // One broken line of a paragraph as text, not as its layout, so that a large item's sheet
+    // stays small: drawing lays the line out again, alone, with the paragraph's font, width and
+    // direction, so a right-to-left line stays right-aligned and tabs keep their stops. Its first
+    // boldLength characters are bold; x is the paragraph's left, from the page's left.
     struct Run {
         QString text;
+        int boldLength;
         const QFont* font;
         qreal x;
-        qreal baseline;
+        qreal width;
+        bool rightToLeft;
     };
-    // One broken line of a paragraph: its runs (x from the paragraph's left) and its height.
-    struct Line {
-        std::vector<Run> runs;
-        qreal height;
-    };
-    // A horizontal band of the sheet that never splits across pages: one line of a paragraph
-    // or one line of every cell of a row of fields.
+    // A band of the sheet that never splits across pages: one line of a paragraph or one line
+    // of every cell of a row of fields, each drawn from the slice's top.
     struct Slice {
         qreal height = 0;
         qreal spaceBefore = 0;
@@ -57,6 +56,10 @@ private:
         std::vector<Run> runs;
         int page = 1;
         qreal y = 0;
+    };
+    struct Line {
+        Run run;
+        qreal height;
     };
     struct Icon {
         QImage image;
@@ -68,9 +71,11 @@ private:
     // sheet's own fonts: the runs point to it.
     std::vector<Line> LayOut(const QString& text, const QFont& font, qreal width,
                              const QString& boldPrefix = {}) const;
+    void DrawRun(QPainter& painter, const Run& run, qreal top) const;
     void AddParagraph(const QString& text, const QFont& font, qreal x, qreal width,
                       qreal spaceBefore, bool keepWithNext, bool ruleBelow);
-    void AddFields(const SheetBlock& block, qreal spaceBefore);
+    // widestLabel: of the one-column fields that line up with these.
+    void AddFields(const SheetBlock& block, qreal spaceBefore, qreal widestLabel);
     void AddIcons();
     void Place();
 

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -54,6 +55,14 @@ QString UnknownBytes(RecordKind kind, const std::uint8_t* record, bool* allZero 
     if (allZero != nullptr)
         *allZero = zero;
     return runs.join(QStringLiteral(", "));
+}
+
+// A class list wraps between its classes, never inside "Fighter/Mage/Thief": a word joiner
+// after each slash takes away the break a slash allows.
+QString Unbroken(QString names)
+{
+    names.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+    return names;
 }
 
 void AddGroup(std::vector<SheetBlock>& blocks, const QString& text)
@@ -126,7 +135,7 @@ void AddRestrictions(std::vector<SheetBlock>& blocks, const ItemHeader& h)
     AddSection(blocks, QStringLiteral("Restrictions"));
     AddGroup(blocks, QStringLiteral("Usable by"));
     std::vector<SheetField> usable = {
-        {QStringLiteral("Class:"), Utf8(ItemNames::UsableRows(kClassRows, unusable))},
+        {QStringLiteral("Class:"), Unbroken(Utf8(ItemNames::UsableRows(kClassRows, unusable)))},
         {QStringLiteral("Alignment:"),
          Utf8(ItemNames::UsableRows(kAlignmentPrefixRows, unusable)) + QStringLiteral(" | ") +
              Utf8(ItemNames::UsableRows(kAlignmentSuffixRows, unusable))},
@@ -171,6 +180,7 @@ void AddStatistics(std::vector<SheetBlock>& blocks, COrvandelDoc& doc)
     const int count = doc.GetEquippedEffectCount();
     AddGroup(blocks, QStringLiteral("Effects when equipped by character (%1)").arg(count));
     std::vector<SheetField> effects;
+    effects.reserve(static_cast<std::size_t>(std::max(count, 1)));
     for (int j = 0; j < count; ++j)
         effects.push_back({QStringLiteral("Effect %1").arg(j),
                            ItemSheetContent::EffectLine(doc.GetEquippedEffect(j))});
@@ -209,6 +219,7 @@ void AddAbility(std::vector<SheetBlock>& blocks, COrvandelDoc& doc, int i)
     const int count = doc.GetAbilityEffectCount(i);
     AddGroup(blocks, QStringLiteral("Effects on target when ability above used (%1)").arg(count));
     std::vector<SheetField> effects;
+    effects.reserve(static_cast<std::size_t>(std::max(count, 1)));
     for (int j = 0; j < count; ++j)
         effects.push_back({QStringLiteral("Target Effect %1").arg(j),
                            ItemSheetContent::EffectLine(doc.GetAbilityEffect(i, j))});

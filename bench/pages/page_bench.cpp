@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -77,9 +78,10 @@ double MedianMicros(const CRuntimeClass* pageClass, COrvandelDoc& doc, HostWnd& 
     return times[times.size() / 2];
 }
 
-// The median of one keystroke's store and refresh in the identified name's number box, in
-// microseconds: a digit typed at the end, then taken back, so the box never empties.
-double KeystrokeMicros(COrvandelDoc& doc, HostWnd& host, int runs)
+// The durations of one keystroke's store and refresh in the identified name's number box, in
+// microseconds, added to times: a digit typed at the end, then taken back, so the box never
+// empties.
+void KeystrokeMicros(COrvandelDoc& doc, HostWnd& host, int runs, std::vector<double>& times)
 {
     const CRuntimeClass* pageClass = RUNTIME_CLASS(CGeneralView);
     auto* page = dynamic_cast<CFormView*>(pageClass->CreateObject());
@@ -98,9 +100,9 @@ double KeystrokeMicros(COrvandelDoc& doc, HostWnd& host, int runs)
     box->setFocus();
     box->end(false);
     QCoreApplication::processEvents();
-    std::vector<double> times;
     for (int i = 0; i < 2 * runs + 2; ++i) {
-        const Qt::Key key = i % 2 == 0 ? static_cast<Qt::Key>(Qt::Key_0 + i % 10) : Qt::Key_Backspace;
+        const Qt::Key key =
+            i % 2 == 0 ? static_cast<Qt::Key>(Qt::Key_0 + i % 10) : Qt::Key_Backspace;
         const auto start = std::chrono::steady_clock::now();
         QTest::keyClick(box, key);
         QCoreApplication::processEvents();
@@ -110,6 +112,10 @@ double KeystrokeMicros(COrvandelDoc& doc, HostWnd& host, int runs)
     }
     page->DestroyWindow();
     QCoreApplication::processEvents();
+}
+
+double Median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -241,17 +247,46 @@ int main(int argc, char** argv)
     QTemporaryDir gameDir;
     if (!gameDir.isValid())
         return 1;
-    const GeneratedGame game(std::filesystem::path(QFile::encodeName(gameDir.path()).toStdString()));
+    const GeneratedGame game(
+        std::filesystem::path(QFile::encodeName(gameDir.path()).toStdString()));
     COrvandelDoc named;
     named.GetHeader().identifiedName.set(5000);
-    GameSession::Instance().SetGameFolder({});
-    const double without = KeystrokeMicros(named, host, 10 * runs);
-    GameSession::Instance().SetGameFolder(gameDir.path());
-    const double with = KeystrokeMicros(named, host, 10 * runs);
+    // Rounds without and with the game alternate, so that the load of a shared machine weighs
+    // on both alike.
+    constexpr int kRounds = 10;
+    std::vector<double> without;
+    std::vector<double> with;
+    for (int round = 0; round < kRounds; ++round) {
+        GameSession::Instance().SetGameFolder({});
+        KeystrokeMicros(named, host, runs, without);
+        GameSession::Instance().SetGameFolder(gameDir.path());
+        KeystrokeMicros(named, host, runs, with);
+    }
+    // The part of a keystroke that is the game's own work: the text's look-up in the table and
+    // its conversion, for the numbers the keystrokes above made. The rest of the difference is
+    // drawing the read-only box whose text changed.
+    std::vector<double> lookups;
+    std::size_t found = 0;
+    for (int i = 0; i < 2 * kRounds * runs; ++i) {
+        const std::int32_t ref = i % 2 == 0 ? 50000 + i % 10 : 5000;
+        const auto start = std::chrono::steady_clock::now();
+        found += GameSession::Instance().StringText(ref).has_value() ? 1 : 0;
+        lookups.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
     GameSession::Instance().Reset();
-    std::printf("\nKeystroke in the identified name's box on General, median of %d: without a game "
-                "%.0f us, with a game of %d strings %.0f us, ratio %.2fx (aim: as fast)\n",
-                20 * runs, without, GeneratedGame::kStrings, with, with / without);
+    const double lookupUs = Median(std::move(lookups));
+    const double withoutUs = Median(std::move(without));
+    const double withUs = Median(std::move(with));
+    std::printf("\nKeystroke in the identified name's box on General, median of %d in %d "
+                "alternating rounds: without a game %.0f us, with a game of %d strings %.0f us, "
+                "ratio %.2fx (aim: as fast)\n",
+                2 * kRounds * runs, kRounds, withoutUs, GeneratedGame::kStrings, withUs,
+                withUs / withoutUs);
+    std::printf("  of which the text's look-up: %.1f us (%.2fx of a keystroke without a game, "
+                "%zu of %d found); the rest draws the box whose text changed\n",
+                lookupUs, (withoutUs + lookupUs) / withoutUs, found, 2 * kRounds * runs);
     host.Detach();
     CompareAccessibility(argv[0], std::max(1, runs / 5));
     return 0;

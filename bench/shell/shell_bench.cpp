@@ -80,7 +80,7 @@ int main(int argc, char** argv)
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     RegisterOrvandelResources();
-    constexpr int kLaunches = 15;
+    constexpr int kLaunches = 31;
     constexpr int kRuns = 21;
 
     // Both programs start offscreen with an empty settings folder of their own.
@@ -115,7 +115,9 @@ int main(int argc, char** argv)
         const std::optional<double> g = launch(editorProgram, gameEnv);
         if (!b || !e || !g) {
             std::fprintf(stderr, "%s did not start, show and end cleanly\n",
-                         !b ? "the bare program" : !e ? "orvandel" : "orvandel with a game");
+                         !b   ? "the bare program"
+                         : !e ? "orvandel"
+                              : "orvandel with a game");
             return 1;
         }
         if (i >= 0) {
@@ -130,10 +132,23 @@ int main(int argc, char** argv)
                 "%.1f ms, orvandel %.1f ms, ratio %.2f (aim 1.30 or less)\n",
                 kLaunches, bareStart / 1000, editorStart / 1000, editorStart / bareStart);
     const double gameStart = median(withGame);
+    // Each launch with the game against the launch without it just before: the pair shares the
+    // machine's load of the moment, which on a shared machine moves the medians more than the
+    // game does.
+    std::vector<double> pairRatios;
+    for (std::size_t i = 0; i < withGame.size(); ++i)
+        pairRatios.push_back(withGame[i] / editor[i]);
+    const std::size_t pairs = pairRatios.size();
+    const double pairRatio = median(std::move(pairRatios));
     std::printf("start-up with a game folder set (%d strings, %d resources in %d archives): "
-                "%.1f ms against %.1f ms without, ratio %.2f (aim 1.10 or less)\n",
+                "%.1f ms against %.1f ms without; median ratio of the %zu pairs %.2f "
+                "(aim 1.10 or less)\n",
                 GeneratedGame::kStrings, GeneratedGame::kResources, GeneratedGame::kArchives,
-                gameStart / 1000, editorStart / 1000, gameStart / editorStart);
+                gameStart / 1000, editorStart / 1000, pairs, pairRatio);
+    const double fastestGame = *std::min_element(withGame.begin(), withGame.end());
+    const double fastestEditor = *std::min_element(editor.begin(), editor.end());
+    std::printf("  fastest launches: %.1f ms with the game, %.1f ms without, ratio %.2f\n",
+                fastestGame / 1000, fastestEditor / 1000, fastestGame / fastestEditor);
 
     // In process: showing and closing a bare main window is the baseline of a tab change.
     const double bareShow = medianOf(kRuns, [] {

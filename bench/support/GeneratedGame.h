@@ -40,7 +40,8 @@ public:
                 if (i % 10 == 0)
                     archives[a].files.push_back({IconName(i), ResourceType::Bam, icon});
                 else
-                    archives[a].files.push_back({"IT" + std::to_string(i), ResourceType::Itm, item});
+                    archives[a].files.push_back(
+                        {"IT" + std::to_string(i), ResourceType::Itm, item});
             }
             GW::Bytes bif = GW::Biff(archives[a].files);
             if (a % 2 == 1)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QTimer>
 
@@ -68,6 +69,53 @@ ListViewWidget::ListViewWidget(const ControlSite& s, unsigned style, QWidget* pa
                 if (current.isValid())
                     notifyItemChanged(current.row(), LVIS_FOCUSED);
             });
+}
+
+namespace {
+void drawFocusMark(QPainter& painter, const QRect& row, const QColor& colour)
+{
+    painter.save();
+    painter.setPen(QPen(colour, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(row.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+} // namespace
+
+void ListViewWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    // The style's own mark on a selected row is drawn in nearly the selection's colour.
+    if (hasFocus() && index.row() == currentIndex().row() && currentIndex().isValid()) {
+        const bool selected = selectionModel()->isSelected(index);
+        drawFocusMark(*painter, option.rect,
+                      palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+    }
+}
+
+void ListViewWidget::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    if (!hasFocus() || topLevelItemCount() > 0)
+        return;
+    QPainter painter(viewport());
+    const int rowHeight = fontMetrics().height() + 2;
+    drawFocusMark(painter, QRect(0, 0, viewport()->width(), rowHeight),
+                  palette().color(QPalette::Text));
+}
+
+// The mark comes and goes with the focus, also where no row is there to repaint.
+void ListViewWidget::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListViewWidget::focusOutEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 void ListViewWidget::notifyItemChanged(int row, unsigned changed)

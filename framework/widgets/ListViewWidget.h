@@ -9,6 +9,8 @@
 // on a double click, LVN_ITEMCHANGED for check, selection and focus changes. The keyboard moves
 // the selection without NM_CLICK; the mouse and the space bar toggle check boxes. A screen
 // reader hears of rows inserted one by one, as the pages fill their lists, once per fill.
+// With the focus, a dotted frame marks the focused row, in the colour of the row's text so
+// that it shows on a selected row too, or the first row's place in an empty list.
 class ListViewWidget : public QTreeWidget {
     Q_OBJECT
 public:
@@ -32,6 +34,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void notifyItemChanged(int row, unsigned changed);

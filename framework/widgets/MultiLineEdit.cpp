@@ -10,6 +10,14 @@ MultiLineEdit::MultiLineEdit(const ControlSite& s, QWidget* parent)
             [this] { site.Notify(MsgKind::Command, EN_CHANGE); });
 }
 
+void MultiLineEdit::SetReadOnly(bool bReadOnly)
+{
+    setReadOnly(bReadOnly);
+    // Qt's read-only text shows no caret; the keyboard selection brings it back.
+    if (bReadOnly)
+        setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
+}
+
 void MultiLineEdit::dragEnterEvent(QDragEnterEvent* event) { event->ignore(); }
 
 void MultiLineEdit::dragMoveEvent(QDragMoveEvent* event) { event->ignore(); }

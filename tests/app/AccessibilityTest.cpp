@@ -9,12 +9,17 @@
 #include "dialogs/CEffectUnknownsDlg.h"
 #include "dialogs/CHeaderUnknownsDlg.h"
 #include "framework/CToolBar.h"
+#include "framework/widgets/UpDownButton.h"
 #include "item/ItemRecords.h"
 
 #include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QToolBar>
 
@@ -22,6 +27,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -42,7 +48,9 @@ void ExpectDistinctNames(CWnd& window, const char* what)
     std::map<QString, int> owners;
     for (const auto& [id, ctrl] : window.Controls()) {
         QWidget* w = ctrl->GetSafeHwnd();
-        if (w == nullptr || w->focusPolicy() == Qt::NoFocus)
+        // The controls a reader reaches: the focus stops and the up-downs beside them.
+        if (w == nullptr ||
+            (w->focusPolicy() == Qt::NoFocus && qobject_cast<UpDownButton*>(w) == nullptr))
             continue;
         const QString name = AccessibleName(w);
         SCOPED_TRACE(testing::Message()
@@ -86,6 +94,57 @@ TEST(Accessibility, EveryControlOfEveryPageHasANameOfItsOwn)
         ASSERT_EQ(h.CurrentTab(), tab);
         ASSERT_NE(h.CurrentPage(), nullptr);
         ExpectDistinctNames(*h.CurrentPage(), tabs[tab]);
+    }
+}
+
+// With a game, the pages gain pictures of the icons: each is announced by a name of its own,
+// as are the page's controls beside them.
+TEST(Accessibility, ThePicturesAGameAddsHaveNamesOfTheirOwn)
+{
+    QTemporaryDir game;
+    ASSERT_TRUE(game.isValid());
+    // A string table, even an empty one, makes the folder a game: the pages show their
+    // additions, with nothing to show in them.
+    QFile(game.filePath(QStringLiteral("dialog.tlk"))).open(QIODevice::WriteOnly);
+    MainWindowHarness h({QStringLiteral("--game"), game.path()});
+    ASSERT_TRUE(h.Started());
+    h.Doc().AddAbility();
+    const struct {
+        int tab;
+        const char* what;
+        QStringList pictures;
+    } cases[] = {
+        {1, "Graphics",
+         {QStringLiteral("Inventory icon"), QStringLiteral("Ground icon"),
+          QStringLiteral("Description icon")}},
+        {4, "Abilities", {QStringLiteral("Quick icon picture")}},
+    };
+    for (const auto& c : cases) {
+        h.SelectTab(c.tab);
+        ASSERT_EQ(h.CurrentTab(), c.tab);
+        ExpectDistinctNames(*h.CurrentPage(), c.what);
+        // What the page has beyond its controls, the labels and group boxes that only show
+        // text aside.
+        std::set<QWidget*> controls;
+        for (const auto& [id, ctrl] : h.CurrentPage()->Controls())
+            controls.insert(ctrl->GetSafeHwnd());
+        QStringList added;
+        for (QWidget* w : h.CurrentPage()->GetFormWidget()->findChildren<QWidget*>(
+                 Qt::FindDirectChildrenOnly)) {
+            if (controls.count(w) == 1 || qobject_cast<QLabel*>(w) != nullptr ||
+                qobject_cast<QGroupBox*>(w) != nullptr)
+                continue;
+            added << AccessibleName(w);
+            for (QWidget* control : controls) {
+                if (control != nullptr) {
+                    EXPECT_NE(AccessibleName(control), added.back()) << c.what;
+                }
+            }
+        }
+        added.sort();
+        QStringList expected = c.pictures;
+        expected.sort();
+        EXPECT_EQ(added, expected) << c.what;
     }
 }
 

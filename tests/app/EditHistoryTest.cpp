@@ -888,8 +888,14 @@ TEST(TwoEditors, Peer)
     ASSERT_TRUE(w.Started());
     ASSERT_TRUE(w.OpenFile(file));
     Activate(w.Window());
-    auto press = [](const char* keys) {
-        QTest::keySequence(QApplication::focusWidget(), QKeySequence(QString::fromLatin1(keys)));
+    // The other editor's window may have taken the input focus since (there is no window
+    // manager to hand it back), so the keys go to the list after its window is active again.
+    auto press = [&w](QWidget* target, const char* keys) {
+        Activate(w.Window());
+        target->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([target] { return QApplication::focusWidget() == target; },
+                                    10000));
+        QTest::keySequence(target, QKeySequence(QString::fromLatin1(keys)));
     };
     auto tab = [&w](int index) {
         if (w.CurrentTab() != index)
@@ -899,12 +905,12 @@ TEST(TwoEditors, Peer)
     if (role == QLatin1String("copy")) {
         tab(kStatsTab);
         ClickRowText(list(kStatsList), 1);
-        press("Ctrl+C");
+        press(list(kStatsList), "Ctrl+C");
         RaiseFlag(flags + QStringLiteral("/effect-copied"));
         ASSERT_TRUE(WaitForFlag(flags + QStringLiteral("/effect-pasted")));
         tab(kAbilitiesTab);
         ClickRowText(list(kAbilityList), 0);
-        press("Ctrl+C");
+        press(list(kAbilityList), "Ctrl+C");
         RaiseFlag(flags + QStringLiteral("/ability-copied"));
         ASSERT_TRUE(WaitForFlag(flags + QStringLiteral("/done")));
         return;
@@ -916,7 +922,7 @@ TEST(TwoEditors, Peer)
     ASSERT_TRUE(QTest::qWaitFor([&w] { return w.Frame().IsCommandEnabled(ID_EDIT_PASTE); }, 30000));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
         QStringLiteral("equippedEffects[1].type = ")));
-    press("Ctrl+V");
+    press(effects, "Ctrl+V");
     ASSERT_EQ(effects->topLevelItemCount(), 2);
     RaiseFlag(flags + QStringLiteral("/effect-pasted"));
     ASSERT_TRUE(WaitForFlag(flags + QStringLiteral("/ability-copied")));
@@ -924,9 +930,9 @@ TEST(TwoEditors, Peer)
     ListViewWidget* abilities = list(kAbilityList);
     ClickRowText(abilities, 0);
     ASSERT_TRUE(QTest::qWaitFor([&w] { return w.Frame().IsCommandEnabled(ID_EDIT_PASTE); }, 30000));
-    press("Ctrl+V");
+    press(abilities, "Ctrl+V");
     ASSERT_EQ(abilities->topLevelItemCount(), 2);
-    press("Ctrl+S");
+    press(abilities, "Ctrl+S");
     EXPECT_FALSE(w.Doc().IsModified());
     EXPECT_TRUE(boxes.texts.isEmpty());
 }

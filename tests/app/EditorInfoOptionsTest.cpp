@@ -25,6 +25,7 @@ TEST(EditorInfoOptions, AnswersHelpAndVersionAnywhereAndNothingElse)
         {{"item.itm"}, std::nullopt},
         {{"-p", "item.itm"}, std::nullopt},
         {{"-pt", "item.itm", "Printer"}, std::nullopt},
+        {{"--game", "bg2", "item.itm"}, std::nullopt},
         {{"-help"}, std::nullopt},
         {{"--versions"}, std::nullopt},
     };
@@ -39,6 +40,16 @@ TEST(EditorInfoOptions, AnswersHelpAndVersionAnywhereAndNothingElse)
         } else {
             EXPECT_EQ(out.str(), "");
         }
+    }
+}
+
+// Every option of the command line is in the usage, which the man page is made from.
+TEST(EditorInfoOptions, HelpNamesEveryOption)
+{
+    const std::string help = EditorInfoOptions::HelpText();
+    for (const char* option : {"[--game DIR] [FILE]", "  --game DIR ", "  -p FILE ",
+                               "  -pt FILE PRINTER ", "  -dde ", "--help ", "--version "}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
 

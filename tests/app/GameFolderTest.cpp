@@ -46,8 +46,9 @@ TEST(GameFolder, MenuItemFollowsPrintSetupWithItsPrompt)
     QAction* game = file.at(setup + 1);
     EXPECT_EQ(game, h.Action(ID_FILE_GAME_FOLDER));
     EXPECT_EQ(game->text(), QStringLiteral("&Game Folder..."));
-    EXPECT_EQ(game->statusTip(),
-              QStringLiteral("Choose the game installation whose texts and pictures the pages show"));
+    EXPECT_EQ(
+        game->statusTip(),
+        QStringLiteral("Choose the game installation whose texts and pictures the pages show"));
     EXPECT_TRUE(h.Action(ID_FILE_GAME_FOLDER)->isEnabled());
     // The separator before the recent files still follows.
     ASSERT_LT(setup + 2, file.size());

@@ -4,29 +4,45 @@
 #include "support/GameFileWriter.h"
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ModalDriver.h"
+#include "support/PageHarness.h"
 #include "support/PdfText.h"
+#include "views/PageTestSupport.h"
 
+#include "framework/AfxPrintDialog.h"
 #include "framework/CFrameWnd.h"
 #include "game/BamDecoder.h"
 #include "game/ResourceFinder.h"
 #include "game/ResourceType.h"
 #include "res/CommandIds.h"
+#include "views/CAbilityView.h"
+#include "views/CGeneralView.h"
+#include "views/CGraphicsView.h"
 #include "views/game/GameSession.h"
 #include "views/game/IconPicture.h"
+#include "views/game/PageExtras.h"
 
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 // Readable texts in the failure messages.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -124,25 +140,30 @@ struct SmallGame {
     {
         std::vector<GW::TlkString> strings = {
             {"No text"},
-            {"\xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re"}, // UTF-8
-            {"Caf\xE9 cr\xE8me \x80"},                   // Windows-1252
-            {"", 0},                                       // unused entry
+            {"\xC3\x89p\xC3\xA9"
+             "e de lumi\xC3\xA8re"},   // UTF-8
+            {"Caf\xE9 cr\xE8me \x80"}, // Windows-1252
+            {"", 0},                   // unused entry
             {"First line\nSecond line"},
             {"\x93Quoted\x94"},
         };
         GW::WriteFile(toPath(folder) / "dialog.tlk", GW::Tlk(strings));
-        GW::WriteGame(toPath(folder),
-                      {{"data\\Icons.bif",
-                        {{"GINV", ResourceType::Bam, inventory},
-                         {"GGRND", ResourceType::Bam, ground},
-                         {"GDESC", ResourceType::Bam, archivedDescription},
-                         {"GQUICK", ResourceType::Bam, quick},
-                         {"GV2", ResourceType::Bam, GW::Bytes{'B', 'A', 'M', ' ', 'V', '2', ' ', ' ',
-                                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}}});
+        GW::WriteGame(
+            toPath(folder),
+            {{"data\\Icons.bif",
+              {{"GINV", ResourceType::Bam, inventory},
+               {"GGRND", ResourceType::Bam, ground},
+               {"GDESC", ResourceType::Bam, archivedDescription},
+               {"GQUICK", ResourceType::Bam, quick},
+               {"GV2", ResourceType::Bam,
+                GW::Bytes{'B', 'A', 'M', ' ', 'V', '2', ' ', ' ', 0, 0, 0, 0, 0, 0, 0, 0,
+                          0,   0,   0,   0,   0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0}}}}});
         GW::WriteFile(toPath(folder) / "override" / "gdesc.bam", description);
     }
-    QString Item(const QString& name) const { return dir.filePath(QStringLiteral("items/") + name); }
+    QString Item(const QString& name) const
+    {
+        return dir.filePath(QStringLiteral("items/") + name);
+    }
 };
 
 // The picture of accessible name name on the page shown, or nullptr.
@@ -221,6 +242,74 @@ TEST(GamePages, WithoutGameOrIconsThePagesAreAsBefore)
     }
 }
 
+// Without a game and without icons beside the item, a page given its additions by the tab view's
+// hook is, pixel for pixel and child for child, the page without the hook, also after typing into
+// the boxes the additions follow.
+TEST(GamePages, WithoutGameOrIconsThePagesDrawAsWithoutTheHook)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString item = dir.filePath(QStringLiteral("mod/itm/a.itm"));
+    writeItem(item, "SW1H01", 1, "GSW1H01", "CSW1H01", "ISW1H01");
+    writeItem(dir.filePath(QStringLiteral("mod/other/b.itm")));
+    GameSession::Instance().Reset();
+    GameSession::Instance().SetItemFile(item);
+    struct Case {
+        const CRuntimeClass* page;
+        int box;
+        const char* typed;
+    } cases[] = {
+        {RUNTIME_CLASS(CGeneralView), 1010, "7"},
+        {RUNTIME_CLASS(CGraphicsView), 1027, "X"},
+        {RUNTIME_CLASS(CAbilityView), 1027, "X"},
+    };
+    // What a page draws and holds, once made and once typed into; made in the same window
+    // each time, so that both see the same window activation.
+    struct Seen {
+        QImage made, typed;
+        qsizetype widgets = 0;
+        QString text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page->m_lpszClassName);
+        PageHarness h(c.page);
+        auto see = [&](bool bHooked) {
+            Seen seen;
+            EXPECT_TRUE(h.Doc().OnOpenDocument(toPath(item).string()));
+            CFormView* page = h.CreatePage();
+            if (page == nullptr)
+                return seen;
+            if (bHooked)
+                PageExtras::AttachTo(page);
+            QCoreApplication::processEvents();
+            seen.made = page->GetFormWidget()->grab().toImage();
+            auto* box = h.Control<QLineEdit>(c.box);
+            if (box == nullptr)
+                return seen;
+            box->setFocus();
+            box->end(false);
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+            box->clearFocus();
+            QCoreApplication::processEvents();
+            seen.typed = page->GetFormWidget()->grab().toImage();
+            // Widgets only: the additions' own object sits on the form in every case.
+            seen.widgets = page->GetFormWidget()->findChildren<QWidget*>().size();
+            seen.text = box->text();
+            return seen;
+        };
+        // The first page made in a window takes the focus, later ones do not.
+        see(false);
+        const Seen plain = see(false);
+        const Seen hooked = see(true);
+        ASSERT_FALSE(plain.typed.isNull());
+        EXPECT_EQ(hooked.widgets, plain.widgets);
+        EXPECT_EQ(hooked.text, plain.text);
+        EXPECT_TRUE(hooked.made == plain.made);
+        EXPECT_TRUE(hooked.typed == plain.typed);
+    }
+    GameSession::Instance().Reset();
+}
+
 // The read-only boxes show the texts of the numbers beside them, in UTF-8 and Windows-1252, and
 // follow the numbers as they are typed or stepped; -1, an unused entry and a number past the
 // table show nothing. The stored bytes are the page's alone.
@@ -240,7 +329,8 @@ TEST(GamePages, GeneralShowsTheTextsOfTheStringReferences)
     MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
     ASSERT_TRUE(h.Started());
     ASSERT_EQ(h.CurrentTab(), kGeneralTab);
-    const QString epee = QString::fromUtf8("\xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re");
+    const QString epee = QString::fromUtf8("\xC3\x89p\xC3\xA9"
+                                           "e de lumi\xC3\xA8re");
     const QString cafe = QString::fromUtf8("Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC");
     EXPECT_EQ(boxText(h.Control(1007)), epee);
     EXPECT_EQ(boxText(h.Control(1008)), QStringLiteral("First line\nSecond line"));
@@ -256,8 +346,8 @@ TEST(GamePages, GeneralShowsTheTextsOfTheStringReferences)
     } cases[] = {
         {"2", cafe},
         {"5", QString::fromUtf8("\xE2\x80\x9CQuoted\xE2\x80\x9D")},
-        {"3", QString()},  // unused entry
-        {"6", QString()},  // past the table
+        {"3", QString()}, // unused entry
+        {"6", QString()}, // past the table
         {"0", QStringLiteral("No text")},
         {"99999", QString()},
     };
@@ -300,7 +390,8 @@ TEST(GamePages, StatusBarCountsTheGamesStringsAndResources)
     ASSERT_TRUE(h.Started());
     QLabel* pane = messagePane(h);
     ASSERT_NE(pane, nullptr);
-    EXPECT_TRUE(pane->text().contains(QStringLiteral("6 strings, 5 resources"))) << pane->text().toStdString();
+    EXPECT_TRUE(pane->text().contains(QStringLiteral("6 strings, 5 resources")))
+        << pane->text().toStdString();
 }
 
 // Icons from the game's archive and its override folder, at their own size or scaled down with
@@ -313,12 +404,14 @@ TEST(GamePages, GraphicsShowsTheIconsOfTheGame)
     MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
     ASSERT_TRUE(h.Started());
     h.SelectTab(kGraphicsTab);
-    auto* group = h.CurrentPage()->GetFormWidget()->findChild<QGroupBox*>(QStringLiteral("pictures"));
+    auto* group =
+        h.CurrentPage()->GetFormWidget()->findChild<QGroupBox*>(QStringLiteral("pictures"));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->title(), QStringLiteral("Pictures"));
     // Below the three graphic groups, across the page.
     EXPECT_GT(group->geometry().top(), h.Control(1029)->geometry().bottom());
-    EXPECT_EQ(group->geometry().left(), h.Control(1027)->parentWidget()->findChild<QGroupBox*>()->geometry().left());
+    EXPECT_EQ(group->geometry().left(),
+              h.Control(1027)->parentWidget()->findChild<QGroupBox*>()->geometry().left());
     for (const char* label : {"Inventory", "Ground", "Description"}) {
         bool found = false;
         for (QLabel* l : h.CurrentPage()->GetFormWidget()->findChildren<QLabel*>())
@@ -372,7 +465,7 @@ TEST(GamePages, AbilitiesShowsTheQuickIcon)
     MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
     ASSERT_TRUE(h.Started());
     h.SelectTab(kAbilitiesTab);
-    IconPicture* quick = picture(h, "Quick icon");
+    IconPicture* quick = picture(h, "Quick icon picture");
     ASSERT_NE(quick, nullptr);
     EXPECT_EQ(quick->Image(), decoded(game.quick));
     // Scaled down into its place, proportions kept.
@@ -380,7 +473,8 @@ TEST(GamePages, AbilitiesShowsTheQuickIcon)
     EXPECT_LE(quick->PictureRect().height(), quick->height());
     // In free space of the form: it overlaps no control or label of the page, only lies inside
     // the group box "Ability Information".
-    for (QWidget* w : h.CurrentPage()->GetFormWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* w :
+         h.CurrentPage()->GetFormWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (w == quick || qobject_cast<QGroupBox*>(w) != nullptr)
             continue;
         EXPECT_FALSE(w->geometry().intersects(quick->geometry())) << w->objectName().toStdString();
@@ -437,7 +531,7 @@ TEST(GamePages, TextsAndPicturesFollowUndoAndRedo)
     ASSERT_NE(inventory, nullptr);
     ASSERT_EQ(inventory->Image(), decoded(game.inventory));
     h.SelectTab(kAbilitiesTab);
-    IconPicture* quick = picture(h, "Quick icon");
+    IconPicture* quick = picture(h, "Quick icon picture");
     ASSERT_NE(quick, nullptr);
     typeInto(h.Control<QLineEdit>(1027), QStringLiteral("ginv"));
     ASSERT_EQ(quick->Image(), decoded(game.inventory));
@@ -488,6 +582,179 @@ TEST(GamePages, ChosenGameFolderIsKeptAcrossARestart)
 }
 
 namespace {
+// One widget of a page's form as it lies: its class, name and place.
+struct Placed {
+    std::string what;
+    QRect geometry;
+    bool operator==(const Placed&) const = default;
+};
+
+void PrintTo(const Placed& p, std::ostream* os)
+{
+    *os << p.what << " at " << p.geometry.x() << "," << p.geometry.y() << " " << p.geometry.width()
+        << "x" << p.geometry.height();
+}
+
+// The form's own widgets in the order the template made them.
+std::vector<Placed> placedOn(CFormView* page)
+{
+    std::vector<Placed> r;
+    for (QWidget* w : page->GetFormWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        r.push_back({std::string(w->metaObject()->className()) + " \"" +
+                         w->objectName().toStdString() + "\"",
+                     w->geometry()});
+    return r;
+}
+
+// The control ids the Tab key stops on, from the tab bar round to it again.
+std::vector<int> tabWalk(MainWindowHarness& h)
+{
+    std::map<QWidget*, int> ids;
+    for (const auto& [id, ctrl] : h.CurrentPage()->Controls())
+        if (ctrl->GetSafeHwnd() != nullptr)
+            ids[ctrl->GetSafeHwnd()] = id;
+    pagetest::Activate(h.Window());
+    h.TabBar()->setFocus(Qt::TabFocusReason);
+    std::vector<int> stops;
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr || now == h.TabBar())
+            break;
+        const auto it = ids.find(now);
+        stops.push_back(it != ids.end() ? it->second : -1);
+    }
+    return stops;
+}
+
+// What one page looks like to the Tab key and on screen, with the pictures' widgets apart.
+struct PageLayout {
+    std::vector<Placed> described;
+    std::vector<QRect> additions;
+    std::vector<int> tabStops;
+};
+
+PageLayout layoutOf(MainWindowHarness& h, int tab)
+{
+    h.SelectTab(tab);
+    PageLayout l;
+    l.tabStops = tabWalk(h);
+    // Tab walks the ability list to its first row: back to the first ability.
+    h.SelectTab(tab);
+    const std::vector<Placed> all = placedOn(h.CurrentPage());
+    QWidget* form = h.CurrentPage()->GetFormWidget();
+    std::set<QWidget*> added;
+    for (IconPicture* p : form->findChildren<IconPicture*>(Qt::FindDirectChildrenOnly))
+        added.insert(p);
+    if (auto* group = form->findChild<QGroupBox*>(QStringLiteral("pictures")))
+        added.insert(group);
+    const QList<QWidget*> children = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    // The labels of the pictures are made with them, after the template's widgets.
+    bool adding = false;
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        adding = adding || added.count(children[i]) != 0;
+        if (adding)
+            l.additions.push_back(children[i]->geometry());
+        else
+            l.described.push_back(all[static_cast<std::size_t>(i)]);
+    }
+    return l;
+}
+} // namespace
+
+// With a game, every widget of the templates keeps its place, the Tab key stops where it did,
+// and the additions lie in free space: over no described widget but a group box around them.
+TEST(GamePages, WithAGameNoDescribedControlMovesAndNoTabStopIsAdded)
+{
+    SmallGame game;
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "ginv", 1, "GGRND", "gdesc", "GQUICK");
+    std::map<int, PageLayout> without;
+    {
+        MainWindowHarness h({item});
+        ASSERT_TRUE(h.Started());
+        for (int tab : {kGeneralTab, kGraphicsTab, kAbilitiesTab})
+            without[tab] = layoutOf(h, tab);
+    }
+    MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
+    ASSERT_TRUE(h.Started());
+    for (int tab : {kGeneralTab, kGraphicsTab, kAbilitiesTab}) {
+        SCOPED_TRACE(tab);
+        const PageLayout with = layoutOf(h, tab);
+        EXPECT_TRUE(without[tab].additions.empty());
+        EXPECT_EQ(with.additions.size(), tab == kGeneralTab ? 0U : tab == kGraphicsTab ? 7U : 1U);
+        EXPECT_EQ(with.described, without[tab].described);
+        EXPECT_EQ(with.tabStops, without[tab].tabStops);
+        EXPECT_FALSE(with.tabStops.empty());
+        // Inside a group box is free space; across its frame or over a control is not.
+        for (const QRect& added : with.additions)
+            for (const Placed& p : with.described) {
+                if (p.what.rfind("GroupBoxWidget", 0) != 0 || !p.geometry.contains(added)) {
+                    EXPECT_FALSE(added.intersects(p.geometry)) << p.what;
+                }
+            }
+    }
+}
+
+// File, "Game Folder..." through the real folder chooser in the middle of an edit: it lists
+// folders only, asks nothing about the unsaved change, and leaves the change, its undo and the
+// page as they were, now with the game's texts.
+TEST(GamePages, ChoosingTheGameKeepsTheEditAndAsksNothing)
+{
+    SmallGame game;
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "", 1);
+    QFile note(QFileInfo(game.folder).dir().filePath(QStringLiteral("note.txt")));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    QTemporaryDir settings;
+    MainWindowHarness h({item}, settings.path());
+    ASSERT_TRUE(h.Started());
+    typeInto(h.Control<QLineEdit>(1010), QStringLiteral("5"));
+    ASSERT_TRUE(h.Doc().IsModified());
+    ASSERT_TRUE(h.Frame().IsCommandEnabled(ID_EDIT_UNDO));
+    EXPECT_EQ(boxText(h.Control(1007)), QString());
+
+    MessageBoxRecorder messages;
+    QStringList listed;
+    bool chosen = false;
+    WhenModalOpens([&](QWidget* d) {
+        auto* dlg = qobject_cast<QFileDialog*>(d);
+        auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (dlg == nullptr || view == nullptr || name == nullptr) {
+            d->close();
+            return;
+        }
+        dlg->setDirectory(QFileInfo(game.folder).absolutePath());
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }));
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+            listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
+        name->setFocus();
+        QTest::keyClicks(name, game.folder);
+        QTest::keyClick(name, Qt::Key_Return);
+        chosen = true;
+    });
+    ASSERT_TRUE(h.TriggerCommand(ID_FILE_GAME_FOLDER));
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(listed.contains(QStringLiteral("game"))) << listed.join(u',').toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("note.txt")));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    EXPECT_EQ(AppSettings::GameFolder(), QFileInfo(game.folder).absoluteFilePath());
+    EXPECT_EQ(h.CurrentTab(), kGeneralTab);
+    EXPECT_EQ(h.Control<QLineEdit>(1010)->text(), QStringLiteral("5"));
+    EXPECT_EQ(h.Doc().GetHeader().identifiedName.get(), 5);
+    EXPECT_EQ(boxText(h.Control(1007)), QString::fromUtf8("\xE2\x80\x9CQuoted\xE2\x80\x9D"));
+    EXPECT_TRUE(h.Doc().IsModified());
+    // The edit is still the one step to undo, and the text follows it back.
+    ASSERT_TRUE(h.Frame().SendCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(h.Doc().GetHeader().identifiedName.get(), 1);
+    EXPECT_EQ(boxText(h.Control(1007)), QString::fromUtf8("\xC3\x89p\xC3\xA9"
+                                                          "e de lumi\xC3\xA8re"));
+}
+
+namespace {
 // A mod checkout per repository of the corpus, built at test time: <repo>/itm/ with its items
 // and <repo>/bam/ with its icons, side by side, so the items find their icons with no setting.
 struct ModLayout {
@@ -496,7 +763,10 @@ struct ModLayout {
 
     static fs::path ItemCorpus() { return fs::path(ORVANDEL_CORPUS_DIR); }
     static fs::path BamCorpus() { return ItemCorpus().parent_path() / "bam"; }
-    static bool Present() { return fs::is_directory(ItemCorpus()) && fs::is_directory(BamCorpus()); }
+    static bool Present()
+    {
+        return fs::is_directory(ItemCorpus()) && fs::is_directory(BamCorpus());
+    }
 
     ModLayout()
     {
@@ -559,8 +829,8 @@ bool expectPictureFor(IconPicture* shown, const QString& item, const std::string
     const std::string nul = ResourceFinder::NameOf(name);
     EXPECT_EQ(shown->toolTip(),
               nul.empty() ? QString()
-                          : QString::fromStdString("Not found: " +
-                                                   ResourceFinder::DisplayName(nul, ResourceType::Bam)))
+                          : QString::fromStdString("Not found: " + ResourceFinder::DisplayName(
+                                                                       nul, ResourceType::Bam)))
         << name;
     return false;
 }
@@ -615,15 +885,15 @@ TEST(GamePages, CorpusItemsShowTheirModsIcons)
         ASSERT_TRUE(h.OpenFile(mod.items[i]));
         if (h.Doc().GetAbilityCount() == 0)
             continue;
-        quick += expectPictureFor(picture(h, "Quick icon"), mod.items[i],
+        quick += expectPictureFor(picture(h, "Quick icon picture"), mod.items[i],
                                   h.Doc().GetAbility(0).quickIcon.GetText());
     }
     EXPECT_GT(quick, 5);
 }
 
-// Pictures for the documentation: General with a game's texts and Graphics with a mod's icons,
-// for the wands of one corpus mod opened from a mod checkout ($ORVANDEL_SCREENSHOT_DIR, else
-// "screenshots" in the build tree).
+// Pictures for the documentation: General with a game's texts, Graphics with a mod's icons and
+// the printed sheet with both, for the wands of one corpus mod opened from a mod checkout
+// ($ORVANDEL_SCREENSHOT_DIR, else "screenshots" in the build tree).
 TEST(GamePages, Screenshots)
 {
     if (!ModLayout::Present())
@@ -664,23 +934,102 @@ TEST(GamePages, Screenshots)
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QStringLiteral("%1/game-tab%2.png").arg(dir).arg(tab)));
     }
+
+    // And page 1 of its printed sheet, printed on A4 into a PDF file and rendered by pdftoppm.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        FAIL() << "pdftoppm (Debian's poppler-utils) is missing: run tools/deps.sh";
+    const QString pdf = QDir(game.path()).filePath(QStringLiteral("wand.pdf"));
+    QPrinter& printer = h.App().GetPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                  QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                  dir + QStringLiteral("/game-printed-sheet")});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    EXPECT_EQ(render.exitCode(), 0);
+    EXPECT_FALSE(QImage(dir + QStringLiteral("/game-printed-sheet.png")).isNull());
 }
 
-// The printed sheet shows the game's texts, as the pages do.
-TEST(GamePages, PrintedSheetShowsTheGamesTexts)
+// The sizes of the pictures on page 1 of a PDF file, as poppler's pdfimages lists them (their
+// transparency masks left out), narrowest first.
+std::vector<QSize> pdfPicturesOnFirstPage(const QString& pdf)
 {
-    if (!pdftext::Available())
-        GTEST_SKIP() << "pdftotext (Debian's poppler-utils) is missing";
-    SmallGame game;
-    const QString item = game.Item(QStringLiteral("a.itm"));
-    writeItem(item, "ginv", 1);
-    MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
-    ASSERT_TRUE(h.Started());
-    const QString pdf = game.dir.filePath(QStringLiteral("a.pdf"));
-    h.App().GetPrinter().setOutputFormat(QPrinter::PdfFormat);
-    h.App().GetPrinter().setOutputFileName(pdf);
-    ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
-    const QString text = pdftext::Text(pdf);
-    EXPECT_TRUE(text.contains(QString::fromUtf8("Name: 1 \xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re")))
-        << text.left(200).toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"),
+            {QStringLiteral("-list"), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    std::vector<QSize> sizes;
+    // "page num type width height ...", after two heading lines.
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        const QStringList cells = line.simplified().split(QLatin1Char(' '));
+        if (cells.size() > 4 && cells[2] == QStringLiteral("image"))
+            sizes.emplace_back(cells[3].toInt(), cells[4].toInt());
+    }
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    return sizes;
+}
+
+// The printed sheet shows the game's texts and the item's three icons, as the pages do: from a
+// game folder, or from the icons beside the item in a mod checkout, through File > Print.
+TEST(GamePages, PrintedSheetShowsTheGamesTextsAndIcons)
+{
+    if (!pdftext::Available() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        GTEST_SKIP() << "pdftotext or pdfimages (Debian's poppler-utils) is missing";
+    // The sizes of SmallGame's icons and of the mod's, narrowest first.
+    const std::vector<QSize> gameIcons = {{10, 6}, {40, 20}, {600, 150}};
+    const std::vector<QSize> modIcons = {{12, 12}, {30, 16}, {64, 40}};
+    for (const bool withGame : {true, false}) {
+        SCOPED_TRACE(withGame ? "game folder" : "icons beside the item");
+        SmallGame game;
+        QString item;
+        QStringList args;
+        if (withGame) {
+            item = game.Item(QStringLiteral("a.itm"));
+            writeItem(item, "ginv", 1, "GGRND", "gdesc");
+            args = {QStringLiteral("--game"), game.folder, item};
+        } else {
+            item = game.dir.filePath(QStringLiteral("mod/itm/a.itm"));
+            writeItem(item, "MINV", 1, "mgrnd", "MDESC");
+            const fs::path bam = toPath(game.dir.filePath(QStringLiteral("mod/bam")));
+            GW::WriteFile(bam / "minv.bam", framedBam(12, 12, 0xFFC00000));
+            GW::WriteFile(bam / "mgrnd.bam", framedBam(30, 16, 0xFF0000C0));
+            GW::WriteFile(bam / "mdesc.bam", GW::Bamc(framedBam(64, 40, 0xFF00A0A0)));
+            args = {item};
+        }
+        MainWindowHarness h(args);
+        ASSERT_TRUE(h.Started());
+        const QString pdf = game.dir.filePath(QStringLiteral("a.pdf"));
+        h.App().GetPrinter().setOutputFormat(QPrinter::PdfFormat);
+        h.App().GetPrinter().setOutputFileName(pdf);
+        MessageBoxRecorder boxes;
+        AfxSetPrintDialogHandler([](QPrinter&, bool) { return true; });
+        const bool printed = h.TriggerCommand(ID_FILE_PRINT);
+        AfxSetPrintDialogHandler({});
+        ASSERT_TRUE(printed);
+        EXPECT_TRUE(boxes.texts.isEmpty());
+
+        const QString text = pdftext::Text(pdf);
+        const QString name = QString::fromUtf8("\xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re");
+        if (withGame) {
+            // The identified name beside the file's name, and under its number.
+            EXPECT_TRUE(
+                text.startsWith(QStringLiteral("a.itm ") + name + QStringLiteral(" General")))
+                << text.left(200).toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Name: 1 ") + name));
+        } else {
+            EXPECT_TRUE(text.startsWith(QStringLiteral("a.itm General")))
+                << text.left(200).toStdString();
+        }
+        EXPECT_EQ(pdfPicturesOnFirstPage(pdf), withGame ? gameIcons : modIcons);
+    }
 }

@@ -36,8 +36,8 @@ TEST(LazyStringTable, AnswersAsTheLibrarysTable)
     ASSERT_NE(library, nullptr) << libraryReason;
     ASSERT_NE(lazy, nullptr) << lazyReason;
     EXPECT_EQ(lazy->Count(), library->Count());
-    for (std::int64_t ref : {-1LL, 0LL, 1LL, 2LL, 3LL, 4LL, 5LL, 6LL, 7LL, 100000LL, 0xFFFFFFFFLL,
-                             0x80000000LL}) {
+    for (std::int64_t ref :
+         {-1LL, 0LL, 1LL, 2LL, 3LL, 4LL, 5LL, 6LL, 7LL, 100000LL, 0xFFFFFFFFLL, 0x80000000LL}) {
         SCOPED_TRACE(ref);
         EXPECT_EQ(lazy->Text(ref), library->Text(ref));
     }
@@ -57,11 +57,8 @@ TEST(LazyStringTable, RefusesWhatTheLibraryRefusesWithTheSameReason)
         const char* name;
         GW::Bytes bytes;
     } cases[] = {
-        {"empty", {}},
-        {"short", GW::Bytes{'T', 'L', 'K'}},
-        {"not a table", GW::Bytes(40, 'x')},
-        {"version 2", v2},
-        {"entries past the end", tooMany},
+        {"empty", {}},     {"short", GW::Bytes{'T', 'L', 'K'}}, {"not a table", GW::Bytes(40, 'x')},
+        {"version 2", v2}, {"entries past the end", tooMany},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -258,10 +258,11 @@ public:
     }
     QImage Icon(std::string_view resource) const override
     {
-        return resource == "ISCRL01" ? icon : QImage();
+        return everyIcon || resource == "ISCRL01" ? icon : QImage();
     }
     std::map<std::int32_t, std::string> texts;
     QImage icon;
+    bool everyIcon = false; // the icon for every name, not only the inventory icon's
 };
 
 // Answers the print dialogs with handler while it lives.
@@ -417,21 +418,14 @@ TEST_F(PrintedSheetTest, PictureOfAPrintedPage)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         FAIL() << "pdftoppm (Debian's poppler-utils) is missing: run tools/deps.sh";
+    // The sheet without game data, as the item's bytes alone give it (GamePages.Screenshots
+    // pictures one with a game's texts and a mod's icons).
     COrvandelDoc doc;
     FillSmallItem(doc);
-    FakeExtras extras;
-    extras.texts = {{1001, "Scroll of Fireball"},
-                    {1002, "This scroll holds the spell Fireball.\n\nA burst of flame fills "
-                           "the area around the point the caster names; everyone in it takes "
-                           "the damage unless a saving throw halves it."},
-                    {1003, "Scroll"},
-                    {1004, "A scroll of magical writing that has not yet been identified."}};
-    extras.icon = QImage(32, 32, QImage::Format_ARGB32);
-    extras.icon.fill(QColor(170, 40, 30));
     const QString pdf = File("sheet.pdf");
     const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                          QPageLayout::Millimeter);
-    ASSERT_GE(PrintSheetToPdf(doc, QStringLiteral("scroll.itm"), pdf, a4, &extras), 1);
+    ASSERT_GE(PrintSheetToPdf(doc, QStringLiteral("scroll.itm"), pdf, a4), 1);
     const QString folder = ScreenshotDir();
     ASSERT_TRUE(QDir().mkpath(folder));
     QProcess render;
@@ -507,6 +501,144 @@ TEST_F(PrintedSheetTest, PagesFollowThePrintersPaperAndMarginsAndLongTextsWrap)
             EXPECT_TRUE(text.contains(QStringLiteral("Item Ability %1 Attack").arg(i))) << i;
         EXPECT_TRUE(text.endsWith(QStringLiteral("Page %1 of %1").arg(pages)));
     }
+}
+
+TEST_F(PrintedSheetTest, TextsOfEitherDirectionStayWithinTheirLines)
+{
+    COrvandelDoc doc; // its animation code is two NULs
+    doc.GetHeader().identifiedName = 1001;
+    doc.GetHeader().identifiedDescription = 1002;
+    doc.GetHeader().unidentifiedName = 1003;
+    doc.GetHeader().unidentifiedDescription = 1004;
+    // A right-to-left paragraph: Hebrew words with numbered Latin ones between them.
+    const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+    std::string hebrew;
+    for (int w = 0; w < 80; ++w)
+        hebrew += shalom + " word" + std::to_string(w) + ' ';
+    std::string tabs;
+    for (int c = 0; c < 60; ++c)
+        tabs += "col" + std::to_string(c) + '\t';
+    static constexpr char kControls[] = "before\x01"
+                                        "after\0end\x7F.";
+    FakeExtras extras;
+    extras.texts = {{1001, shalom + " name"},
+                    {1002, hebrew},
+                    {1003, tabs},
+                    {1004, std::string(kControls, sizeof kControls - 1)}};
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                         QPageLayout::Millimeter);
+    const QString pdf = File("directions.pdf");
+    ASSERT_GE(PrintSheetToPdf(doc, QStringLiteral("texts.itm"), pdf, a4, &extras), 1);
+
+    const QRectF paint = PaintRectPoints(a4);
+    const pdftext::Layout words = pdftext::Words(pdf);
+    const LayoutFaults faults = CheckLayout(words, paint);
+    EXPECT_TRUE(faults.offPage.isEmpty())
+        << faults.offPage.mid(0, 10).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults.overlaps.isEmpty())
+        << faults.overlaps.mid(0, 10).join(QLatin1Char('\n')).toStdString();
+
+    const QString text = pdftext::Text(pdf);
+    for (int w = 0; w < 80; ++w)
+        EXPECT_TRUE(text.contains(QStringLiteral("word%1 ").arg(w))) << w;
+    for (int c = 0; c < 60; ++c)
+        EXPECT_TRUE(text.contains(QStringLiteral("col%1 ").arg(c))) << c;
+    // Control characters have no glyph: they are left out rather than drawn as boxes.
+    EXPECT_TRUE(text.contains(QStringLiteral("Description: 1004 beforeafterend. ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Character graphic: not in the list (\"\")")));
+
+    // Every line of the right-to-left paragraph ends at the right edge of the page's text.
+    std::map<int, qreal> lineRight; // top of a line of "wordN" -> its rightmost word's right
+    std::map<int, bool> hasNumberedWord;
+    for (const pdftext::Word& w : words.words) {
+        const int top = qRound(w.box.top());
+        lineRight[top] = std::max(lineRight[top], w.box.right());
+        if (w.text.startsWith(QStringLiteral("word")))
+            hasNumberedWord[top] = true;
+    }
+    int rightToLeftLines = 0;
+    for (const auto& [top, numbered] : hasNumberedWord) {
+        EXPECT_NEAR(lineRight[top], paint.right(), 3) << "line at " << top;
+        ++rightToLeftLines;
+    }
+    EXPECT_GT(rightToLeftLines, 5);
+}
+
+TEST_F(PrintedSheetTest, ANarrowPageKeepsRoomForTheHeadingBesideTheIcons)
+{
+    COrvandelDoc doc;
+    FillSmallItem(doc);
+    FakeExtras extras;
+    extras.icon = QImage(600, 150, QImage::Format_ARGB32);
+    extras.icon.fill(QColor(0, 160, 160));
+    extras.everyIcon = true;
+    // A6 with wide margins: a text column of 60 mm.
+    const QPageLayout a6(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(25, 30, 20, 30),
+                         QPageLayout::Millimeter);
+    const QString title = QStringLiteral("a-rather-long-file-name-of-an-item-that-wraps.itm");
+    const QString with = File("icons.pdf");
+    const QString without = File("plain.pdf");
+    const int pagesWith = PrintSheetToPdf(doc, title, with, a6, &extras);
+    const int pagesWithout = PrintSheetToPdf(doc, title, without, a6);
+    ASSERT_GT(pagesWithout, 1);
+    // The icons cost the heading a few lines, not a page for each of its letters.
+    EXPECT_LE(pagesWith, pagesWithout + 1);
+    const QStringList pages = pdftext::PageTexts(with);
+    ASSERT_FALSE(pages.isEmpty());
+    QString first = pages.front();
+    first.remove(QLatin1Char(' '));
+    EXPECT_TRUE(first.startsWith(title + QStringLiteral("General"))) << first.toStdString();
+    const LayoutFaults faults = CheckLayout(pdftext::Words(with), PaintRectPoints(a6));
+    EXPECT_TRUE(faults.offPage.isEmpty())
+        << faults.offPage.mid(0, 10).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults.overlaps.isEmpty())
+        << faults.overlaps.mid(0, 10).join(QLatin1Char('\n')).toStdString();
+
+    // The narrow column wraps the class list often, always between two classes.
+    for (const QString& line : pdftext::RawText(with).split(QLatin1Char('\n')))
+        EXPECT_FALSE(line.trimmed().endsWith(QLatin1Char('/'))) << line.toStdString();
+
+    // A file name as long as a file system allows is a heading taller than the page: it runs on
+    // over two pages or so, not one page for each of its lines.
+    const QString longest = QString(251, QLatin1Char('n')) + QStringLiteral(".itm");
+    const QString longestPdf = File("longest.pdf");
+    EXPECT_LE(PrintSheetToPdf(doc, longest, longestPdf, a6), pagesWithout + 3);
+    QString all = pdftext::Text(longestPdf);
+    all.remove(QRegularExpression(QStringLiteral("Page \\d+ of \\d+")));
+    all.remove(QLatin1Char(' '));
+    EXPECT_TRUE(all.startsWith(longest + QStringLiteral("General"))) << all.left(300).toStdString();
+}
+
+TEST_F(PrintedSheetTest, AStringReferenceStaysOnThePageOfItsText)
+{
+    COrvandelDoc doc;
+    FillSmallItem(doc);
+    const QPageLayout a6(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Millimeter);
+    // A description before it one line longer each time, until the number of the next one has
+    // been the last line of page 1.
+    int split = 0;
+    for (int words = 0; words < 400 && split < 3; words += 6) {
+        SCOPED_TRACE(words);
+        std::string before;
+        for (int w = 0; w < words; ++w)
+            before += "text ";
+        FakeExtras extras;
+        extras.texts = {{1002, before + "end"}, {1003, "Unread scroll"}};
+        const QString pdf = File("ref.pdf");
+        QFile::remove(pdf);
+        ASSERT_GE(PrintSheetToPdf(doc, QStringLiteral("scroll.itm"), pdf, a6, &extras), 1);
+        const QStringList pages = pdftext::PageTexts(pdf);
+        ASSERT_GE(pages.size(), 2);
+        if (pages[0].contains(QStringLiteral("Unread scroll")))
+            continue;
+        ++split;
+        EXPECT_FALSE(pages[0].contains(QStringLiteral("Name: 1003")));
+        EXPECT_TRUE(pages[1].contains(QStringLiteral("Name: 1003 Unread scroll")))
+            << pages[1].left(200).toStdString();
+    }
+    EXPECT_GT(split, 0);
 }
 
 TEST_F(PrintedSheetTest, GameDataAddsTheNameTextsAndIconsOnlyWhenGiven)

@@ -16,6 +16,7 @@
 #include "framework/DialogTemplate.h"
 #include "framework/widgets/UpDownButton.h"
 #include "item/ItemRecords.h"
+#include "res/CommandIds.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,6 +24,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -40,10 +42,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
 using namespace pagetest;
+
+// Readable texts in the failure messages.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -399,6 +406,51 @@ TEST(DroppedFiles, NoDialogEditTakesThemAndOkStoresNothing)
         EXPECT_EQ(b, 0);
 }
 
+// The dialogs the toolkit supplies (files, the game folder, printing) take no dropped file
+// either: not in their edit boxes, spin boxes and editable lists, nor anywhere else in them.
+TEST(DroppedFiles, NoStandardDialogTakesThem)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("f"));
+    WriteFile(file.toStdString(), {});
+    const struct {
+        const char* what;
+        int command;
+    } cases[] = {{"Open", ID_FILE_OPEN},
+                 {"Save As", ID_FILE_SAVE_AS},
+                 {"Game Folder", ID_FILE_GAME_FOLDER},
+                 {"Print Setup", ID_FILE_PRINT_SETUP},
+                 {"Print", ID_FILE_PRINT},
+                 {"Print Preview", ID_FILE_PRINT_PREVIEW}};
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool ran = false;
+        WhenModalOpens([&](QWidget* d) {
+            ran = true;
+            int edits = 0;
+            for (QWidget* w : d->findChildren<QWidget*>()) {
+                auto* line = qobject_cast<QLineEdit*>(w);
+                if (line == nullptr && !w->acceptDrops())
+                    continue;
+                const QString before = line != nullptr ? line->text() : QString();
+                EXPECT_FALSE(DropFiles(w, {file}))
+                    << w->metaObject()->className() << " \"" << w->objectName().toStdString()
+                    << "\"";
+                if (line != nullptr) {
+                    EXPECT_EQ(line->text(), before) << w->objectName().toStdString();
+                    ++edits;
+                }
+            }
+            EXPECT_GT(edits, 0);
+            static_cast<QDialog*>(d)->reject();
+        });
+        ASSERT_TRUE(h.TriggerCommand(c.command));
+        EXPECT_TRUE(ran);
+    }
+}
+
 // While a modal dialog runs, a file dropped on the main window opens nothing.
 TEST(DroppedFiles, TheMainWindowIgnoresThemWhileADialogRuns)
 {
@@ -464,14 +516,20 @@ QString Caption(int id)
     return t != nullptr ? QString::fromLatin1(t->caption) : QString();
 }
 
-// The title a dialog shows is its caption and nothing else, whole.
-void ExpectTitleIsItsCaption(QWidget* d, int id)
+// The title a dialog shows is caption and nothing else, whole.
+void ExpectTitle(QWidget* d, const QString& caption)
 {
-    EXPECT_EQ(d->windowTitle(), Caption(id)) << id;
-    EXPECT_EQ(d->windowHandle()->title(), Caption(id)) << id;
+    EXPECT_EQ(d->windowTitle(), caption);
+    EXPECT_EQ(d->windowHandle()->title(), caption);
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
-    EXPECT_GE(d->width(), QFontMetrics(font).horizontalAdvance(Caption(id))) << id << " cuts it";
+    EXPECT_GE(d->width(), QFontMetrics(font).horizontalAdvance(caption)) << "cuts it";
+}
+
+void ExpectTitleIsItsCaption(QWidget* d, int id)
+{
+    SCOPED_TRACE(id);
+    ExpectTitle(d, Caption(id));
 }
 
 } // namespace
@@ -512,6 +570,26 @@ TEST(DialogTitles, AreTheirCaptionsAndOnlyTheMainWindowNamesTheProgram)
                 static_cast<QDialog*>(d)->reject();
             });
             dlg->DoModal();
+        }
+        // The dialogs the toolkit supplies, opened by their commands.
+        const std::pair<int, const char*> standard[] = {
+            {ID_FILE_OPEN, "Open"},
+            {ID_FILE_SAVE_AS, "Save As"},
+            {ID_FILE_GAME_FOLDER, "Game Folder"},
+            {ID_FILE_PRINT_SETUP, "Print Setup"},
+            {ID_FILE_PRINT, "Print"},
+            {ID_FILE_PRINT_PREVIEW, "Print Preview"}};
+        for (const auto& [command, title] : standard) {
+            const QString caption = QString::fromLatin1(title); // Clang 14: no binding captured
+            bool opened = false;
+            WhenModalOpens([caption, &opened](QWidget* d) {
+                opened = true;
+                SCOPED_TRACE(caption.toStdString());
+                ExpectTitle(d, caption);
+                static_cast<QDialog*>(d)->reject();
+            });
+            frame->SendCommand(command);
+            EXPECT_TRUE(opened) << title;
         }
         checked = true;
         frame->GetSafeHwnd()->close();
@@ -554,6 +632,116 @@ TEST(TabWalk, EveryStopShowsItsFocus)
         EXPECT_EQ(QApplication::focusWidget(), h.TabBar()) << "Tab came back to the tabs";
         EXPECT_FALSE(stops.empty());
     }
+}
+
+namespace {
+// Whether two pictures of a widget differ where an eye sees it: a few pixels with a clear change
+// of colour, not a frame drawn in nearly the colour beneath it.
+bool VisiblyDiffer(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return true;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int clear = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            if (d >= 48)
+                ++clear;
+        }
+    return clear >= 8;
+}
+} // namespace
+
+// Each stop of the Tab walk looks clearly different while it has the focus: a stop drawn (almost)
+// the same with and without it leaves the user guessing where the keys go.
+TEST(TabWalk, EachStopLooksFocused)
+{
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    h.Doc().AddAbility();
+    h.Doc().AddEquippedEffect();
+    for (int tab = 0; tab < 5; ++tab) {
+        SCOPED_TRACE(tab);
+        h.SelectTab(tab);
+        Activate(h.Window());
+        // Focus frames show once the keyboard has moved the focus in the window, as a user's
+        // Tab does.
+        h.TabBar()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(h.TabBar(), Qt::Key_Tab);
+        h.TabBar()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), h.TabBar());
+        std::vector<std::pair<QWidget*, QImage>> focused{{h.TabBar(), h.TabBar()->grab().toImage()}};
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            // The stop before, now without the focus.
+            auto& [before, withFocus] = focused.back();
+            EXPECT_TRUE(VisiblyDiffer(before->grab().toImage(), withFocus))
+                << "no visible focus on " << before->metaObject()->className() << " \""
+                << before->objectName().toStdString() << "\"";
+            if (now == h.TabBar())
+                break;
+            focused.emplace_back(now, now->grab().toImage());
+        }
+        EXPECT_GT(focused.size(), 1u);
+    }
+}
+
+// The same in every dialog: Tab goes round its stops, each clearly drawn with the focus.
+TEST(TabWalk, EachStopOfEveryDialogLooksFocused)
+{
+    auto walk = [](CDialog& dlg, const char* what) {
+        SCOPED_TRACE(what);
+        bool ran = false;
+        WhenModalOpens([&](QWidget* d) {
+            ran = true;
+            Activate(d);
+            QWidget* first = QApplication::focusWidget();
+            ASSERT_NE(first, nullptr);
+            QTest::keyClick(first, Qt::Key_Tab); // the keyboard has moved the focus, as a user's
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            ASSERT_EQ(QApplication::focusWidget(), first);
+            std::vector<std::pair<QWidget*, QImage>> focused{{first, first->grab().toImage()}};
+            for (int i = 0; i < 80; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* now = QApplication::focusWidget();
+                ASSERT_NE(now, nullptr);
+                ASSERT_EQ(now->window(), d);
+                auto& [before, withFocus] = focused.back();
+                if (now == before)
+                    break; // the only stop
+                EXPECT_TRUE(VisiblyDiffer(before->grab().toImage(), withFocus))
+                    << "no visible focus on " << before->metaObject()->className() << " \""
+                    << before->objectName().toStdString() << "\"";
+                if (now == first)
+                    break;
+                focused.emplace_back(now, now->grab().toImage());
+            }
+            EXPECT_EQ(QApplication::focusWidget(), first) << "Tab came round";
+            static_cast<QDialog*>(d)->reject();
+        });
+        dlg.DoModal();
+        EXPECT_TRUE(ran);
+    };
+    ItemEffect effect{};
+    effect.type = 12;
+    CEffectPropertiesDlg properties;
+    properties.m_pEffect = &effect;
+    walk(properties, "Effect Properties");
+    CHeaderUnknownsDlg header;
+    walk(header, "Item Header Unknowns");
+    CAbilityUnknownsDlg ability;
+    walk(ability, "Ability Unknowns");
+    CEffectUnknownsDlg effectUnknowns;
+    walk(effectUnknowns, "Effect Unknowns");
+    CAboutBox about;
+    walk(about, "About");
 }
 
 // Print Setup is a setup dialog: OK and Cancel, and OK leaves the printer as chosen for the
@@ -620,6 +808,8 @@ TEST(FileDialog, AllFilesListsFilesWithoutADot)
     WhenModalOpens([&](QWidget* d) {
         auto* dlg = qobject_cast<QFileDialog*>(d);
         ASSERT_NE(dlg, nullptr);
+        // A dialog opened before in this process starts where that one was.
+        dlg->setDirectory(dir.path());
         auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
         auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(view, nullptr);
@@ -658,6 +848,7 @@ TEST(MenuPrompts, DisabledItemsShowTheirPrompt)
         const char* prompt;
     } cases[] = {
         {"&Edit", ID_EDIT_UNDO, "Undo the last action"},
+        {"&Edit", ID_EDIT_REDO, "Redo the previously undone action"},
         {"&Edit", ID_EDIT_CUT, "Cut the selection and put it on the Clipboard"},
         {"&Edit", ID_EDIT_COPY, "Copy the selection and put it on the Clipboard"},
         {"&Edit", ID_EDIT_PASTE, "Insert Clipboard contents"},

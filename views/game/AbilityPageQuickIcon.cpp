@@ -27,8 +27,8 @@ void AbilityPageQuickIcon::Show(bool bSources)
     }
     if (m_picture.isNull()) {
         const DialogUnits du(Form()->font());
-        m_picture = new IconPicture(QStringLiteral("Quick icon"), Form());
-        m_picture->setObjectName(QStringLiteral("Quick icon"));
+        m_picture = new IconPicture(QStringLiteral("Quick icon picture"), Form());
+        m_picture->setObjectName(QStringLiteral("Quick icon picture"));
         m_picture->setGeometry(du.map(kX, kY, kWidth, kHeight));
         m_picture->show();
     }

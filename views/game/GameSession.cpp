@@ -30,7 +30,8 @@ bool iconsBeside(const QString& itemFile)
     QDir parent = QFileInfo(itemFile).absoluteDir();
     QStringList folders{parent.absolutePath()};
     if (parent.cdUp())
-        for (const QString& sub : parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        for (const QString& sub :
+             parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
             folders << parent.filePath(sub);
     for (const QString& folder : folders) {
         QDirIterator it(folder, QDir::Files | QDir::Hidden);
@@ -78,7 +79,9 @@ std::size_t statedResourceCount(const fs::path& folder)
     if (!in.read(header.data(), header.size()) ||
         std::string_view(header.data(), 8) != std::string_view("KEY V1  "))
         return 0;
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(header[i])); };
+    const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(header[i]));
+    };
     return byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24;
 }
 
@@ -156,8 +159,8 @@ bool GameSession::IsGameFolder()
         return false;
     if (!m_isGameFolder) {
         const fs::path folder = toPath(m_folder);
-        m_isGameFolder = !FolderListing(folder).File("chitin.key").empty() ||
-                         !stringTableFile(folder).empty();
+        m_isGameFolder =
+            !FolderListing(folder).File("chitin.key").empty() || !stringTableFile(folder).empty();
         if (!*m_isGameFolder)
             ReportFailure(folder.string() + " has neither chitin.key nor dialog.tlk");
     }
@@ -199,8 +202,7 @@ const GameFolder* GameSession::Game()
         if (m_game != nullptr) {
             m_strings.reset(); // the game holds its own
             ReportOpened(m_game->StringCount(), m_game->ResourceCount());
-        }
-        else
+        } else
             ReportFailure(r.reason);
     }
     return m_game.get();
@@ -227,9 +229,9 @@ void GameSession::ReportFailure(const std::string& reason)
 const ResourceFinder* GameSession::Finder()
 {
     if (m_finder == nullptr)
-        m_finder = std::make_unique<ResourceFinder>(
-            Game() != nullptr ? m_game : nullptr,
-            m_itemFile.isEmpty() ? fs::path() : toPath(m_itemFile));
+        m_finder = std::make_unique<ResourceFinder>(Game() != nullptr ? m_game : nullptr,
+                                                    m_itemFile.isEmpty() ? fs::path()
+                                                                         : toPath(m_itemFile));
     return m_finder.get();
 }
 
@@ -260,9 +262,9 @@ GameSession::Picture GameSession::IconPicture(const QString& name)
     Picture p;
     if (icon.IsShown()) {
         const RgbaImage& img = icon.image;
-        p.image = QImage(img.pixels.data(), img.width, img.height, img.width * 4,
-                         QImage::Format_RGBA8888)
-                      .copy();
+        p.image =
+            QImage(img.pixels.data(), img.width, img.height, img.width * 4, QImage::Format_RGBA8888)
+                .copy();
     } else if (icon.status != IconImage::Status::NoName) {
         p.problem = QString::fromStdString(icon.reason);
     }
