@@ -66,6 +66,21 @@ enum : int {
 using itemtest::Patterned;
 using itemtest::Save;
 
+// When the effect dialog opens: types timeLength into it, unknown into its unknown-bytes dialog
+// (closed with OK), and closes it with button.
+void WhenEffectDialogOpens(const char* timeLength, const char* unknown, int button)
+{
+    WhenModalOpens([=](QWidget* d) {
+        Retype(DialogControl<QLineEdit>(d, kTimeLength), QString::fromLatin1(timeLength));
+        WhenModalOpens([=](QWidget* u) {
+            Retype(DialogControl<QLineEdit>(u, 1058), QString::fromLatin1(unknown));
+            PressDialogButton(u, IDOK);
+        });
+        ClickButton(DialogControl<QPushButton>(d, kEffectUnknown));
+        PressDialogButton(d, button);
+    });
+}
+
 // Writes an item with equipped effects and abilities (each with effects) whose bytes are all
 // marked, and returns its bytes.
 ByteVec WriteItem(const QString& path, std::uint8_t seed, int equipped, std::vector<int> effects)
@@ -177,31 +192,15 @@ TEST_F(EditHistoryTest, EveryKindOfStepUndoesAndRedoesByItsKeys)
         {"Effect Properties", kStatsTab,
          [](EditHistoryTest& t) {
              ClickRowText(t.List(kStatsList), 1);
-             WhenModalOpens([](QWidget* d) {
-                 Retype(DialogControl<QLineEdit>(d, kTimeLength), QStringLiteral("7"));
-                 // The nested dialog's change belongs to the same step.
-                 WhenModalOpens([](QWidget* u) {
-                     Retype(DialogControl<QLineEdit>(u, 1058), QStringLiteral("250"));
-                     PressDialogButton(u, IDOK);
-                 });
-                 ClickButton(DialogControl<QPushButton>(d, kEffectUnknown));
-                 PressDialogButton(d, IDOK);
-             });
+             // The nested dialog's change belongs to the same step.
+             WhenEffectDialogOpens("7", "250", IDOK);
              ClickButton(t.w.Control(kStatsProperties));
          }},
         {"Effect Properties", kAbilitiesTab,
          [](EditHistoryTest& t) {
              ClickRowText(t.List(kEffectList), 0);
-             WhenModalOpens([](QWidget* d) {
-                 Retype(DialogControl<QLineEdit>(d, kTimeLength), QStringLiteral("9"));
-                 // Cancel drops the outer dialog's edits; the nested OK's stay, in its step.
-                 WhenModalOpens([](QWidget* u) {
-                     Retype(DialogControl<QLineEdit>(u, 1058), QStringLiteral("249"));
-                     PressDialogButton(u, IDOK);
-                 });
-                 ClickButton(DialogControl<QPushButton>(d, kEffectUnknown));
-                 PressDialogButton(d, IDCANCEL);
-             });
+             // Cancel drops the outer dialog's edits; the nested OK's stay, in its step.
+             WhenEffectDialogOpens("9", "249", IDCANCEL);
              DoubleClickRow(t.List(kEffectList), 0);
          }},
         {"Header Unknowns", kStatsTab,
