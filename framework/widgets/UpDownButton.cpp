@@ -101,17 +101,18 @@ bool UpDownButton::stillHeld() const
 void UpDownButton::endHold()
 {
     m_repeat.stop();
-    QPointer<QToolButton> arrow = m_held;
+    // The arrows are this control's own children, alive as long as it is.
+    QToolButton* const arrow = m_held;
     m_held = nullptr;
     m_mouseArrow = nullptr;
-    if (arrow.isNull() || !arrow->isDown())
+    if (arrow == nullptr || !arrow->isDown())
         return;
     // The button lets go as on a release, without the click a release over it would give.
     arrow->setDown(false);
     const QPointF centre = QRectF(arrow->rect()).center();
     QMouseEvent release(QEvent::MouseButtonRelease, centre, arrow->mapToGlobal(centre),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(arrow.data(), &release);
+    QCoreApplication::sendEvent(arrow, &release);
 }
 
 void UpDownButton::setBuddy(QLineEdit* buddy, bool arrowKeys)

@@ -245,7 +245,7 @@ std::optional<QString> GameSession::StringText(std::int32_t ref)
         text = strings->Text(ref);
     if (!text)
         return std::nullopt;
-    QString s = QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size()));
+    QString s = QString::fromStdString(*text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return s;
 }
