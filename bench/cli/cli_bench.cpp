@@ -1,6 +1,7 @@
 // orvandel-cli check and dump over the whole corpus against cat of the same files. In process,
 // each side reads the files from disk and writes to a stream that discards; as programs, the
 // tool and cat each run from the same shell loop. Only ratios of this run are judged.
+#include "bench/support/RatioReporter.h"
 #include "cli/CliCommands.h"
 
 #include <benchmark/benchmark.h>
@@ -89,19 +90,6 @@ void Dump(benchmark::State& state, const std::vector<std::string>& paths, bool j
             benchmark::DoNotOptimize(json ? CliCommands::Run({"dump", "--json", p}, out, out)
                                           : CliCommands::Run({"dump", p}, out, out));
 }
-
-// Keeps each benchmark's time per iteration as it reports, for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 // The best of a few runs of a shell command, in seconds.
 double BestOf(const std::string& command, int runs)

@@ -1,6 +1,7 @@
 // Opens a generated game of 50,000 resources in 10 archives (half of them BIFC) and a
 // 100,000-string table, then looks up 1,000 strings and 100 icons, against reading the bytes of
 // the same files once. Only the ratio of this run is judged; the target is at most 2x.
+#include "bench/support/RatioReporter.h"
 #include "support/GameFileWriter.h"
 
 #include "game/GameFolder.h"
@@ -120,19 +121,6 @@ void OpenAndLookUp(benchmark::State& state, const fs::path& dir)
     if (found != static_cast<std::size_t>(state.iterations()) * (kStringLookups + kIconLookups))
         state.SkipWithError("a look-up failed");
 }
-
-// Keeps each benchmark's time per iteration as it reports, for the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/ModalDriver.h"
 #include "support/PdfText.h"
+#include "support/PrintJobs.h"
 
 #include "framework/AfxPrintDialog.h"
 #include "item/ItemRecords.h"
@@ -275,21 +276,6 @@ public:
     ~DialogAnswers() { AfxSetPrintDialogHandler({}); }
     DialogAnswers(const DialogAnswers&) = delete;
     DialogAnswers& operator=(const DialogAnswers&) = delete;
-};
-
-// Sends every print job to a PDF file at path while it lives.
-class JobsTo {
-public:
-    explicit JobsTo(const QString& path)
-    {
-        AfxSetPrintJobHandler([path](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
-        });
-    }
-    ~JobsTo() { AfxSetPrintJobHandler({}); }
-    JobsTo(const JobsTo&) = delete;
-    JobsTo& operator=(const JobsTo&) = delete;
 };
 
 class PrintedSheetTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/ModalDriver.h"
 #include "support/PdfText.h"
+#include "support/PrintJobs.h"
 
 #include "framework/AfxPrintDialog.h"
 #include "item/ItemRecords.h"
@@ -35,21 +36,6 @@ int pdfPages(const QString& path)
     return static_cast<int>(
         QString::fromLatin1(out).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
-
-// Sends every print job to a PDF file at path while it lives.
-class JobsTo {
-public:
-    explicit JobsTo(const QString& path)
-    {
-        AfxSetPrintJobHandler([path](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
-        });
-    }
-    ~JobsTo() { AfxSetPrintJobHandler({}); }
-    JobsTo(const JobsTo&) = delete;
-    JobsTo& operator=(const JobsTo&) = delete;
-};
 
 // Answers the print dialogs (accepting them) and counts them, by kind, while it lives.
 class CountedDialogs {
