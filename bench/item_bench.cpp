@@ -2,13 +2,16 @@
 // corpus and for the largest item the format can hold. Prints the ratio of the two in this run
 // and the peak memory; no absolute time is judged.
 #include "framework/core/CArchive.h"
+#include "framework/core/CDiskFile.h"
 #include "framework/core/CMemFile.h"
+#include "framework/core/SafeFileWriter.h"
 #include "item/COrvandelDoc.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -122,8 +125,9 @@ long StatusKiB(const char* field)
 
 // The peak resident memory of one run of f above what the process held just before, in bytes;
 // measured in a child, with freed memory handed back first, so that memory the allocator kept
-// from earlier runs does not hide the peak. -1 where the system cannot tell.
-long PeakOverBaseline(void (*f)(const ByteVec&), const ByteVec& file)
+// from earlier runs does not hide the peak. -1 where the system cannot tell or f failed.
+long PeakOverBaseline(bool (*f)(const std::string&, const std::string&), const std::string& from,
+                      const std::string& to)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -137,8 +141,8 @@ long PeakOverBaseline(void (*f)(const ByteVec&), const ByteVec& file)
         reset << "5" << std::flush; // the peak starts again from the current size
         if (reset) {
             const long before = StatusKiB("VmRSS:");
-            f(file);
-            peak = (StatusKiB("VmHWM:") - before) * 1024;
+            if (f(from, to))
+                peak = (StatusKiB("VmHWM:") - before) * 1024;
         }
         [[maybe_unused]] auto written = ::write(fds[1], &peak, sizeof peak);
         ::_exit(0);
@@ -152,25 +156,51 @@ long PeakOverBaseline(void (*f)(const ByteVec&), const ByteVec& file)
     return peak;
 }
 
-void DocumentOnce(const ByteVec& f)
+// The memory figures follow the editor: it opens an item from a file and saves it to a file,
+// so only what it holds itself counts, not the in-memory devices (a copy of the file in, another
+// of the saved bytes) that the timed runs use to keep the disk out of their times.
+bool DocumentOnce(const std::string& from, const std::string& to)
 {
     COrvandelDoc doc;
-    CMemFile in(f);
-    CArchive ar(in, CArchive::load);
-    doc.Serialize(ar);
-    ByteVec out = SaveDoc(doc);
-    benchmark::DoNotOptimize(out.data());
+    return doc.OnOpenDocument(from) && doc.OnSaveDocument(to);
 }
 
-void BlockOnce(const ByteVec& f)
+// The floor: the file read into one buffer and written from it, saved the editor's way too.
+bool BlockOnce(const std::string& from, const std::string& to)
 {
-    CMemFile in(f);
-    ByteVec buffer(f.size());
-    in.Read(buffer.data(), buffer.size());
-    CMemFile out;
-    out.Write(buffer.data(), buffer.size());
-    benchmark::DoNotOptimize(out.Data().data());
+    CDiskFile in;
+    if (!in.Open(from, CDiskFile::Mode::Read))
+        return false;
+    ByteVec buffer(static_cast<std::size_t>(in.GetLength()));
+    if (in.Read(buffer.data(), buffer.size()) != buffer.size())
+        return false;
+    return SafeFileWriter::Write(to, [&buffer](CFile& out) {
+        out.Write(buffer.data(), buffer.size());
+    });
 }
+
+// A folder of its own for the files of the memory runs, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "item_bench.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
 
 // Keeps each benchmark's time per iteration as it reports, for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -227,13 +257,25 @@ int main(int argc, char** argv)
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("Peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);
-    // The device's copy of the file counts as in the timed runs.
     const double size = static_cast<double>(largest.front().size());
-    const long document = PeakOverBaseline(DocumentOnce, largest.front());
-    const long block = PeakOverBaseline(BlockOnce, largest.front());
+    TempFolder folder;
+    const fs::path item = folder.Path() / "largest.itm";
+    bool written = false;
+    if (!folder.Path().empty()) {
+        std::ofstream file(item, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(largest.front().data()),
+                   static_cast<std::streamsize>(largest.front().size()));
+        written = static_cast<bool>(file.flush());
+    }
+    const long document =
+        written ? PeakOverBaseline(DocumentOnce, item, folder.Path() / "document.itm") : -1;
+    const long block = written ? PeakOverBaseline(BlockOnce, item, folder.Path() / "block.itm") : -1;
     if (document >= 0 && block >= 0)
-        std::printf("Peak memory of one load + save of the largest item over the memory before "
-                    "it:\n  Document %8.2f x its size\n  Block    %8.2f x its size\n",
+        std::printf("Peak memory of one open + save of the largest item from and to a file, over "
+                    "the memory before it:\n  Document %8.2f x its size\n  Block    %8.2f x its "
+                    "size\n",
                     static_cast<double>(document) / size, static_cast<double>(block) / size);
+    else
+        std::printf("Peak memory of the largest item: could not be measured here.\n");
     return 0;
 }
