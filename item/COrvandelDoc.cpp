@@ -21,8 +21,16 @@ public:
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
 COrvandelDoc::COrvandelDoc() : m_equippedEffects(m_effectPool) { ResetHeader(); }
 
-// Qualified: the lists must be empty before the pools they draw on are destroyed.
-COrvandelDoc::~COrvandelDoc() { COrvandelDoc::DeleteContents(); }
+// The lists must be empty before the pools they draw on are destroyed; the rest (the pools'
+// blocks, the tables, the history) goes with the members.
+COrvandelDoc::~COrvandelDoc() { ForgetLists(); }
+
+void COrvandelDoc::ForgetLists() noexcept
+{
+    for (EffectList& list : m_abilityEffects)
+        list.Forget();
+    m_equippedEffects.Forget();
+}
 
 namespace {
 constexpr ItemHeader MakeEmptyHeader()
@@ -65,9 +73,7 @@ void COrvandelDoc::DeleteContents()
     // Every record goes, so the pools take them all back at once instead of one by one; the
     // lists give their room back too (without allocating), so that an item that filled the
     // memory leaves it free for the next one.
-    for (EffectList& list : m_abilityEffects)
-        list.Forget();
-    m_equippedEffects.Forget();
+    ForgetLists();
     // Empty, shrinking frees without allocating.
     m_abilities.clear();
     m_abilities.shrink_to_fit();
