@@ -465,7 +465,8 @@ void ReadFilling(CArchive& ar, void* bytes, std::size_t n)
     if (n == 0)
         return;
     const std::size_t got = ar.Read(bytes, n);
-    std::memset(static_cast<std::uint8_t*>(bytes) + got, 0, n - got);
+    if (got < n)
+        std::memset(static_cast<std::uint8_t*>(bytes) + got, 0, n - got);
 }
 } // namespace
 
