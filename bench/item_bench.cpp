@@ -202,25 +202,59 @@ private:
     fs::path m_path;
 };
 
-// Keeps each benchmark's time per iteration as it reports, for the ratios at the end.
+// Keeps each benchmark's time per iteration as it reports (the median of its repetitions when
+// it has several), for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            // Only the aggregates reach a reporter that shows nothing else; else the median of
+            // the repetitions is taken here.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                m_times[name].push_back(run.GetAdjustedRealTime());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    // 0 when the benchmark did not run.
+    double Median(const std::string& name)
+    {
+        if (auto m = m_medians.find(name); m != m_medians.end())
+            return m->second;
+        auto it = m_times.find(name);
+        if (it == m_times.end() || it->second.empty())
+            return 0;
+        std::vector<double>& t = it->second;
+        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+        return t[t.size() / 2];
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+    std::map<std::string, std::vector<double>> m_times;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // The machine is shared and its load changes within a run: by default every benchmark runs
+    // in repetitions interleaved with the others', and a ratio is of the two medians. Flags on
+    // the command line come after these and win.
+    static char repetitions[] = "--benchmark_repetitions=9";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_display_aggregates_only=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), {repetitions, interleave, aggregates});
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
 
     static const std::vector<ByteVec> corpus = LoadCorpus();
@@ -243,14 +277,15 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nLoad + save through the document against one block copy, same run:\n");
+    std::printf("\nLoad + save through the document against one block copy, same run "
+                "(medians of the repetitions):\n");
     for (const auto& [doc, block] : pairs) {
-        auto d = reporter.times.find(doc);
-        auto b = reporter.times.find(block);
-        if (d == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
+        const double d = reporter.Median(doc);
+        const double b = reporter.Median(block);
+        if (d <= 0 || b <= 0)
             continue;
-        std::printf("  %-18s %8.1f x  (%s / %s)\n", doc.substr(0, doc.find('/')).c_str(),
-                    d->second / b->second, doc.c_str(), block.c_str());
+        std::printf("  %-18s %8.2f x  (%s / %s)\n", doc.substr(0, doc.find('/')).c_str(), d / b,
+                    doc.c_str(), block.c_str());
     }
     std::printf("  largest item: %zu bytes; corpus: %zu files\n", largest.front().size(),
                 corpus.size());
