@@ -405,7 +405,8 @@ void COrvandelDoc::Serialize(CArchive& ar)
 void COrvandelDoc::StoreItem(CArchive& ar)
 {
     // Refuse before anything is recomputed or written: counts cut to 16 bits would corrupt it.
-    if (!FitsFormat())
+    // Lists unchanged since the load still fit as the load found them.
+    if (!m_bInLoadedRuns && !FitsFormat())
         throw UnrepresentableItem();
 
     m_header.abilityOffset = static_cast<std::uint32_t>(kHeaderSize);
