@@ -539,18 +539,17 @@ void COrvandelDoc::LoadEffectsInSequence(CArchive& ar)
     if (total > kInlineTable)
         m_loadedTable = std::make_unique_for_overwrite<ItemEffect*[]>(total);
     ItemEffect** table = total > kInlineTable ? m_loadedTable.get() : m_inlineTable;
-    std::size_t slot = m_header.equippedEffectCount;
-    m_equippedEffects.Lend(table, slot);
-    for (std::size_t i = 0; i < abilityCount; ++i) {
-        m_abilityEffects[i].Lend(table + slot, countAt(i));
-        slot += countAt(i);
-    }
+    // Every allocation is made before a list changes; then each list gets its slots and records.
     ItemEffect* run = m_effectPool.AllocateRun(total);
     std::size_t at = m_header.equippedEffectCount;
+    m_equippedEffects.Lend(table, at);
     m_equippedEffects.AppendRun(run, at);
     for (std::size_t i = 0; i < abilityCount; ++i) {
-        m_abilityEffects[i].AppendRun(run + at, countAt(i));
-        at += countAt(i);
+        const std::size_t count = countAt(i);
+        EffectList& list = m_abilityEffects[i];
+        list.Lend(table + at, count);
+        list.AppendRun(run + at, count);
+        at += count;
     }
     m_nAbilityEffects += total - m_header.equippedEffectCount;
     if (total > 0)
