@@ -6,6 +6,7 @@
 #include "framework/core/CMemFile.h"
 #include "framework/core/SafeFileWriter.h"
 #include "item/COrvandelDoc.h"
+#include "tests/item/ItemTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,22 +56,35 @@ ByteVec SaveDoc(COrvandelDoc& doc)
     return out.TakeData();
 }
 
+// One file the document's way: record by record into owned records, then out again (with the
+// input device still open, as the block copy's is).
+void DocumentOnce(const ByteVec& f)
+{
+    COrvandelDoc doc;
+    CMemFile in(f);
+    CArchive ar(in, CArchive::load);
+    doc.Serialize(ar);
+    ByteVec out = SaveDoc(doc);
+    benchmark::DoNotOptimize(out.data());
+}
+
+// The floor: the same devices, the file read and written as one block.
+void BlockOnce(const ByteVec& f)
+{
+    CMemFile in(f);
+    ByteVec buffer(f.size());
+    in.Read(buffer.data(), buffer.size());
+    CMemFile out;
+    out.Write(buffer.data(), buffer.size());
+    benchmark::DoNotOptimize(out.Data().data());
+}
+
 // 65535 abilities; the first and the last own 65535 effects each, so the last one's first effect
 // index is 65535: every list and index at its limit. Built by loading a header and ability
 // table that describe it (the effect records read as zero), then saving it in full.
 ByteVec LargestItem()
 {
-    ByteVec file(kHeaderSize + kAbilitySize * 65535, 0);
-    COrvandelDoc empty;
-    std::copy(RecordBytes(empty.GetHeader()), RecordBytes(empty.GetHeader()) + kHeaderSize,
-              file.begin());
-    auto put16 = [&](std::size_t at, std::uint16_t v) {
-        file[at] = static_cast<std::uint8_t>(v);
-        file[at + 1] = static_cast<std::uint8_t>(v >> 8);
-    };
-    put16(0x68, 65535);
-    put16(kHeaderSize + 0x1E, 65535);
-    put16(kHeaderSize + kAbilitySize * 65534 + 0x1E, 65535);
+    const ByteVec file = itemtest::LargestItemTables();
     COrvandelDoc doc;
     CMemFile in(file);
     CArchive ar(in, CArchive::load);
@@ -78,36 +92,14 @@ ByteVec LargestItem()
     return SaveDoc(doc);
 }
 
-// The document's way: record by record into owned records, then out again.
-void DocumentRoundTrip(benchmark::State& state, const std::vector<ByteVec>& files)
+// Every file once per iteration, the way Once moves it (DocumentOnce or BlockOnce).
+template <void (*Once)(const ByteVec&)>
+void RoundTrip(benchmark::State& state, const std::vector<ByteVec>& files)
 {
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (const ByteVec& f : files) {
-            COrvandelDoc doc;
-            CMemFile in(f);
-            CArchive ar(in, CArchive::load);
-            doc.Serialize(ar);
-            ByteVec out = SaveDoc(doc);
-            benchmark::DoNotOptimize(out.data());
-            bytes += f.size();
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-}
-
-// The floor: the same devices, each file read and written as one block.
-void BlockRoundTrip(benchmark::State& state, const std::vector<ByteVec>& files)
-{
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        for (const ByteVec& f : files) {
-            CMemFile in(f);
-            ByteVec buffer(f.size());
-            in.Read(buffer.data(), buffer.size());
-            CMemFile out;
-            out.Write(buffer.data(), buffer.size());
-            benchmark::DoNotOptimize(out.Data().data());
+            Once(f);
             bytes += f.size();
         }
     }
@@ -159,14 +151,14 @@ long PeakOverBaseline(bool (*f)(const std::string&, const std::string&), const s
 // The memory figures follow the editor: it opens an item from a file and saves it to a file,
 // so only what it holds itself counts, not the in-memory devices (a copy of the file in, another
 // of the saved bytes) that the timed runs use to keep the disk out of their times.
-bool DocumentOnce(const std::string& from, const std::string& to)
+bool DocumentThroughFiles(const std::string& from, const std::string& to)
 {
     COrvandelDoc doc;
     return doc.OnOpenDocument(from) && doc.OnSaveDocument(to);
 }
 
 // The floor: the file read into one buffer and written from it, saved the editor's way too.
-bool BlockOnce(const std::string& from, const std::string& to)
+bool BlockThroughFiles(const std::string& from, const std::string& to)
 {
     CDiskFile in;
     if (!in.Open(from, CDiskFile::Mode::Read))
@@ -174,9 +166,8 @@ bool BlockOnce(const std::string& from, const std::string& to)
     ByteVec buffer(static_cast<std::size_t>(in.GetLength()));
     if (in.Read(buffer.data(), buffer.size()) != buffer.size())
         return false;
-    return SafeFileWriter::Write(to, [&buffer](CFile& out) {
-        out.Write(buffer.data(), buffer.size());
-    });
+    return SafeFileWriter::Write(
+        to, [&buffer](CFile& out) { out.Write(buffer.data(), buffer.size()); });
 }
 
 // A folder of its own for the files of the memory runs, removed with everything in it.
@@ -261,15 +252,15 @@ int main(int argc, char** argv)
     static const std::vector<ByteVec> largest = {LargestItem()};
     std::vector<std::pair<std::string, std::string>> pairs;
     if (!corpus.empty()) {
-        benchmark::RegisterBenchmark("Corpus/Document", DocumentRoundTrip, corpus);
-        benchmark::RegisterBenchmark("Corpus/Block", BlockRoundTrip, corpus);
+        benchmark::RegisterBenchmark("Corpus/Document", RoundTrip<DocumentOnce>, corpus);
+        benchmark::RegisterBenchmark("Corpus/Block", RoundTrip<BlockOnce>, corpus);
         pairs.emplace_back("Corpus/Document", "Corpus/Block");
     } else {
         std::printf("No corpus at %s: its benchmarks are skipped.\n", ORVANDEL_CORPUS_DIR);
     }
-    benchmark::RegisterBenchmark("Largest/Document", DocumentRoundTrip, largest)
+    benchmark::RegisterBenchmark("Largest/Document", RoundTrip<DocumentOnce>, largest)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Largest/Block", BlockRoundTrip, largest)
+    benchmark::RegisterBenchmark("Largest/Block", RoundTrip<BlockOnce>, largest)
         ->Unit(benchmark::kMillisecond);
     pairs.emplace_back("Largest/Document", "Largest/Block");
 
@@ -303,8 +294,9 @@ int main(int argc, char** argv)
         written = static_cast<bool>(file.flush());
     }
     const long document =
-        written ? PeakOverBaseline(DocumentOnce, item, folder.Path() / "document.itm") : -1;
-    const long block = written ? PeakOverBaseline(BlockOnce, item, folder.Path() / "block.itm") : -1;
+        written ? PeakOverBaseline(DocumentThroughFiles, item, folder.Path() / "document.itm") : -1;
+    const long block =
+        written ? PeakOverBaseline(BlockThroughFiles, item, folder.Path() / "block.itm") : -1;
     if (document >= 0 && block >= 0)
         std::printf("Peak memory of one open + save of the largest item from and to a file, over "
                     "the memory before it:\n  Document %8.2f x its size\n  Block    %8.2f x its "

@@ -77,14 +77,7 @@ private:
                 out += std::to_string(f.value->size() - (childOpen ? 1 : 0));
                 continue;
             }
-            for (char c : f.key) {
-                if (c == '~')
-                    out += "~0";
-                else if (c == '/')
-                    out += "~1";
-                else
-                    out += c;
-            }
+            AppendPointerToken(out, f.key);
         }
         return out;
     }
@@ -167,4 +160,16 @@ ItemDump::Json BoundedJsonParser::Parse(const std::string& text)
     if (!ok)
         throw ImportError("", "not valid JSON");
     return std::move(builder.root);
+}
+
+void AppendPointerToken(std::string& pointer, std::string_view key)
+{
+    for (char c : key) {
+        if (c == '~')
+            pointer += "~0";
+        else if (c == '/')
+            pointer += "~1";
+        else
+            pointer += c;
+    }
 }

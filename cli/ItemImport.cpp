@@ -19,16 +19,8 @@ using Json = ItemDump::Json;
 
 std::string Child(const std::string& pointer, std::string_view key)
 {
-    // JSON pointer escapes: '~' as "~0", '/' as "~1".
     std::string out = pointer + '/';
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
+    AppendPointerToken(out, key);
     return out;
 }
 

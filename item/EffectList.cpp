@@ -1,14 +1,6 @@
 #include "item/EffectList.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
-
-namespace {
-// The size of one slot of a table of effect addresses: the tables hold the pointers themselves.
-// NOLINTNEXTLINE(bugprone-sizeof-expression)
-constexpr std::size_t kSlotSize = sizeof(ItemEffect*);
-} // namespace
 
 EffectList& EffectList::operator=(EffectList&& other) noexcept
 {
@@ -34,9 +26,8 @@ void EffectList::TakeFrom(EffectList& other) noexcept
 
 void EffectList::Grow(std::size_t capacity)
 {
-    auto** table = static_cast<ItemEffect**>(::operator new(capacity * kSlotSize));
-    if (m_size > 0)
-        std::memcpy(static_cast<void*>(table), m_data, m_size * kSlotSize);
+    auto** table = new ItemEffect*[capacity];
+    std::copy(m_data, m_data + m_size, table);
     DropTable();
     m_data = table;
     m_capacity = static_cast<std::uint32_t>(capacity);
@@ -46,7 +37,7 @@ void EffectList::Grow(std::size_t capacity)
 void EffectList::DropTable() noexcept
 {
     if (m_ownsTable)
-        ::operator delete(m_data);
+        delete[] m_data;
     m_data = nullptr;
     m_capacity = 0;
     m_ownsTable = false;
@@ -83,8 +74,7 @@ ItemEffect& EffectList::InsertAt(int j)
         Grow(std::size_t{m_capacity} * 2 + 8);
     ItemEffect* effect = m_pool->Allocate();
     const auto at = static_cast<std::size_t>(j);
-    std::memmove(static_cast<void*>(m_data + at + 1), m_data + at,
-                 (m_size - at) * kSlotSize);
+    std::copy_backward(m_data + at, m_data + m_size, m_data + m_size + 1);
     m_data[at] = effect;
     ++m_size;
     return *effect;
@@ -104,8 +94,7 @@ void EffectList::RemoveAt(int j)
 {
     const auto at = static_cast<std::size_t>(j);
     ItemEffect* effect = m_data[at];
-    std::memmove(static_cast<void*>(m_data + at), m_data + at + 1,
-                 (m_size - at - 1) * kSlotSize);
+    std::copy(m_data + at + 1, m_data + m_size, m_data + at);
     --m_size;
     m_pool->Free(effect);
 }

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <new>
+#include <memory>
 #include <type_traits>
 
 // Room for up to N elements inside the object that owns a container, lent to one allocation at
 // a time, so that the lists of a small item cost no heap allocation.
 template <typename T, std::size_t N>
 struct InlineArena {
-    alignas(T) unsigned char bytes[N * sizeof(T)];
+    alignas(T) unsigned char bytes[sizeof(T[N])];
     bool taken = false;
 };
 
@@ -41,14 +41,14 @@ public:
             m_arena->taken = true;
             return reinterpret_cast<T*>(m_arena->bytes);
         }
-        return static_cast<T*>(::operator new(n * sizeof(T)));
+        return std::allocator<T>().allocate(n);
     }
-    void deallocate(T* p, std::size_t) noexcept
+    void deallocate(T* p, std::size_t n) noexcept
     {
         if (m_arena != nullptr && p == reinterpret_cast<T*>(m_arena->bytes))
             m_arena->taken = false;
         else
-            ::operator delete(p);
+            std::allocator<T>().deallocate(p, n);
     }
 
     friend bool operator==(const InlineFirstAllocator& a, const InlineFirstAllocator& b) noexcept

@@ -13,8 +13,12 @@
 // has been given back.
 template <typename Record>
 class RecordPool {
+    // What a given-back record holds in its first bytes: the next one of the free list.
+    struct FreeLink {
+        Record* next;
+    };
     static_assert(std::is_trivially_copyable_v<Record>);
-    static_assert(sizeof(Record) >= sizeof(Record*) && alignof(Record) == 1);
+    static_assert(sizeof(Record) >= sizeof(FreeLink) && alignof(Record) == 1);
 
 public:
     RecordPool() = default;
@@ -68,13 +72,14 @@ public:
 private:
     static Record* NextFree(const Record* r)
     {
-        Record* next = nullptr;
-        std::memcpy(static_cast<void*>(&next), static_cast<const void*>(r), sizeof next);
-        return next;
+        FreeLink link{};
+        std::memcpy(static_cast<void*>(&link), static_cast<const void*>(r), sizeof link);
+        return link.next;
     }
     static void SetNextFree(Record* r, Record* next)
     {
-        std::memcpy(static_cast<void*>(r), static_cast<const void*>(&next), sizeof next);
+        const FreeLink link{next};
+        std::memcpy(static_cast<void*>(r), static_cast<const void*>(&link), sizeof link);
     }
 
     // Each block on the heap is one allocation: a link to the block before it, then its records.

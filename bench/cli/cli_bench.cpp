@@ -59,7 +59,7 @@ void Cat(benchmark::State& state, const std::vector<std::string>& paths)
     NullBuffer sink;
     std::ostream out(&sink);
     std::vector<char> buffer(65536);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         for (const std::string& p : paths) {
             std::ifstream in(p, std::ios::binary);
             while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
@@ -76,7 +76,7 @@ void Check(benchmark::State& state, const std::vector<std::string>& paths)
     std::ostream out(&sink);
     std::vector<std::string> args = {"check"};
     args.insert(args.end(), paths.begin(), paths.end());
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(CliCommands::Run(args, out, out));
 }
 
@@ -84,7 +84,7 @@ void Dump(benchmark::State& state, const std::vector<std::string>& paths, bool j
 {
     NullBuffer sink;
     std::ostream out(&sink);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         for (const std::string& p : paths)
             benchmark::DoNotOptimize(json ? CliCommands::Run({"dump", "--json", p}, out, out)
                                           : CliCommands::Run({"dump", p}, out, out));

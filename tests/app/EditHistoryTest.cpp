@@ -1,12 +1,11 @@
 // Undo and redo on the real main window, and effects and abilities through the clipboard, driven
 // by real keys and clicks; every state compared by the bytes a save writes.
+#include "item/ItemTestSupport.h"
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
 #include "views/PageTestSupport.h"
 
 #include "framework/CToolBar.h"
-#include "framework/core/CArchive.h"
-#include "framework/core/CMemFile.h"
 #include "views/CAbilityView.h"
 #include "views/RecordClipboard.h"
 
@@ -64,23 +63,22 @@ enum : int {
     kTimeLength = 1012,
 };
 
-template <typename Record>
-Record Marked(std::uint8_t seed)
-{
-    Record r{};
-    std::uint8_t* p = RecordBytes(r);
-    for (std::size_t i = 0; i < sizeof(Record); ++i)
-        p[i] = static_cast<std::uint8_t>(seed * 31 + i * 7 + 1);
-    return r;
-}
+using itemtest::Patterned;
+using itemtest::Save;
 
-ByteVec Serialized(COrvandelDoc& doc)
+// When the effect dialog opens: types timeLength into it, unknown into its unknown-bytes dialog
+// (closed with OK), and closes it with button.
+void WhenEffectDialogOpens(const char* timeLength, const char* unknown, int button)
 {
-    CMemFile file;
-    CArchive ar(file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Flush();
-    return file.Data();
+    WhenModalOpens([=](QWidget* d) {
+        Retype(DialogControl<QLineEdit>(d, kTimeLength), QString::fromLatin1(timeLength));
+        WhenModalOpens([=](QWidget* u) {
+            Retype(DialogControl<QLineEdit>(u, 1058), QString::fromLatin1(unknown));
+            PressDialogButton(u, IDOK);
+        });
+        ClickButton(DialogControl<QPushButton>(d, kEffectUnknown));
+        PressDialogButton(d, button);
+    });
 }
 
 // Writes an item with equipped effects and abilities (each with effects) whose bytes are all
@@ -92,16 +90,16 @@ ByteVec WriteItem(const QString& path, std::uint8_t seed, int equipped, std::vec
     doc.GetHeader().weight = 3;
     for (int j = 0; j < equipped; ++j)
         doc.GetEquippedEffect(doc.AddEquippedEffect()) =
-            Marked<ItemEffect>(static_cast<std::uint8_t>(seed + j));
+            Patterned<ItemEffect>(static_cast<std::uint8_t>(seed + j));
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const int a = doc.AddAbility();
-        doc.GetAbility(a) = Marked<ItemAbility>(static_cast<std::uint8_t>(seed + 20 + a));
+        doc.GetAbility(a) = Patterned<ItemAbility>(static_cast<std::uint8_t>(seed + 20 + a));
         for (int j = 0; j < effects[i]; ++j)
             doc.GetAbilityEffect(a, doc.AddAbilityEffect(a)) =
-                Marked<ItemEffect>(static_cast<std::uint8_t>(seed + 40 + 5 * a + j));
+                Patterned<ItemEffect>(static_cast<std::uint8_t>(seed + 40 + 5 * a + j));
     }
     EXPECT_TRUE(doc.OnSaveDocument(QFile::encodeName(path).toStdString()));
-    return Serialized(doc);
+    return Save(doc);
 }
 
 class EditHistoryTest : public ::testing::Test {
@@ -120,7 +118,7 @@ public:
         EXPECT_TRUE(w.OpenFile(path));
         return bytes;
     }
-    ByteVec Bytes() { return Serialized(w.Doc()); }
+    ByteVec Bytes() { return Save(w.Doc()); }
     void Tab(int tab)
     {
         if (w.CurrentTab() != tab)
@@ -194,31 +192,15 @@ TEST_F(EditHistoryTest, EveryKindOfStepUndoesAndRedoesByItsKeys)
         {"Effect Properties", kStatsTab,
          [](EditHistoryTest& t) {
              ClickRowText(t.List(kStatsList), 1);
-             WhenModalOpens([](QWidget* d) {
-                 Retype(DialogControl<QLineEdit>(d, kTimeLength), QStringLiteral("7"));
-                 // The nested dialog's change belongs to the same step.
-                 WhenModalOpens([](QWidget* u) {
-                     Retype(DialogControl<QLineEdit>(u, 1058), QStringLiteral("250"));
-                     PressDialogButton(u, IDOK);
-                 });
-                 ClickButton(DialogControl<QPushButton>(d, kEffectUnknown));
-                 PressDialogButton(d, IDOK);
-             });
+             // The nested dialog's change belongs to the same step.
+             WhenEffectDialogOpens("7", "250", IDOK);
              ClickButton(t.w.Control(kStatsProperties));
          }},
         {"Effect Properties", kAbilitiesTab,
          [](EditHistoryTest& t) {
              ClickRowText(t.List(kEffectList), 0);
-             WhenModalOpens([](QWidget* d) {
-                 Retype(DialogControl<QLineEdit>(d, kTimeLength), QStringLiteral("9"));
-                 // Cancel drops the outer dialog's edits; the nested OK's stay, in its step.
-                 WhenModalOpens([](QWidget* u) {
-                     Retype(DialogControl<QLineEdit>(u, 1058), QStringLiteral("249"));
-                     PressDialogButton(u, IDOK);
-                 });
-                 ClickButton(DialogControl<QPushButton>(d, kEffectUnknown));
-                 PressDialogButton(d, IDCANCEL);
-             });
+             // Cancel drops the outer dialog's edits; the nested OK's stay, in its step.
+             WhenEffectDialogOpens("9", "249", IDCANCEL);
              DoubleClickRow(t.List(kEffectList), 0);
          }},
         {"Header Unknowns", kStatsTab,
@@ -608,7 +590,7 @@ TEST_F(EditHistoryTest, EffectsAndAbilitiesGoFromOneItemToAnotherThroughTheClipb
     Press("Ctrl+S");
     EXPECT_TRUE(boxes.texts.isEmpty());
 
-    EXPECT_EQ(ReadFile(QFile::encodeName(b).toStdString()), Serialized(expected));
+    EXPECT_EQ(ReadFile(QFile::encodeName(b).toStdString()), Save(expected));
 }
 
 TEST_F(EditHistoryTest, CutTakesTheRecordOutAsDeleteDoes)
@@ -845,21 +827,8 @@ TEST_F(EditHistoryTest, HistoryOfTheLargestItemHoldsOnlyWhatChanged)
 {
     const QString path = File("largest.itm");
     {
-        ByteVec file(kHeaderSize + kAbilitySize * 65535, 0);
-        COrvandelDoc empty;
-        std::copy(RecordBytes(empty.GetHeader()), RecordBytes(empty.GetHeader()) + kHeaderSize,
-                  file.begin());
-        auto put16 = [&file](std::size_t at, std::uint16_t v) {
-            file[at] = static_cast<std::uint8_t>(v);
-            file[at + 1] = static_cast<std::uint8_t>(v >> 8);
-        };
-        put16(0x68, 65535);
-        put16(kHeaderSize + 0x1E, 65535);
-        put16(kHeaderSize + kAbilitySize * 65534 + 0x1E, 65535);
         COrvandelDoc doc;
-        CMemFile in(file);
-        CArchive ar(in, CArchive::load);
-        doc.Serialize(ar);
+        itemtest::Load(doc, itemtest::LargestItemTables());
         ASSERT_TRUE(doc.OnSaveDocument(QFile::encodeName(path).toStdString()));
     }
     ASSERT_TRUE(w.OpenFile(path));
@@ -1038,5 +1007,5 @@ TEST(TwoEditors, RecordsPasteFromOneRunningEditorIntoAnother)
     expected.GetAbility(i) = from.GetAbility(0);
     for (int j = 0; j < from.GetAbilityEffectCount(0); ++j)
         expected.GetAbilityEffect(i, expected.AddAbilityEffect(i)) = from.GetAbilityEffect(0, j);
-    EXPECT_EQ(ReadFile(QFile::encodeName(b).toStdString()), Serialized(expected));
+    EXPECT_EQ(ReadFile(QFile::encodeName(b).toStdString()), Save(expected));
 }

@@ -14,19 +14,6 @@ using Json = ItemDump::Json;
 
 namespace {
 
-// One equipped effect and two abilities, the first with two effects, the second with one:
-// 114 + 2 x 56 + 4 x 48 = 418 bytes in the writer's layout.
-RawItem BaseItem()
-{
-    RawItem item;
-    item.abilities = {Patterned<ItemAbility>(1), Patterned<ItemAbility>(2)};
-    item.equipped = {Patterned<ItemEffect>(3)};
-    item.abilityEffects = {{Patterned<ItemEffect>(4), Patterned<ItemEffect>(5)},
-                           {Patterned<ItemEffect>(6)}};
-    item.Canonicalize();
-    return item;
-}
-
 struct Expected {
     const char* kind;
     const char* record;
@@ -44,7 +31,7 @@ ByteVec Cut(ByteVec bytes, std::size_t size)
 TEST(CliCheck, EachFindingOnACraftedFile)
 {
     using Make = std::function<ByteVec()>;
-    auto with = [](std::function<void(RawItem&)> edit) {
+    auto with = [](const std::function<void(RawItem&)>& edit) {
         return [edit] {
             RawItem item = BaseItem();
             edit(item);
@@ -110,13 +97,8 @@ TEST(CliCheck, EachFindingOnACraftedFile)
         // 65535 equipped effects leave no index for the second ability's first effect.
         {"unrepresentable",
          [] {
-             RawItem i;
-             i.abilities = {ItemAbility{}, ItemAbility{}};
-             i.abilityEffects = {{}, {}};
-             i.Canonicalize();
-             i.header.equippedEffectCount = static_cast<std::uint16_t>(65535);
+             RawItem i = UnindexableItem();
              i.abilities[0].firstEffectIndex = static_cast<std::uint16_t>(65535);
-             i.abilities[0].effectCount = static_cast<std::uint16_t>(1);
              i.abilities[1].effectCount = static_cast<std::uint16_t>(1);
              return i.Bytes();
          },
@@ -146,6 +128,7 @@ TEST(CliCheck, EachFindingOnACraftedFile)
             const std::string where =
                 std::string(e.record) + (*e.field ? std::string(".") + e.field : "");
             const std::string prefix =
+                // NOLINTNEXTLINE(performance-inefficient-string-concatenation): as the line reads
                 path + ": " + where + " at offset " + std::to_string(e.offset) + ": ";
             EXPECT_EQ(lines[i].rfind(prefix, 0), 0u) << c.what << ": " << lines[i];
             EXPECT_NE(lines[i].find(e.messagePart), std::string::npos)

@@ -20,19 +20,6 @@ using Json = ItemDump::Json;
 
 namespace {
 
-// One equipped effect and two abilities, the first with two effects, the second with one:
-// 418 bytes in the writer's layout.
-RawItem BaseItem()
-{
-    RawItem item;
-    item.abilities = {Patterned<ItemAbility>(1), Patterned<ItemAbility>(2)};
-    item.equipped = {Patterned<ItemEffect>(3)};
-    item.abilityEffects = {{Patterned<ItemEffect>(4), Patterned<ItemEffect>(5)},
-                           {Patterned<ItemEffect>(6)}};
-    item.Canonicalize();
-    return item;
-}
-
 ByteVec WithTail(ByteVec bytes, const ByteVec& tail)
 {
     bytes.insert(bytes.end(), tail.begin(), tail.end());
@@ -73,14 +60,7 @@ TEST(CliFiles, OpenFailuresSayWhy)
     WriteFile(good, BaseItem().Bytes());
     fs::create_directory(dir / "folder");
     ASSERT_EQ(::mkfifo((dir / "fifo.itm").c_str(), 0600), 0);
-    RawItem huge;
-    huge.abilities = {ItemAbility{}, ItemAbility{}};
-    huge.abilityEffects = {{}, {}};
-    huge.Canonicalize();
-    huge.header.equippedEffectCount = static_cast<std::uint16_t>(65535);
-    huge.abilities[0].effectCount = static_cast<std::uint16_t>(1);
-    huge.abilities[1].effectCount = static_cast<std::uint16_t>(1);
-    WriteFile(dir / "huge.itm", huge.Bytes());
+    WriteFile(dir / "huge.itm", UnindexableItem().Bytes());
     WriteFile(dir / "private.itm", BaseItem().Bytes());
     const bool root = ::geteuid() == 0;
     if (!root)
@@ -248,6 +228,7 @@ TEST(CliFiles, DiffSeesBytesAfterTheLastRecord)
         const std::string warning = ": is 12000000 bytes, larger than any item can be (at most "
                                     "9961434); its records are read from the first 9961434 "
                                     "bytes\n";
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): reads as the output does
         EXPECT_EQ(r.err, "warning: " + a + warning + "warning: " + b + warning);
     }
     // dump shows the records all the same.

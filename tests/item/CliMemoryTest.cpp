@@ -1,6 +1,6 @@
 // orvandel-cli's memory stays in proportion to the items it reads: the peak resident size of the
 // program, measured by the kernel for a child process, against the size of its input.
-#include "ItemTestSupport.h"
+#include "CliTestSupport.h"
 
 #include "cli/ItemFileReader.h"
 
@@ -42,19 +42,14 @@ struct ChildRun {
 // exactly that child comes back from wait4.
 ChildRun RunProgram(const std::vector<std::string>& args)
 {
-    std::vector<std::string> argv = {ORVANDEL_CLI_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargs;
-    for (std::string& a : argv)
-        cargs.push_back(a.data());
-    cargs.push_back(nullptr);
+    const clitest::ProgramArgv argv(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     ChildRun run;
-    if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), environ) == 0) {
+    if (posix_spawn(&pid, argv.Path(), &actions, nullptr, argv.Data(), environ) == 0) {
         int status = 0;
         rusage usage{};
         if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {

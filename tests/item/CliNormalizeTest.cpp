@@ -95,13 +95,7 @@ TEST_F(CliNormalizeTest, TruncatedAndUnrepresentableFilesAreRefusedAndKept)
 {
     ByteVec truncated = CanonicalItem().Bytes();
     truncated.resize(200);
-    RawItem huge;
-    huge.abilities = {ItemAbility{}, ItemAbility{}};
-    huge.abilityEffects = {{}, {}};
-    huge.Canonicalize();
-    huge.header.equippedEffectCount = static_cast<std::uint16_t>(65535);
-    huge.abilities[0].effectCount = static_cast<std::uint16_t>(1);
-    ByteVec unrepresentable = huge.Bytes();
+    ByteVec unrepresentable = UnindexableItem().Bytes();
     unrepresentable.resize(unrepresentable.size() + 48 * 65536, 0); // all its records
     RawItem staleItem = CanonicalItem();
     staleItem.header.effectOffset = 0u;

@@ -1,8 +1,7 @@
 // orvandel-cli: its commands run in process with captured streams, and the built program's exit
 // statuses.
-#include "ItemTestSupport.h"
+#include "CliTestSupport.h"
 
-#include "cli/CliCommands.h"
 #include "cli/CliParser.h"
 #include "cli/ItemDump.h"
 #include "item/ItemFields.h"
@@ -14,23 +13,11 @@
 #include <sys/wait.h>
 
 using namespace itemtest;
+using namespace clitest;
 namespace fs = std::filesystem;
 using Json = ItemDump::Json;
 
 namespace {
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    int code = CliCommands::Run(args, out, err);
-    return {code, out.str(), err.str()};
-}
 
 // Writes a record back from its JSON object: what a later import does, kept here to show that
 // the dump loses nothing.
@@ -428,16 +415,7 @@ TEST_F(CliTest, JsonDumpOfEveryCorpusFileRebuildsIt)
         COrvandelDoc doc;
         Load(doc, ReadFile(entry.path()));
         // The dump shows the item as loaded: the records in file order, without trailing bytes.
-        ByteVec loaded;
-        Append(loaded, doc.GetHeader());
-        for (int i = 0; i < doc.GetAbilityCount(); ++i)
-            Append(loaded, doc.GetAbility(i));
-        for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)
-            Append(loaded, doc.GetEquippedEffect(j));
-        for (int i = 0; i < doc.GetAbilityCount(); ++i)
-            for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
-                Append(loaded, doc.GetAbilityEffect(i, j));
-        EXPECT_EQ(ItemFromJson(Json::parse(r.out)), loaded) << entry.path();
+        EXPECT_EQ(ItemFromJson(Json::parse(r.out)), LoadedRecords(doc)) << entry.path();
     }
     EXPECT_GT(files, 0);
 }

@@ -83,6 +83,8 @@ TEST_P(ItemWriterLayout, RecomputesCountsOffsetsAndOrder)
     EXPECT_EQ(doc.GetHeader().effectOffset, c.effectOffset);
 
     std::vector<std::uint16_t> expectedTypes;
+    expectedTypes.reserve(static_cast<std::size_t>(
+        std::accumulate(c.effectsPerAbility.begin(), c.effectsPerAbility.end(), c.equipped)));
     for (int j = 0; j < c.equipped; ++j)
         expectedTypes.push_back(static_cast<std::uint16_t>(kEquippedMark + j));
     for (std::size_t i = 0; i < c.effectsPerAbility.size(); ++i)

@@ -157,13 +157,7 @@ ByteVec ManyRecords()
 // returns its exit status, or 200 + the signal that ended it.
 int RunProgramWithin(std::size_t limit, const std::vector<std::string>& args)
 {
-    std::vector<std::string> argv = {ORVANDEL_CLI_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargs;
-    cargs.reserve(argv.size() + 1);
-    for (std::string& a : argv)
-        cargs.push_back(a.data());
-    cargs.push_back(nullptr);
+    const clitest::ProgramArgv argv(args);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
@@ -173,7 +167,7 @@ int RunProgramWithin(std::size_t limit, const std::vector<std::string>& args)
         rl.rlim_cur = rl.rlim_max = limit;
         if (::setrlimit(RLIMIT_AS, &rl) != 0)
             ::_exit(100);
-        ::execv(cargs[0], cargs.data());
+        ::execv(argv.Path(), argv.Data());
         ::_exit(101);
     }
     int status = 0;

@@ -96,7 +96,23 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "needs root to give files to other users";
     }
+    // The old bytes as one file under two names, so that a save has to write it in place.
+    void WriteLinkedOldFile()
+    {
+        WriteFile(linked, kOld);
+        fs::create_hard_link(linked, linkedOther);
+    }
+    // Both names still show one file that holds bytes, and the folder holds nothing else.
+    void ExpectLinkedFileHolds(const ByteVec& bytes)
+    {
+        EXPECT_EQ(ReadFile(linked), bytes);
+        EXPECT_EQ(ReadFile(linkedOther), bytes);
+        EXPECT_EQ(StatOf(linked).st_nlink, 2u);
+        EXPECT_EQ(Entries(dir.Path()), 2u);
+    }
     TempDir dir;
+    const fs::path linked = dir / "item.itm";
+    const fs::path linkedOther = dir / "other-name.itm";
     CapturedErrors errors;
     COrvandelDoc doc;
     ByteVec expected;
@@ -120,38 +136,26 @@ TEST_F(ItemSave, FileOfAnotherOwnerAndGroupKeepsThem)
 
 TEST_F(ItemSave, HardLinkedFileStaysOneFile)
 {
-    const fs::path target = dir / "item.itm";
-    const fs::path other = dir / "other-name.itm";
-    WriteFile(target, kOld);
-    fs::create_hard_link(target, other);
-    const ino_t inode = StatOf(target).st_ino;
-    ASSERT_TRUE(doc.OnSaveDocument(target.string()));
-    EXPECT_EQ(StatOf(target).st_ino, inode);
-    EXPECT_EQ(StatOf(target).st_nlink, 2u);
-    EXPECT_EQ(ReadFile(target), expected);
-    EXPECT_EQ(ReadFile(other), expected);
-    EXPECT_EQ(Entries(dir.Path()), 2u);
+    WriteLinkedOldFile();
+    const ino_t inode = StatOf(linked).st_ino;
+    ASSERT_TRUE(doc.OnSaveDocument(linked.string()));
+    EXPECT_EQ(StatOf(linked).st_ino, inode);
+    ExpectLinkedFileHolds(expected);
 }
 
 TEST_F(ItemSave, FailingInPlaceWritePutsTheOldBytesBack)
 {
     // The hard link sends the save in place; the file may grow to 100 bytes only, so the write of
     // 210 bytes fails after the old content was overwritten.
-    const fs::path target = dir / "item.itm";
-    const fs::path other = dir / "other-name.itm";
-    WriteFile(target, kOld);
-    fs::create_hard_link(target, other);
+    WriteLinkedOldFile();
     bool saved = true;
     {
         FileSizeLimit limit(100);
-        saved = doc.OnSaveDocument(target.string());
+        saved = doc.OnSaveDocument(linked.string());
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(errors.Messages(), std::vector<std::string>{"Failed to save document."});
-    EXPECT_EQ(ReadFile(target), kOld);
-    EXPECT_EQ(ReadFile(other), kOld);
-    EXPECT_EQ(StatOf(target).st_nlink, 2u);
-    EXPECT_EQ(Entries(dir.Path()), 2u);
+    ExpectLinkedFileHolds(kOld);
 }
 
 TEST_F(ItemSave, DanglingLinkGetsItsTargetAndStaysALink)

@@ -5,6 +5,7 @@
 #include "item/COrvandelDoc.h"
 #include "item/ItemRecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +90,32 @@ inline std::uint32_t U32At(const ByteVec& b, std::size_t at)
 inline std::uint16_t U16At(const ByteVec& b, std::size_t at)
 {
     return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+inline void Put16(ByteVec& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+inline void Put32(ByteVec& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// The header and ability table of the largest item the format can hold: 65535 abilities, the
+// first and the last with 65535 effects each, so that the last one's first effect index is 65535
+// and every list and index is at its limit. The effect records are not in it: loaded, they read
+// as zero, and a save then writes the item in full (about 10 MB).
+inline ByteVec LargestItemTables()
+{
+    ByteVec file(kHeaderSize + kAbilitySize * 65535, 0);
+    const ItemHeader header = EmptyHeader();
+    std::copy(RecordBytes(header), RecordBytes(header) + kHeaderSize, file.begin());
+    Put16(file, 0x68, 65535);
+    Put16(file, kHeaderSize + 0x1E, 65535);
+    Put16(file, kHeaderSize + kAbilitySize * 65534 + 0x1E, 65535);
+    return file;
 }
 
 template <typename Record>

@@ -12,6 +12,8 @@
 namespace layouttest {
 
 using itemtest::ByteVec;
+using itemtest::Put16;
+using itemtest::Put32;
 using itemtest::RawItem;
 
 // Two equipped effects and three abilities with two, none and one effects, every byte patterned.
@@ -101,17 +103,6 @@ struct LayoutCase {
     std::size_t gaps = 0; // OtherOrder: how many gaps check reports
     friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 };
-
-inline void Put16(ByteVec& b, std::size_t at, std::uint16_t v)
-{
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void Put32(ByteVec& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 inline std::vector<LayoutCase> Cases()
 {
