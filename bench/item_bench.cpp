@@ -2,7 +2,9 @@
 // corpus and for the largest item the format can hold. Prints the ratio of the two in this run
 // and the peak memory; no absolute time is judged.
 #include "framework/core/CArchive.h"
+#include "framework/core/CDiskFile.h"
 #include "framework/core/CMemFile.h"
+#include "framework/core/SafeFileWriter.h"
 #include "item/COrvandelDoc.h"
 #include "tests/item/ItemTestSupport.h"
 
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -114,8 +117,9 @@ long StatusKiB(const char* field)
 
 // The peak resident memory of one run of f above what the process held just before, in bytes;
 // measured in a child, with freed memory handed back first, so that memory the allocator kept
-// from earlier runs does not hide the peak. -1 where the system cannot tell.
-long PeakOverBaseline(void (*f)(const ByteVec&), const ByteVec& file)
+// from earlier runs does not hide the peak. -1 where the system cannot tell or f failed.
+long PeakOverBaseline(bool (*f)(const std::string&, const std::string&), const std::string& from,
+                      const std::string& to)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -129,8 +133,8 @@ long PeakOverBaseline(void (*f)(const ByteVec&), const ByteVec& file)
         reset << "5" << std::flush; // the peak starts again from the current size
         if (reset) {
             const long before = StatusKiB("VmRSS:");
-            f(file);
-            peak = (StatusKiB("VmHWM:") - before) * 1024;
+            if (f(from, to))
+                peak = (StatusKiB("VmHWM:") - before) * 1024;
         }
         [[maybe_unused]] auto written = ::write(fds[1], &peak, sizeof peak);
         ::_exit(0);
@@ -144,25 +148,104 @@ long PeakOverBaseline(void (*f)(const ByteVec&), const ByteVec& file)
     return peak;
 }
 
-// Keeps each benchmark's time per iteration as it reports, for the ratios at the end.
+// The memory figures follow the editor: it opens an item from a file and saves it to a file,
+// so only what it holds itself counts, not the in-memory devices (a copy of the file in, another
+// of the saved bytes) that the timed runs use to keep the disk out of their times.
+bool DocumentThroughFiles(const std::string& from, const std::string& to)
+{
+    COrvandelDoc doc;
+    return doc.OnOpenDocument(from) && doc.OnSaveDocument(to);
+}
+
+// The floor: the file read into one buffer and written from it, saved the editor's way too.
+bool BlockThroughFiles(const std::string& from, const std::string& to)
+{
+    CDiskFile in;
+    if (!in.Open(from, CDiskFile::Mode::Read))
+        return false;
+    ByteVec buffer(static_cast<std::size_t>(in.GetLength()));
+    if (in.Read(buffer.data(), buffer.size()) != buffer.size())
+        return false;
+    return SafeFileWriter::Write(
+        to, [&buffer](CFile& out) { out.Write(buffer.data(), buffer.size()); });
+}
+
+// A folder of its own for the files of the memory runs, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "item_bench.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// Keeps each benchmark's time per iteration as it reports (the median of its repetitions when
+// it has several), for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            // Only the aggregates reach a reporter that shows nothing else; else the median of
+            // the repetitions is taken here.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                m_times[name].push_back(run.GetAdjustedRealTime());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    // 0 when the benchmark did not run.
+    double Median(const std::string& name)
+    {
+        if (auto m = m_medians.find(name); m != m_medians.end())
+            return m->second;
+        auto it = m_times.find(name);
+        if (it == m_times.end() || it->second.empty())
+            return 0;
+        std::vector<double>& t = it->second;
+        std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+        return t[t.size() / 2];
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+    std::map<std::string, std::vector<double>> m_times;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // The machine is shared and its load changes within a run: by default every benchmark runs
+    // in repetitions interleaved with the others', and a ratio is of the two medians. Flags on
+    // the command line come after these and win.
+    static char repetitions[] = "--benchmark_repetitions=9";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_display_aggregates_only=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), {repetitions, interleave, aggregates});
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
 
     static const std::vector<ByteVec> corpus = LoadCorpus();
@@ -185,27 +268,41 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nLoad + save through the document against one block copy, same run:\n");
+    std::printf("\nLoad + save through the document against one block copy, same run "
+                "(medians of the repetitions):\n");
     for (const auto& [doc, block] : pairs) {
-        auto d = reporter.times.find(doc);
-        auto b = reporter.times.find(block);
-        if (d == reporter.times.end() || b == reporter.times.end() || b->second <= 0)
+        const double d = reporter.Median(doc);
+        const double b = reporter.Median(block);
+        if (d <= 0 || b <= 0)
             continue;
-        std::printf("  %-18s %8.1f x  (%s / %s)\n", doc.substr(0, doc.find('/')).c_str(),
-                    d->second / b->second, doc.c_str(), block.c_str());
+        std::printf("  %-18s %8.2f x  (%s / %s)\n", doc.substr(0, doc.find('/')).c_str(), d / b,
+                    doc.c_str(), block.c_str());
     }
     std::printf("  largest item: %zu bytes; corpus: %zu files\n", largest.front().size(),
                 corpus.size());
     struct rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("Peak memory (ru_maxrss): %ld KiB\n", usage.ru_maxrss);
-    // The device's copy of the file counts as in the timed runs.
     const double size = static_cast<double>(largest.front().size());
-    const long document = PeakOverBaseline(DocumentOnce, largest.front());
-    const long block = PeakOverBaseline(BlockOnce, largest.front());
+    TempFolder folder;
+    const fs::path item = folder.Path() / "largest.itm";
+    bool written = false;
+    if (!folder.Path().empty()) {
+        std::ofstream file(item, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(largest.front().data()),
+                   static_cast<std::streamsize>(largest.front().size()));
+        written = static_cast<bool>(file.flush());
+    }
+    const long document =
+        written ? PeakOverBaseline(DocumentThroughFiles, item, folder.Path() / "document.itm") : -1;
+    const long block =
+        written ? PeakOverBaseline(BlockThroughFiles, item, folder.Path() / "block.itm") : -1;
     if (document >= 0 && block >= 0)
-        std::printf("Peak memory of one load + save of the largest item over the memory before "
-                    "it:\n  Document %8.2f x its size\n  Block    %8.2f x its size\n",
+        std::printf("Peak memory of one open + save of the largest item from and to a file, over "
+                    "the memory before it:\n  Document %8.2f x its size\n  Block    %8.2f x its "
+                    "size\n",
                     static_cast<double>(document) / size, static_cast<double>(block) / size);
+    else
+        std::printf("Peak memory of the largest item: could not be measured here.\n");
     return 0;
 }

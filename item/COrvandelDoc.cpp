@@ -21,8 +21,16 @@ public:
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
 COrvandelDoc::COrvandelDoc() : m_equippedEffects(m_effectPool) { ResetHeader(); }
 
-// Qualified: the lists must be empty before the pools they draw on are destroyed.
-COrvandelDoc::~COrvandelDoc() { COrvandelDoc::DeleteContents(); }
+// The lists must be empty before the pools they draw on are destroyed; the rest (the pools'
+// blocks, the tables, the history) goes with the members.
+COrvandelDoc::~COrvandelDoc() { ForgetLists(); }
+
+void COrvandelDoc::ForgetLists() noexcept
+{
+    for (EffectList& list : m_abilityEffects)
+        list.Forget();
+    m_equippedEffects.Forget();
+}
 
 namespace {
 constexpr ItemHeader MakeEmptyHeader()
@@ -65,9 +73,7 @@ void COrvandelDoc::DeleteContents()
     // Every record goes, so the pools take them all back at once instead of one by one; the
     // lists give their room back too (without allocating), so that an item that filled the
     // memory leaves it free for the next one.
-    for (EffectList& list : m_abilityEffects)
-        list.Forget();
-    m_equippedEffects.Forget();
+    ForgetLists();
     // Empty, shrinking frees without allocating.
     m_abilities.clear();
     m_abilities.shrink_to_fit();
@@ -399,7 +405,8 @@ void COrvandelDoc::Serialize(CArchive& ar)
 void COrvandelDoc::StoreItem(CArchive& ar)
 {
     // Refuse before anything is recomputed or written: counts cut to 16 bits would corrupt it.
-    if (!FitsFormat())
+    // Lists unchanged since the load still fit as the load found them.
+    if (!m_bInLoadedRuns && !FitsFormat())
         throw UnrepresentableItem();
 
     m_header.abilityOffset = static_cast<std::uint32_t>(kHeaderSize);
@@ -459,7 +466,8 @@ void ReadFilling(CArchive& ar, void* bytes, std::size_t n)
     if (n == 0)
         return;
     const std::size_t got = ar.Read(bytes, n);
-    std::memset(static_cast<std::uint8_t*>(bytes) + got, 0, n - got);
+    if (got < n)
+        std::memset(static_cast<std::uint8_t*>(bytes) + got, 0, n - got);
 }
 } // namespace
 
@@ -531,18 +539,17 @@ void COrvandelDoc::LoadEffectsInSequence(CArchive& ar)
     if (total > kInlineTable)
         m_loadedTable = std::make_unique_for_overwrite<ItemEffect*[]>(total);
     ItemEffect** table = total > kInlineTable ? m_loadedTable.get() : m_inlineTable;
-    std::size_t slot = m_header.equippedEffectCount;
-    m_equippedEffects.Lend(table, slot);
-    for (std::size_t i = 0; i < abilityCount; ++i) {
-        m_abilityEffects[i].Lend(table + slot, countAt(i));
-        slot += countAt(i);
-    }
+    // Every allocation is made before a list changes; then each list gets its slots and records.
     ItemEffect* run = m_effectPool.AllocateRun(total);
     std::size_t at = m_header.equippedEffectCount;
+    m_equippedEffects.Lend(table, at);
     m_equippedEffects.AppendRun(run, at);
     for (std::size_t i = 0; i < abilityCount; ++i) {
-        m_abilityEffects[i].AppendRun(run + at, countAt(i));
-        at += countAt(i);
+        const std::size_t count = countAt(i);
+        EffectList& list = m_abilityEffects[i];
+        list.Lend(table + at, count);
+        list.AppendRun(run + at, count);
+        at += count;
     }
     m_nAbilityEffects += total - m_header.equippedEffectCount;
     if (total > 0)

@@ -96,6 +96,8 @@ private:
     void StoreItem(CArchive& ar);
     // Called by every change of a list: the loaded runs no longer describe the lists.
     void ForgetRuns();
+    // Empties every list without giving its records back to the pools.
+    void ForgetLists() noexcept;
     void ResetHeader();
     bool IsValidAbility(int i) const
     {

@@ -13,7 +13,12 @@
 class EffectList {
 public:
     explicit EffectList(RecordPool<ItemEffect>& pool) : m_pool(&pool) {}
-    ~EffectList() { RemoveAll(); }
+    ~EffectList()
+    {
+        // Most lists are emptied by their owner first (see Forget): nothing to call then.
+        if (m_size > 0 || m_ownsTable)
+            RemoveAll();
+    }
     EffectList(const EffectList&) = delete;
     EffectList& operator=(const EffectList&) = delete;
     EffectList(EffectList&& other) noexcept { TakeFrom(other); }

@@ -12,6 +12,11 @@ std::deque<ItemHistory::Step>& ItemHistory::Steps()
 
 void ItemHistory::Clear()
 {
+    // Every load clears the history, and nearly every one finds it never used: leave it then.
+    if (m_steps == nullptr && m_position == 0 && m_saved == 0 && !m_bMergeOpen &&
+        m_groupDepth == 0 && m_group.kind.empty() && m_group.changes.capacity() == 0 &&
+        m_group.mergeKey == 0 && m_memory == 0)
+        return;
     m_steps.reset();
     m_position = 0;
     m_saved = 0;

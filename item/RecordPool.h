@@ -127,9 +127,10 @@ private:
 
     Record* InlineRecords() { return reinterpret_cast<Record*>(m_inline); }
 
-    static constexpr std::size_t kFirstBlock = 16;
+    static constexpr std::size_t kFirstBlock = 64;
     static constexpr std::size_t kLargestBlock = 4096;
-    // The first records live in the pool itself, so that a small item needs no block at all.
+    // The first records live in the pool itself, so that a small item (nearly every real one)
+    // needs no block at all.
     unsigned char m_inline[kFirstBlock * sizeof(Record)];
     Block* m_last = nullptr; // the newest block on the heap
     Record* m_current = InlineRecords();

@@ -9,6 +9,23 @@ CArchive::CArchive(CFile& file, Mode mode) : m_file(file), m_mode(mode) {}
 
 std::size_t CArchive::Read(void* buffer, std::size_t n)
 {
+    // The usual read of a whole table, taken first so that it costs no more than the device's.
+    if (m_begin == m_end && n >= kDirectRead && !m_atEnd)
+        return ReadDirect(buffer, n);
+    return ReadBuffered(buffer, n);
+}
+
+std::size_t CArchive::ReadDirect(void* buffer, std::size_t n)
+{
+    const std::size_t got = m_file.Read(buffer, n);
+    m_devicePosition += got;
+    if (got == 0)
+        m_atEnd = true;
+    return got;
+}
+
+std::size_t CArchive::ReadBuffered(void* buffer, std::size_t n)
+{
     auto* out = static_cast<std::uint8_t*>(buffer);
     std::size_t done = 0;
     while (done < n) {

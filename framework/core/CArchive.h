@@ -35,6 +35,9 @@ public:
     CFile* GetFile() const { return &m_file; }
 
 private:
+    std::size_t ReadDirect(void* buffer, std::size_t n);
+    std::size_t ReadBuffered(void* buffer, std::size_t n);
+
     static constexpr std::size_t kBufferSize = 16384;
     static constexpr std::size_t kDirectRead = 48;
     CFile& m_file;
