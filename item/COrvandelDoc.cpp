@@ -473,6 +473,10 @@ void ReadFilling(CArchive& ar, void* bytes, std::size_t n)
 
 void COrvandelDoc::LoadItem(CArchive& ar)
 {
+    // A load replaces the item. The loaded lists take slots from one shared table sized for the
+    // file, so records held before must not stay in them.
+    if (!m_abilities.empty() || m_equippedEffects.GetSize() > 0)
+        DeleteContents();
     ForgetRuns();
     // A short read leaves the rest of a record as it was: zero, or the emptied header.
     ar.Read(RecordBytes(m_header), kHeaderSize);

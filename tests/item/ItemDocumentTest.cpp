@@ -265,6 +265,34 @@ TEST(ItemDocument, DeleteContentsAndNewEmptyALoadedItem)
     }
 }
 
+// Loading into a document that already holds an item (edited, so its lists own their tables, or
+// just loaded, so they share one) replaces it: the result is the file's item alone.
+TEST(ItemDocument, ALoadReplacesWhatTheDocumentHeld)
+{
+    RawItem item;
+    item.header = Patterned<ItemHeader>(3);
+    item.abilities = {Patterned<ItemAbility>(4), Patterned<ItemAbility>(5)};
+    item.abilityEffects = {{Patterned<ItemEffect>(6)},
+                           {Patterned<ItemEffect>(7), Patterned<ItemEffect>(8)}};
+    item.equipped = {Patterned<ItemEffect>(9), Patterned<ItemEffect>(10)};
+    item.Canonicalize();
+    const ByteVec bytes = item.Bytes();
+    for (bool loadedBefore : {false, true}) {
+        SCOPED_TRACE(loadedBefore ? "a loaded item before" : "an edited item before");
+        COrvandelDoc doc;
+        if (loadedBefore)
+            Load(doc, bytes);
+        else
+            Populate(doc);
+        CMemFile file(bytes);
+        CArchive ar(file, CArchive::load);
+        doc.Serialize(ar); // without emptying the document first
+        EXPECT_EQ(doc.GetAbilityCount(), 2);
+        EXPECT_EQ(doc.GetEquippedEffectCount(), 2);
+        EXPECT_EQ(Save(doc), bytes);
+    }
+}
+
 // A document loaded from a file describing the largest lists, without their records' bytes.
 void LoadAtLimits(COrvandelDoc& doc, std::uint16_t abilities, std::uint16_t equipped,
                   const std::vector<std::uint16_t>& effects)
