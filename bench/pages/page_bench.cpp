@@ -44,8 +44,8 @@ namespace {
 // The window a tab view would be: the parent of the page.
 struct HostWnd : CWnd {};
 
-// One tab change: create the page as the tab view does, show it, destroy it.
-void TabChange(const CRuntimeClass* pageClass, COrvandelDoc& doc, HostWnd& host)
+// A page created from its runtime class on the document and initialised, as the tab view does.
+CFormView* CreatePage(const CRuntimeClass* pageClass, COrvandelDoc& doc, HostWnd& host)
 {
     auto* page = dynamic_cast<CFormView*>(pageClass->CreateObject());
     CCreateContext context;
@@ -58,6 +58,13 @@ void TabChange(const CRuntimeClass* pageClass, COrvandelDoc& doc, HostWnd& host)
         std::exit(1);
     }
     page->OnInitialUpdate();
+    return page;
+}
+
+// One tab change: create the page as the tab view does, show it, destroy it.
+void TabChange(const CRuntimeClass* pageClass, COrvandelDoc& doc, HostWnd& host)
+{
+    CFormView* page = CreatePage(pageClass, doc, host);
     QCoreApplication::processEvents(); // layout and paint, as the event loop does after a click
     page->DestroyWindow();
     QCoreApplication::processEvents();
@@ -83,18 +90,7 @@ double MedianMicros(const CRuntimeClass* pageClass, COrvandelDoc& doc, HostWnd& 
 // empties.
 void KeystrokeMicros(COrvandelDoc& doc, HostWnd& host, int runs, std::vector<double>& times)
 {
-    const CRuntimeClass* pageClass = RUNTIME_CLASS(CGeneralView);
-    auto* page = dynamic_cast<CFormView*>(pageClass->CreateObject());
-    CCreateContext context;
-    context.m_pNewViewClass = pageClass;
-    context.m_pCurrentDoc = &doc;
-    if (page == nullptr ||
-        !page->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL_VIEW,
-                      QRect(0, 0, 1024, 1024), &host, 0, &context)) {
-        std::fprintf(stderr, "the page could not be created\n");
-        std::exit(1);
-    }
-    page->OnInitialUpdate();
+    CFormView* page = CreatePage(RUNTIME_CLASS(CGeneralView), doc, host);
     PageExtras::AttachTo(page); // as the tab view does
     auto* box = qobject_cast<QLineEdit*>(page->GetDlgItem(1010)->GetSafeHwnd());
     box->setFocus();
