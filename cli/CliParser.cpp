@@ -13,7 +13,7 @@ namespace {
 
 // One command: its usage after the program name, the operands it takes (a last name ending in
 // "..." takes one or more) and what its help says, one line per text line.
-struct CommandSpec {
+struct CommandEntry {
     const char* name;
     const char* synopsis;
     const char* operands;
@@ -22,7 +22,7 @@ struct CommandSpec {
     bool takesGame = false;
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"dump", "dump [--json] [--game DIR] FILE", "FILE", true,
      "print every field of every record of the item file\n"
      "FILE: one 'name = value' line per field, followed by\n"
@@ -66,11 +66,11 @@ constexpr const char* kProgram = "orvandel-cli";
 constexpr const char* kProgramSynopsis = "COMMAND ARGUMENTS";
 constexpr std::size_t kHelpColumn = 28;
 
-const CommandSpec* FindCommand(const std::string& name)
+const CommandEntry* FindCommand(const std::string& name)
 {
-    for (const CommandSpec& spec : kCommands)
-        if (name == spec.name)
-            return &spec;
+    for (const CommandEntry& entry : kCommands)
+        if (name == entry.name)
+            return &entry;
     return nullptr;
 }
 
@@ -100,20 +100,20 @@ void AppendHelpEntry(std::string& out, const std::string& left, const char* desc
     }
 }
 
-std::string UsageLine(const CommandSpec* spec)
+std::string UsageLine(const CommandEntry* entry)
 {
-    return std::string("Usage: ") + kProgram + ' ' + (spec ? spec->synopsis : kProgramSynopsis);
+    return std::string("Usage: ") + kProgram + ' ' + (entry ? entry->synopsis : kProgramSynopsis);
 }
 
 std::string Quoted(const std::string& word) { return '\'' + word + '\''; }
 
-CliInvocation UsageError(const CommandSpec* spec, const std::string& what)
+CliInvocation UsageError(const CommandEntry* entry, const std::string& what)
 {
     CliInvocation result;
     result.action = CliInvocation::Action::UsageError;
-    const std::string who = spec ? std::string(kProgram) + ' ' + spec->name : kProgram;
+    const std::string who = entry ? std::string(kProgram) + ' ' + entry->name : kProgram;
     result.message =
-        who + ": " + what + '\n' + UsageLine(spec) + '\n' + "Run '" + who + " --help' for more.\n";
+        who + ": " + what + '\n' + UsageLine(entry) + '\n' + "Run '" + who + " --help' for more.\n";
     return result;
 }
 
@@ -127,7 +127,7 @@ std::string UnknownWord(const std::string& word, bool asCommand)
 
 // What each command's own parser fills in.
 struct CommandSlot {
-    const CommandSpec* spec = nullptr;
+    const CommandEntry* entry = nullptr;
     CLI::App* app = nullptr;
     bool help = false;
     std::vector<std::string> operands;
@@ -136,28 +136,28 @@ struct CommandSlot {
 // The options of one command. Options that several commands share are declared here, once; one
 // that may also come before the command word is declared on the program in Parse as well, bound
 // to the same field of the invocation.
-void AddCommandOptions(CLI::App& command, const CommandSpec& spec, CliInvocation& result)
+void AddCommandOptions(CLI::App& command, const CommandEntry& entry, CliInvocation& result)
 {
-    if (spec.takesJson)
+    if (entry.takesJson)
         command.add_flag("--json", result.json, "print JSON");
-    if (spec.takesGame)
+    if (entry.takesGame)
         command.add_option("--game", result.game, "the game folder");
 }
 
 // Checks the operands against the command's operand names.
-std::optional<CliInvocation> CheckOperands(const CommandSpec& spec,
+std::optional<CliInvocation> CheckOperands(const CommandEntry& entry,
                                            const std::vector<std::string>& operands)
 {
-    const std::vector<std::string> names = Words(spec.operands);
+    const std::vector<std::string> names = Words(entry.operands);
     const bool variadic = !names.empty() && names.back().ends_with("...");
     if (operands.size() < names.size()) {
         std::string name = names[operands.size()];
         if (name.ends_with("..."))
             name.resize(name.size() - 3);
-        return UsageError(&spec, "missing " + name);
+        return UsageError(&entry, "missing " + name);
     }
     if (!variadic && operands.size() > names.size())
-        return UsageError(&spec, "unexpected argument " + Quoted(operands[names.size()]));
+        return UsageError(&entry, "unexpected argument " + Quoted(operands[names.size()]));
     return std::nullopt;
 }
 
@@ -185,13 +185,13 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
     std::vector<CommandSlot> slots(std::size(kCommands));
     for (std::size_t i = 0; i < slots.size(); ++i) {
         CommandSlot& slot = slots[i];
-        slot.spec = &kCommands[i];
-        slot.app = app.add_subcommand(slot.spec->name);
+        slot.entry = &kCommands[i];
+        slot.app = app.add_subcommand(slot.entry->name);
         slot.app->set_help_flag();
         slot.app->allow_extras();
         slot.app->add_flag("-h,--help", slot.help);
         slot.app->add_option("operands", slot.operands)->expected(0, -1);
-        AddCommandOptions(*slot.app, *slot.spec, result);
+        AddCommandOptions(*slot.app, *slot.entry, result);
     }
 
     // CLI11 takes the words in reverse order.
@@ -207,7 +207,7 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
     for (CommandSlot& slot : slots)
         if (slot.app->parsed())
             chosen = &slot;
-    const CommandSpec* spec = chosen ? chosen->spec : nullptr;
+    const CommandEntry* entry = chosen ? chosen->entry : nullptr;
 
     if (help || version) {
         result.action = help ? CliInvocation::Action::Help : CliInvocation::Action::Version;
@@ -216,34 +216,34 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
     }
     if (chosen && chosen->help) {
         result.action = CliInvocation::Action::Help;
-        result.command = spec->name;
-        result.message = CommandHelp(spec->name);
+        result.command = entry->name;
+        result.message = CommandHelp(entry->name);
         return result;
     }
     if (!app.remaining().empty())
-        return UsageError(spec, UnknownWord(app.remaining().front(), spec == nullptr));
+        return UsageError(entry, UnknownWord(app.remaining().front(), entry == nullptr));
     if (parseError)
-        return UsageError(spec, *parseError);
+        return UsageError(entry, *parseError);
     if (!chosen)
         return UsageError(nullptr,
                           mark == args.end() ? "no command given" : "no command given before '--'");
     if (!chosen->app->remaining().empty())
-        return UsageError(spec, UnknownWord(chosen->app->remaining().front(), false));
+        return UsageError(entry, UnknownWord(chosen->app->remaining().front(), false));
 
     if (!gameBefore.empty()) {
-        if (!spec->takesGame)
-            return UsageError(spec, "--game is for dump and check only");
+        if (!entry->takesGame)
+            return UsageError(entry, "--game is for dump and check only");
         if (!result.game.empty())
-            return UsageError(spec, "--game given twice");
+            return UsageError(entry, "--game given twice");
         result.game = gameBefore;
     }
 
     result.operands = std::move(chosen->operands);
     result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());
-    if (auto error = CheckOperands(*spec, result.operands))
+    if (auto error = CheckOperands(*entry, result.operands))
         return *error;
     result.action = CliInvocation::Action::Run;
-    result.command = spec->name;
+    result.command = entry->name;
     return result;
 }
 
@@ -251,8 +251,8 @@ const std::string& CliParser::Help()
 {
     static const std::string text = [] {
         std::string out = UsageLine(nullptr) + "\n\nCommands:\n";
-        for (const CommandSpec& spec : kCommands)
-            AppendHelpEntry(out, spec.synopsis, spec.description);
+        for (const CommandEntry& entry : kCommands)
+            AppendHelpEntry(out, entry.synopsis, entry.description);
         AppendHelpEntry(out, "--help", "print this text; after a command, that command's usage");
         AppendHelpEntry(out, "--version", "print the program's name and version");
         out += "\n"
@@ -271,11 +271,11 @@ const std::string& CliParser::Help()
 
 std::string CliParser::CommandHelp(const std::string& command)
 {
-    const CommandSpec* spec = FindCommand(command);
-    if (spec == nullptr)
+    const CommandEntry* entry = FindCommand(command);
+    if (entry == nullptr)
         return Help();
-    std::string out = UsageLine(spec) + "\n\n";
-    std::istringstream lines(spec->description);
+    std::string out = UsageLine(entry) + "\n\n";
+    std::istringstream lines(entry->description);
     for (std::string line; std::getline(lines, line);)
         out += "  " + line + '\n';
     return out;
