@@ -31,13 +31,18 @@ bool ValidUtf8(const std::string& s)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::string reason;
+    // Both ways of reading the entries refuse the same inputs and hand out the same texts.
+    std::string reason, lazyReason;
     auto table = StringTable::FromSource(ByteSource::FromMemory({data, data + size}), reason);
+    auto lazy = StringTable::FromSource(ByteSource::FromMemory({data, data + size}), lazyReason,
+                                        StringTable::Entries::OnDemand);
     if (!table) {
-        if (reason.empty())
+        if (reason.empty() || (lazy && reason != "cannot read its entries"))
             std::abort();
         return 0;
     }
+    if (!lazy || lazy->Count() != table->Count())
+        std::abort();
     for (std::int64_t ref = -1; ref < 256 && ref <= static_cast<std::int64_t>(table->Count());
          ++ref) {
         std::optional<std::string> text = table->Text(ref);
@@ -46,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          static_cast<long long>(ref));
             std::abort();
         }
+        if (lazy->Text(ref) != text)
+            std::abort();
     }
     // Any bytes at all convert.
     if (!ValidUtf8(StringTable::ToUtf8({reinterpret_cast<const char*>(data), size})))

@@ -72,15 +72,16 @@ void AppendUtf8(std::string& out, std::uint32_t cp)
 } // namespace
 
 std::unique_ptr<StringTable> StringTable::Open(const std::filesystem::path& file,
-                                               std::string& reason)
+                                               std::string& reason, Entries entries)
 {
     ByteSource source = ByteSource::FromFile(file, reason);
     if (source.File().empty())
         return nullptr;
-    return FromSource(std::move(source), reason);
+    return FromSource(std::move(source), reason, entries);
 }
 
-std::unique_ptr<StringTable> StringTable::FromSource(ByteSource source, std::string& reason)
+std::unique_ptr<StringTable> StringTable::FromSource(ByteSource source, std::string& reason,
+                                                     Entries entries)
 {
     std::vector<std::uint8_t> head;
     if (!source.Read(0, HeaderSize, head) || std::memcmp(head.data(), "TLK ", 4) != 0) {
@@ -97,13 +98,16 @@ std::unique_ptr<StringTable> StringTable::FromSource(ByteSource source, std::str
         reason = "its " + std::to_string(count) + " entries do not fit in the file";
         return nullptr;
     }
+    std::unique_ptr<StringTable> t(new StringTable(std::move(source)));
+    t->m_textsOffset = textsOffset;
+    t->m_count = static_cast<std::size_t>(count);
+    if (entries == Entries::OnDemand)
+        return t;
     std::vector<std::uint8_t> table;
-    if (!source.Read(HeaderSize, static_cast<std::size_t>(count * EntrySize), table)) {
+    if (!t->m_source.Read(HeaderSize, static_cast<std::size_t>(count * EntrySize), table)) {
         reason = "cannot read its entries";
         return nullptr;
     }
-    std::unique_ptr<StringTable> t(new StringTable(std::move(source)));
-    t->m_textsOffset = textsOffset;
     t->m_entries.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint8_t* e = table.data() + i * EntrySize;
@@ -113,16 +117,27 @@ std::unique_ptr<StringTable> StringTable::FromSource(ByteSource source, std::str
     return t;
 }
 
+std::optional<StringTable::Entry> StringTable::EntryAt(std::uint32_t index) const
+{
+    if (!m_entries.empty())
+        return m_entries[index];
+    std::vector<std::uint8_t> e;
+    if (!m_source.Read(HeaderSize + std::uint64_t{index} * EntrySize, EntrySize, e))
+        return std::nullopt;
+    return Entry{LittleEndian::U16(e.data()), LittleEndian::U32(e.data() + 18),
+                 LittleEndian::U32(e.data() + 22)};
+}
+
 std::optional<std::string> StringTable::Text(std::int64_t ref) const
 {
     const auto index = static_cast<std::uint32_t>(ref);
-    if (index == 0xFFFFFFFFu || index >= m_entries.size())
+    if (index == 0xFFFFFFFFu || index >= m_count)
         return std::nullopt;
-    const Entry& e = m_entries[index];
-    if (!(e.flags & HasText) || e.length == 0)
+    const std::optional<Entry> e = EntryAt(index);
+    if (!e || !(e->flags & HasText) || e->length == 0)
         return std::nullopt;
     std::vector<std::uint8_t> bytes;
-    if (!m_source.Read(m_textsOffset + e.offset, e.length, bytes))
+    if (!m_source.Read(m_textsOffset + e->offset, e->length, bytes))
         return std::nullopt;
     std::string_view stored(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     stored = stored.substr(0, stored.find('\0'));

@@ -11,16 +11,19 @@
 #include <string_view>
 #include <vector>
 
-// A string table (dialog.tlk, TLK V1): its entry table is read when it is opened, each text from
-// the file when it is asked for, and handed out as UTF-8.
+// A string table (dialog.tlk, TLK V1), its texts read from the file when they are asked for and
+// handed out as UTF-8. Its entry table is read when it is opened, or, for a caller that asks for
+// a few texts only, one entry at a time as they are asked for, so that opening costs nothing.
 class StringTable {
 public:
+    enum class Entries { AtOpening, OnDemand };
     // Nothing and a reason when the file is missing, not TLK V1, or its entries do not fit in it.
-    static std::unique_ptr<StringTable> Open(const std::filesystem::path& file,
-                                             std::string& reason);
-    static std::unique_ptr<StringTable> FromSource(ByteSource source, std::string& reason);
+    static std::unique_ptr<StringTable> Open(const std::filesystem::path& file, std::string& reason,
+                                             Entries entries = Entries::AtOpening);
+    static std::unique_ptr<StringTable> FromSource(ByteSource source, std::string& reason,
+                                                   Entries entries = Entries::AtOpening);
 
-    std::size_t Count() const { return m_entries.size(); }
+    std::size_t Count() const { return m_count; }
     // The text of a string reference: nothing for -1 (0xFFFFFFFF), a number past the table, an
     // entry that holds no text, or a text that lies outside the file.
     std::optional<std::string> Text(std::int64_t ref) const;
@@ -35,8 +38,10 @@ private:
         std::uint32_t length;
     };
     explicit StringTable(ByteSource source) : m_source(std::move(source)) {}
+    std::optional<Entry> EntryAt(std::uint32_t index) const;
 
     ByteSource m_source;
     std::uint64_t m_textsOffset = 0;
-    std::vector<Entry> m_entries;
+    std::size_t m_count = 0;
+    std::vector<Entry> m_entries; // empty when entries are read on demand
 };

@@ -5,7 +5,7 @@
 #include "game/FolderListing.h"
 #include "game/GameFolder.h"
 #include "game/ResourceFinder.h"
-#include "views/game/LazyStringTable.h"
+#include "game/StringTable.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -176,14 +176,14 @@ bool GameSession::HasSources()
     return *m_hasModIcons;
 }
 
-const LazyStringTable* GameSession::Strings()
+const StringTable* GameSession::Strings()
 {
     if (!m_bStringsTried && IsGameFolder()) {
         m_bStringsTried = true;
         const fs::path folder = toPath(m_folder);
         if (const fs::path tlk = stringTableFile(folder); !tlk.empty()) {
             std::string reason;
-            m_strings = LazyStringTable::Open(tlk, reason);
+            m_strings = StringTable::Open(tlk, reason, StringTable::Entries::OnDemand);
             if (m_strings != nullptr)
                 ReportOpened(m_strings->Count(), statedResourceCount(folder));
             else
@@ -241,7 +241,7 @@ std::optional<QString> GameSession::StringText(std::int32_t ref)
     std::optional<std::string> text;
     if (m_game != nullptr)
         text = m_game->StringText(ref);
-    else if (const LazyStringTable* strings = Strings())
+    else if (const StringTable* strings = Strings())
         text = strings->Text(ref);
     if (!text)
         return std::nullopt;

@@ -11,7 +11,7 @@
 
 class GameFolder;
 class ResourceFinder;
-class LazyStringTable;
+class StringTable;
 
 // The game and the item's own folders that the pages' additions read: the game folder of this
 // run, whose string table is read entry by entry as a page needs texts and whose index and
@@ -60,7 +60,7 @@ signals:
 private:
     GameSession();
     bool IsGameFolder();
-    const LazyStringTable* Strings();
+    const StringTable* Strings();
     const GameFolder* Game();
     const ResourceFinder* Finder();
     void ReportOpened(std::size_t strings, std::size_t resources);
@@ -72,7 +72,7 @@ private:
     QString m_itemFile;
     std::optional<bool> m_isGameFolder;
     bool m_bStringsTried = false;
-    std::unique_ptr<LazyStringTable> m_strings;
+    std::unique_ptr<StringTable> m_strings;
     bool m_bGameTried = false;
     std::shared_ptr<const GameFolder> m_game;
     bool m_bReported = false;

@@ -1,23 +1,23 @@
-// The pages' entry-by-entry string table answers exactly as the game library's table does.
-#include "support/GameFileWriter.h"
-
+// A string table that reads its entries on demand answers exactly as one that reads them all when
+// it is opened.
 #include "game/StringTable.h"
-#include "views/game/LazyStringTable.h"
-
-#include <QTemporaryDir>
+#include "GameTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 using GW = GameFileWriter;
+using gametest::TempDir;
 namespace fs = std::filesystem;
+constexpr StringTable::Entries kOnDemand = StringTable::Entries::OnDemand;
 } // namespace
 
-TEST(LazyStringTable, AnswersAsTheLibrarysTable)
+TEST(StringTableOnDemand, AnswersAsTheTableReadAtOpening)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path file = fs::path(dir.path().toStdString()) / "dialog.tlk";
+    TempDir dir;
+    const fs::path file = dir / "dialog.tlk";
     GW::Bytes tlk = GW::Tlk({
         {"Plain"},
         {"\xC3\x89t\xC3\xA9"}, // UTF-8
@@ -32,7 +32,7 @@ TEST(LazyStringTable, AnswersAsTheLibrarysTable)
     GW::WriteFile(file, tlk);
     std::string libraryReason, lazyReason;
     const std::unique_ptr<StringTable> library = StringTable::Open(file, libraryReason);
-    const std::unique_ptr<LazyStringTable> lazy = LazyStringTable::Open(file, lazyReason);
+    const std::unique_ptr<StringTable> lazy = StringTable::Open(file, lazyReason, kOnDemand);
     ASSERT_NE(library, nullptr) << libraryReason;
     ASSERT_NE(lazy, nullptr) << lazyReason;
     EXPECT_EQ(lazy->Count(), library->Count());
@@ -44,11 +44,9 @@ TEST(LazyStringTable, AnswersAsTheLibrarysTable)
     EXPECT_EQ(lazy->Text(5), std::optional<std::string>("Before"));
 }
 
-TEST(LazyStringTable, RefusesWhatTheLibraryRefusesWithTheSameReason)
+TEST(StringTableOnDemand, RefusesWhatTheTableReadAtOpeningRefusesWithTheSameReason)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path root(dir.path().toStdString());
+    TempDir dir;
     GW::Bytes tooMany = GW::Tlk({{"one"}});
     GW::PutU32(tooMany, 10, 1000000);
     GW::Bytes v2 = GW::Tlk({{"one"}});
@@ -62,15 +60,15 @@ TEST(LazyStringTable, RefusesWhatTheLibraryRefusesWithTheSameReason)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path file = root / c.name;
+        const fs::path file = dir / c.name;
         GW::WriteFile(file, c.bytes);
         std::string libraryReason, lazyReason;
         EXPECT_EQ(StringTable::Open(file, libraryReason), nullptr);
-        EXPECT_EQ(LazyStringTable::Open(file, lazyReason), nullptr);
+        EXPECT_EQ(StringTable::Open(file, lazyReason, kOnDemand), nullptr);
         EXPECT_EQ(lazyReason, libraryReason);
         EXPECT_FALSE(lazyReason.empty());
     }
     std::string reason;
-    EXPECT_EQ(LazyStringTable::Open(root / "missing.tlk", reason), nullptr);
+    EXPECT_EQ(StringTable::Open(dir / "missing.tlk", reason, kOnDemand), nullptr);
     EXPECT_FALSE(reason.empty());
 }
