@@ -1,6 +1,6 @@
 #include "cli/ItemCheck.h"
 
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 #include "item/COrvandelDoc.h"
 #include "item/ItemLayout.h"
 #include "item/ItemRecords.h"

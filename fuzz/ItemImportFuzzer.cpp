@@ -1,9 +1,9 @@
 // Feeds arbitrary text to orvandel-cli's import: every input must be imported or refused with an
 // ImportError (no other exception, no crash), and whatever is imported must load, dump to a JSON
 // document that imports to the same bytes, and dump again to the same document.
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 #include "cli/ItemFileReader.h"
-#include "cli/ItemImport.h"
+#include "record/ItemImport.h"
 #include "item/COrvandelDoc.h"
 
 #include <cstdint>

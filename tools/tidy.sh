@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-tidy -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DORVANDEL_BENCH=OFF >/dev/null
 cmake --build build-tidy --parallel "$(nproc)" >/dev/null   # generated moc files
-run-clang-tidy-14 -p build-tidy -quiet '/(item|framework|views|dialogs|app|res|cli|names|game)/' "$@"
+run-clang-tidy-14 -p build-tidy -quiet '/(item|framework|views|dialogs|app|res|cli|record|names|game)/' "$@"

@@ -1,6 +1,6 @@
 #include "views/RecordClipboard.h"
 
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 #include "item/COrvandelDoc.h"
 
 #include <QByteArray>

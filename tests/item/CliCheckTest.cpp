@@ -1,7 +1,7 @@
 // orvandel-cli check: each finding on a small crafted file, with its record and offset.
 #include "CliTestSupport.h"
 
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 
 #include <gtest/gtest.h>
 

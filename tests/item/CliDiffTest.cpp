@@ -1,7 +1,7 @@
 // orvandel-cli diff: field-level differences between two items, records added and removed.
 #include "CliTestSupport.h"
 
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 
 #include <gtest/gtest.h>
 

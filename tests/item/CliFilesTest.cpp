@@ -3,7 +3,7 @@
 #include "CliTestSupport.h"
 #include "LayoutCases.h"
 
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 #include "cli/ItemFileReader.h"
 
 #include <gtest/gtest.h>

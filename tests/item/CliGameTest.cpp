@@ -2,7 +2,7 @@
 // references past the table in check, and a folder that is no game as a usage error.
 #include "CliTestSupport.h"
 
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 #include "game/ResourceType.h"
 #include "support/GameFileWriter.h"
 

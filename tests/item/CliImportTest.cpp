@@ -1,7 +1,7 @@
 // orvandel-cli import: the inverse of dump --json, byte for byte, and its refusals.
 #include "CliTestSupport.h"
 
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 
 #include <gtest/gtest.h>
 

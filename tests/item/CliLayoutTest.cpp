@@ -3,7 +3,7 @@
 #include "CliTestSupport.h"
 #include "LayoutCases.h"
 
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "CliTestSupport.h"
 
 #include "cli/CliParser.h"
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 #include "item/ItemFields.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "cli/JsonArrayStream.h"
+#include "record/JsonArrayStream.h"
 
 void JsonArrayStream::Add(const ItemDump::Json& element)
 {

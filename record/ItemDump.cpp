@@ -1,7 +1,7 @@
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 
-#include "cli/GameNotes.h"
-#include "cli/JsonRelease.h"
+#include "record/GameNotes.h"
+#include "record/JsonRelease.h"
 #include "names/ItemNames.h"
 #include "item/COrvandelDoc.h"
 

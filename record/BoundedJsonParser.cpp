@@ -1,7 +1,7 @@
-#include "cli/BoundedJsonParser.h"
+#include "record/BoundedJsonParser.h"
 
-#include "cli/ItemImport.h"
-#include "cli/JsonRelease.h"
+#include "record/ItemImport.h"
+#include "record/JsonRelease.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "cli/GameNotes.h"
+#include "record/GameNotes.h"
 
-#include "cli/ItemDump.h"
+#include "record/ItemDump.h"
 #include "game/GameFolder.h"
 #include "game/ResourceFinder.h"
 #include "game/ResourceType.h"

@@ -1,4 +1,4 @@
-#include "cli/JsonRelease.h"
+#include "record/JsonRelease.h"
 
 void ReleaseJson(nlohmann::ordered_json& value) noexcept
 {

@@ -1,7 +1,7 @@
-#include "cli/ItemImport.h"
+#include "record/ItemImport.h"
 
-#include "cli/BoundedJsonParser.h"
-#include "cli/JsonRelease.h"
+#include "record/BoundedJsonParser.h"
+#include "record/JsonRelease.h"
 
 #include "framework/core/CArchive.h"
 #include "framework/core/CMemFile.h"
