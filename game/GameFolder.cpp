@@ -223,44 +223,66 @@ ResourceLookup GameFolder::FindInArchives(std::string_view name, std::uint16_t t
         m_state->key && !key.empty() ? m_state->key->Find(key, type) : nullptr;
     if (!entry)
         return NotFound(name, type);
+    return ReadArchived(*entry);
+}
+
+const KeyIndex* GameFolder::Index() const { return m_state->key ? &*m_state->key : nullptr; }
+
+const BifArchive* GameFolder::OpenArchive(std::uint32_t index, std::filesystem::path& file,
+                                          std::string& reason) const
+{
+    if (index >= m_state->archives.size()) {
+        reason = "the index names archive " + std::to_string(index) + ", which it does not list";
+        return nullptr;
+    }
+    const std::string& archiveName = m_state->key->Archives()[index].name;
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    State::ArchiveSlot& slot = m_state->archives[index];
+    if (!slot.tried) {
+        slot.tried = true;
+        slot.file = m_state->ResolveArchive(m_folder, archiveName);
+        if (slot.file.empty())
+            slot.reason = archiveName + " is not in the game folder";
+        else
+            slot.archive = BifArchive::Open(slot.file, slot.reason);
+        if (!slot.archive && !slot.file.empty())
+            slot.reason = archiveName + ": " + slot.reason;
+    }
+    file = slot.file;
+    reason = slot.reason;
+    return slot.archive.get();
+}
+
+std::string GameFolder::ArchiveProblem(std::uint32_t archiveIndex,
+                                       std::filesystem::path* file) const
+{
+    std::filesystem::path found;
+    std::string reason;
+    OpenArchive(archiveIndex, found, reason);
+    if (file)
+        *file = found;
+    return reason;
+}
+
+ResourceLookup GameFolder::ReadArchived(const KeyIndex::Entry& entry, std::size_t maxBytes) const
+{
     ResourceLookup r;
     r.place = ResourceLookup::Place::Archive;
     r.status = ResourceLookup::Status::Damaged;
-    const std::uint32_t index = entry->ArchiveIndex();
-    if (index >= m_state->archives.size()) {
-        r.reason = ResourceType::DisplayName(name, type) + ": the index names archive " +
-                   std::to_string(index) + ", which it does not list";
+    const std::string display = ResourceType::DisplayName(entry.name, entry.type);
+    if (entry.type == ResourceType::Tis) {
+        r.reason = display + ": tilesets are not read from archives";
         return r;
-    }
-    if (type == ResourceType::Tis) {
-        r.reason = ResourceType::DisplayName(name, type) + ": tilesets are not read from archives";
-        return r;
-    }
-    const std::string& archiveName = m_state->key->Archives()[index].name;
-    const BifArchive* archive = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        State::ArchiveSlot& slot = m_state->archives[index];
-        if (!slot.tried) {
-            slot.tried = true;
-            slot.file = m_state->ResolveArchive(m_folder, archiveName);
-            if (slot.file.empty())
-                slot.reason = archiveName + " is not in the game folder";
-            else
-                slot.archive = BifArchive::Open(slot.file, slot.reason);
-            if (!slot.archive && !slot.file.empty())
-                slot.reason = archiveName + ": " + slot.reason;
-        }
-        archive = slot.archive.get();
-        r.source = slot.file;
-        if (!archive) {
-            r.reason = slot.reason;
-            return r;
-        }
     }
     std::string reason;
-    if (!archive->ReadFile(entry->FileIndex(), type, r.bytes, reason)) {
-        r.reason = archiveName + ": " + reason;
+    const BifArchive* archive = OpenArchive(entry.ArchiveIndex(), r.source, reason);
+    if (!archive) {
+        r.reason =
+            entry.ArchiveIndex() < m_state->archives.size() ? reason : display + ": " + reason;
+        return r;
+    }
+    if (!archive->ReadFilePrefix(entry.FileIndex(), entry.type, maxBytes, r.bytes, reason)) {
+        r.reason = m_state->key->Archives()[entry.ArchiveIndex()].name + ": " + reason;
         return r;
     }
     r.status = ResourceLookup::Status::Found;

@@ -1,0 +1,204 @@
+#include "game/GameItemCatalog.h"
+
+#include "game/AsciiCase.h"
+#include "game/ByteSource.h"
+#include "game/FolderListing.h"
+#include "game/GameFolder.h"
+#include "game/KeyIndex.h"
+#include "game/LittleEndian.h"
+#include "game/ResourceType.h"
+
+#include <algorithm>
+#include <system_error>
+#include <unordered_map>
+
+namespace {
+
+std::string Upper(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+bool EndsWithItm(std::string_view name)
+{
+    return name.size() > 4 && AsciiCase::Equal(name.substr(name.size() - 4), ".itm");
+}
+
+// The *.itm files directly in the folder, in name order, so that of two names differing only in
+// case the first stays, as FolderListing keeps it.
+std::vector<std::filesystem::path> ItemFiles(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code kind;
+        if (EndsWithItm(it->path().filename().string()) && it->is_regular_file(kind))
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+    return files;
+}
+
+} // namespace
+
+GameItemCatalog::GameItemCatalog(std::shared_ptr<const GameFolder> game) : m_game(std::move(game))
+{
+    if (!m_game)
+        return;
+    // By upper-case name: where each item's entry is; a later one replaces an earlier one.
+    std::unordered_map<std::string, std::size_t> byName;
+    auto place = [&](Entry entry) {
+        auto [it, added] = byName.emplace(entry.name, m_entries.size());
+        if (added)
+            m_entries.push_back(std::move(entry));
+        else
+            m_entries[it->second] = std::move(entry);
+    };
+
+    if (const KeyIndex* index = m_game->Index()) {
+        const auto& archives = index->Archives();
+        std::vector<std::string> problems(archives.size());
+        std::vector<std::filesystem::path> files(archives.size());
+        std::vector<bool> tried(archives.size(), false);
+        const auto& entries = index->Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const KeyIndex::Entry& k = entries[i];
+            if (k.type != ResourceType::Itm || k.name.empty())
+                continue;
+            Entry e;
+            e.name = Upper(k.name);
+            e.place = Place::Archive;
+            e.indexEntry = i;
+            const std::uint32_t a = k.ArchiveIndex();
+            if (a < archives.size()) {
+                // Each archive is opened here, once, so that a missing one is known at once.
+                if (!tried[a]) {
+                    tried[a] = true;
+                    problems[a] = m_game->ArchiveProblem(a, &files[a]);
+                }
+                e.where = archives[a].name;
+                e.file = files[a];
+                e.reason = problems[a];
+            } else {
+                e.where = "archive " + std::to_string(a);
+                e.reason = m_game->ArchiveProblem(a);
+            }
+            place(std::move(e));
+        }
+    }
+
+    m_overrideFolder = FolderListing(m_game->Folder()).Folder("override");
+    if (!m_overrideFolder.empty()) {
+        std::unordered_map<std::string, bool> seen;
+        for (const std::filesystem::path& file : ItemFiles(m_overrideFolder)) {
+            Entry e;
+            const std::string fileName = file.filename().string();
+            e.name = Upper(std::string_view(fileName).substr(0, fileName.size() - 4));
+            if (!seen.emplace(e.name, true).second)
+                continue;
+            e.place = Place::Override;
+            e.where = "override";
+            e.file = file;
+            place(std::move(e));
+        }
+    }
+    std::sort(m_entries.begin(), m_entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+}
+
+GameItemCatalog::~GameItemCatalog() = default;
+GameItemCatalog::GameItemCatalog(GameItemCatalog&&) noexcept = default;
+GameItemCatalog& GameItemCatalog::operator=(GameItemCatalog&&) noexcept = default;
+
+std::string GameItemCatalog::CatalogName(std::string_view name)
+{
+    if (EndsWithItm(name))
+        name.remove_suffix(4);
+    return Upper(name);
+}
+
+const GameItemCatalog::Entry* GameItemCatalog::Find(std::string_view name) const
+{
+    const std::string key = CatalogName(name);
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+                               [](const Entry& e, const std::string& k) { return e.name < k; });
+    return it != m_entries.end() && it->name == key ? &*it : nullptr;
+}
+
+ResourceLookup GameItemCatalog::Read(const Entry& entry) const
+{
+    if (entry.InOverride()) {
+        ResourceLookup r = GameFolder::ReadLooseFile(entry.file);
+        r.place = ResourceLookup::Place::Override;
+        return r;
+    }
+    const KeyIndex* index = m_game ? m_game->Index() : nullptr;
+    if (!index || entry.indexEntry >= index->Entries().size()) {
+        ResourceLookup r;
+        r.reason = "Not found: " + entry.name + ".ITM";
+        return r;
+    }
+    return m_game->ReadArchived(index->Entries()[entry.indexEntry]);
+}
+
+GameItemCatalog::Summary GameItemCatalog::ReadSummary(const Entry& entry) const
+{
+    Summary s;
+    std::vector<std::uint8_t> bytes;
+    if (entry.InOverride()) {
+        ByteSource source = ByteSource::FromFile(entry.file, s.reason);
+        if (!s.reason.empty())
+            return s;
+        const auto n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(source.Size(), SummaryBytes));
+        if (!source.Read(0, n, bytes)) {
+            s.reason = "Cannot read " + entry.file.string();
+            return s;
+        }
+    } else {
+        const KeyIndex* index = m_game ? m_game->Index() : nullptr;
+        if (!index || entry.indexEntry >= index->Entries().size()) {
+            s.reason = "Not found: " + entry.name + ".ITM";
+            return s;
+        }
+        ResourceLookup r = m_game->ReadArchived(index->Entries()[entry.indexEntry], SummaryBytes);
+        if (!r.IsFound()) {
+            s.reason = r.reason;
+            return s;
+        }
+        bytes = std::move(r.bytes);
+    }
+    if (bytes.size() < SummaryBytes) {
+        s.reason = "its " + std::to_string(bytes.size()) + " bytes are too few for an item header";
+        return s;
+    }
+    // ITM V1: names at 0x08 and 0x0C, type at 0x1C, price at 0x34, inventory icon at 0x3A.
+    const std::uint8_t* p = bytes.data();
+    s.unidentifiedName = static_cast<std::int32_t>(LittleEndian::U32(p + 0x08));
+    s.identifiedName = static_cast<std::int32_t>(LittleEndian::U32(p + 0x0C));
+    s.itemType = LittleEndian::U16(p + 0x1C);
+    s.price = static_cast<std::int32_t>(LittleEndian::U32(p + 0x34));
+    s.inventoryIcon =
+        ResourceType::NameOf(std::string_view(reinterpret_cast<const char*>(p + 0x3A), 8));
+    return s;
+}
+
+std::filesystem::path GameItemCatalog::OverrideFolder() const
+{
+    if (!m_overrideFolder.empty())
+        return m_overrideFolder;
+    return m_game ? m_game->Folder() / "override" : std::filesystem::path();
+}
+
+std::filesystem::path GameItemCatalog::SaveFile(const Entry& entry) const
+{
+    if (entry.InOverride())
+        return entry.file;
+    return OverrideFolder() / (entry.name + ".ITM");
+}
