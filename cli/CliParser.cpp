@@ -184,7 +184,10 @@ void AddCommandOptions(CLI::App& command, const CommandEntry& entry, CliInvocati
     if (entry.takesGame)
         command.add_option("--game", result.game, "the game folder");
     if (entry.takesWhere)
-        command.add_option("--where", result.where, "a condition")->take_all();
+        command.add_option("--where", result.where, "a condition")
+            ->expected(1)
+            ->allow_extra_args(false)
+            ->take_all();
     if (entry.writesFiles) {
         command.add_option("-o", result.outputFolder, "the folder to write to");
         command.add_flag("--force", result.force, "write over existing files");
@@ -209,8 +212,8 @@ std::optional<CliInvocation> CheckOperands(const CommandEntry& entry,
                                            const std::vector<std::string>& operands)
 {
     std::vector<std::string> names = Words(entry.operands);
-    const bool variadic = !names.empty() && (names.back().ends_with("...") ||
-                                             names.back().ends_with("...]"));
+    const bool variadic =
+        !names.empty() && (names.back().ends_with("...") || names.back().ends_with("...]"));
     // A name in brackets may be left out.
     if (!names.empty() && names.back().starts_with('['))
         names.pop_back();
