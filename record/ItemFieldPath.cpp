@@ -348,8 +348,9 @@ bool ItemFieldPath::Store(const Match& match, std::string_view value, std::strin
                 std::to_string(f.size) + " characters";
         return false;
     }
-    std::memset(bytes, 0, f.size);
-    std::memcpy(bytes, latin1.data(), latin1.size());
+    // A fixed-width field: NUL-padded, with no terminator when the text fills it.
+    std::fill(bytes, bytes + f.size, std::uint8_t{0});
+    std::copy(latin1.begin(), latin1.end(), bytes);
     return true;
 }
 

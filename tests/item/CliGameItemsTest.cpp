@@ -373,6 +373,7 @@ TEST(CliFindCorpus, FindAgreesWithAPlainLoopOverDump)
     std::sort(files.begin(), files.end());
     ASSERT_GT(files.size(), 100u);
     std::vector<std::vector<DumpLine>> dumps;
+    dumps.reserve(files.size());
     for (const std::string& f : files)
         dumps.push_back(DumpLines(f));
 
