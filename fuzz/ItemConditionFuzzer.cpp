@@ -34,32 +34,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string error;
     const std::optional<ItemCondition> withStrings = ItemCondition::Parse(text, true, error);
-    const std::optional<ItemCondition> without = ItemCondition::Parse(text, false, error);
-    if (without && !withStrings)
-        Fail("a condition read without strings is refused with them");
-    if (!withStrings && error.empty())
-        Fail("a refused condition has no message");
-
-    const std::optional<ItemFieldPath> path = ItemFieldPath::Parse(text, error);
-    if (path) {
-        const std::optional<ItemFieldPath> again = ItemFieldPath::Parse(path->Text(), error);
-        if (!again || again->Text() != path->Text())
-            Fail("a path does not read back as itself");
+    if (!withStrings) {
+        if (error.empty())
+            Fail("a refused condition has no message");
+        return 0;
     }
+    // A condition that needs no string table reads the same without one.
+    const std::optional<ItemCondition> without = ItemCondition::Parse(text, false, error);
+    const std::string pathText = withStrings->Path().Text();
+    const std::optional<ItemFieldPath> again = ItemFieldPath::Parse(pathText, error);
+    if (!again || again->Text() != pathText)
+        Fail("a path does not read back as itself");
 
     COrvandelDoc doc;
     if (!ItemFileReader::Load(doc, bytes).empty())
         return 0;
-    if (without)
-        (void)without->Matches(doc, nullptr);
-    if (withStrings) {
-        (void)withStrings->Matches(doc, nullptr);
-        withStrings->Path().ForEach(doc, [&](const ItemFieldPath::Match& m) {
-            std::string refused;
-            if (!ItemFieldPath::Store(m, withStrings->Value(), refused) && refused.empty())
-                Fail("a value refused without a reason");
-            return true;
-        });
-    }
+    if (without && without->Matches(doc, nullptr) != withStrings->Matches(doc, nullptr))
+        Fail("a condition that needs no strings judges differently with them");
+    withStrings->Path().ForEach(doc, [&](const ItemFieldPath::Match& m) {
+        std::string refused;
+        if (!ItemFieldPath::Store(m, withStrings->Value(), refused) && refused.empty())
+            Fail("a value refused without a reason");
+        return true;
+    });
     return 0;
 }

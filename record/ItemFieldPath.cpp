@@ -373,7 +373,8 @@ const std::vector<std::string>& ItemFieldPath::KnownPaths()
 
 std::vector<std::string> ItemFieldPath::Nearest(std::string_view text, std::size_t count)
 {
-    const std::string wanted = Normalized(text);
+    // Far longer than any path; the cost of the comparison stays in proportion to the paths.
+    const std::string wanted = Normalized(text.substr(0, 100));
     std::vector<std::pair<std::size_t, std::size_t>> ranked; // distance, position
     const std::vector<std::string>& paths = KnownPaths();
     for (std::size_t i = 0; i < paths.size(); ++i)
