@@ -294,6 +294,13 @@ const std::string& CliParser::Help()
         out += "\n"
                "A '--' ends the options: every word after it is a file name.\n"
                "\n"
+               "Exit status:\n"
+               "  0  success; check: every file clean; diff: the items are equal\n"
+               "  1  check: a finding; diff: a difference; normalize: a file refused\n"
+               "  2  bad usage\n"
+               "  3  a file could not be opened, read or written, or an import document is\n"
+               "     not a valid item\n"
+               "\n"
                "Examples:\n"
                "  orvandel-cli dump sw1h01.itm           every field, one line each\n"
                "  git config diff.itm.textconv \"orvandel-cli dump\"\n"
@@ -301,14 +308,7 @@ const std::string& CliParser::Help()
                "  orvandel-cli check mod/itm/*.itm       a CI step: exit 1 on a finding\n"
                "  orvandel-cli diff old.itm new.itm      the fields that differ\n"
                "  orvandel-cli dump --json a.itm > a.json && orvandel-cli import a.json b.itm\n"
-               "                                         edit as JSON, write it back\n"
-               "\n"
-               "Exit status:\n"
-               "  0  success; check: every file clean; diff: the items are equal\n"
-               "  1  check: a finding; diff: a difference; normalize: a file refused\n"
-               "  2  bad usage\n"
-               "  3  a file could not be opened, read or written, or an import document is\n"
-               "     not a valid item\n";
+               "                                         edit as JSON, write it back\n";
         return out;
     }();
     return text;
