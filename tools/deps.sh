@@ -8,7 +8,7 @@ run_packages=(build-essential cmake qt6-base-dev libgl-dev libx11-dev nlohmann-j
               libcli11-dev zlib1g-dev fonts-dejavu-core)
 test_packages=(clang-14 libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth dpkg-dev file
                help2man bash-completion lintian desktop-file-utils appstream poppler-utils
-               dbus-daemon at-spi2-core)
+               dbus-daemon at-spi2-core zsh fish)
 case "${1:-all}" in
 run) packages=("${run_packages[@]}") ;;
 all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
