@@ -68,6 +68,24 @@ Json FindingToJson(const CheckFinding& f)
     return j;
 }
 
+// A line as the terminal shows it: control bytes (a name's, a path's) as \xNN.
+std::string EscapedControls(const std::string& line)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (char ch : line) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += kDigits[b >> 4];
+            out += kDigits[b & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 // "PATH: Failed to open document: no such file": the editor's message, and why.
 void ReportOpenFailure(std::ostream& err, const std::string& path, const std::string& reason)
 {
@@ -201,7 +219,12 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
                               : opened.reason + '\n');
                 return usage ? BadUsage : FileError;
             }
-            game.emplace(std::move(opened.game));
+            // Without a readable index the look-ups still use override/ and the string table;
+            // the findings say so, and so does this warning.
+            if (opened.game->IndexDamaged())
+                err << "warning: --game: " << opened.game->IndexProblem()
+                    << "; the archives are not searched\n";
+            game.emplace(std::move(opened.game), call.readResources);
         }
         const GameNotes* notes = game ? &*game : nullptr;
         if (command == "roundtrip")
@@ -331,8 +354,9 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
             if (json)
                 list.push_back(GameNotes::ToJson(f));
             else
-                out << path << ": " << f.record << '.' << f.field << " at offset " << f.offset
-                    << ": " << f.message << '\n';
+                out << EscapedControls(path + ": " + f.record + '.' + f.field + " at offset " +
+                                       std::to_string(f.offset) + ": " + f.message)
+                    << '\n';
         }
         entry["findings"] = std::move(list);
         files.push_back(std::move(entry));
