@@ -43,5 +43,5 @@ void AbilityPageQuickIcon::Fill()
     if (name == nullptr)
         return;
     const GameSession::Picture p = GameSession::Instance().IconPicture(name->text());
-    m_picture->Show(p.image, p.problem);
+    m_picture->Show(p.image, p.Tooltip());
 }

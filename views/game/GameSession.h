@@ -27,6 +27,8 @@ public:
         QImage image;
         QString problem;
         QString origin; // with an image: "ICON1.BAM from bam/"
+        // What the picture's tooltip says: where it came from, or why there is none.
+        const QString& Tooltip() const { return image.isNull() ? problem : origin; }
     };
 
     static GameSession& Instance();
