@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 // A folder changed this close before it was listed may change again within the same tick of its
 // modification time, unseen; such a listing is made again when it is next asked for.
-constexpr std::chrono::seconds kSettled{2};
+constexpr std::chrono::seconds kSettled{1};
 } // namespace
 
 std::shared_ptr<const FolderListing> ListingCache::Listing(const fs::path& folder)
@@ -20,7 +20,7 @@ std::shared_ptr<const FolderListing> ListingCache::Listing(const fs::path& folde
     if (ec)
         modified = fs::file_time_type::min();
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_entries.find(folder);
+    auto it = m_entries.find(folder.native());
     if (it != m_entries.end() && it->second.modified == modified &&
         modified + kSettled < it->second.listedAt)
         return it->second.listing;
@@ -28,7 +28,7 @@ std::shared_ptr<const FolderListing> ListingCache::Listing(const fs::path& folde
     auto listing = std::make_shared<const FolderListing>(folder);
     ++m_made;
     if (it == m_entries.end())
-        m_entries.emplace(folder, Entry{modified, now, listing});
+        m_entries.emplace(folder.native(), Entry{modified, now, listing});
     else
         it->second = Entry{modified, now, listing};
     return listing;

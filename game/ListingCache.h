@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <map>
+#include <string>
+#include <unordered_map>
 #include <memory>
 #include <mutex>
 
@@ -27,6 +28,6 @@ private:
         std::shared_ptr<const FolderListing> listing;
     };
     mutable std::mutex m_mutex;
-    std::map<std::filesystem::path, Entry> m_entries;
+    std::unordered_map<std::string, Entry> m_entries; // by the folder's native name
     std::size_t m_made = 0;
 };

@@ -27,12 +27,12 @@ ResourceFinder::ResourceFinder(std::shared_ptr<const GameFolder> game,
 {
     if (m_cache == nullptr)
         m_cache = m_game != nullptr ? m_game->Listings() : std::make_shared<ListingCache>();
-    if (itemFile.empty())
-        return;
-    std::error_code ec;
-    m_ownFolder = std::filesystem::absolute(itemFile, ec).parent_path();
-    if (ec)
-        m_ownFolder.clear();
+    if (!itemFile.empty()) {
+        std::error_code ec;
+        m_ownFolder = std::filesystem::absolute(itemFile, ec).parent_path();
+        if (ec)
+            m_ownFolder.clear();
+    }
     Refresh();
 }
 
@@ -92,6 +92,14 @@ std::filesystem::path ResourceFinder::ModFile(std::string_view name, std::uint16
     return {};
 }
 
+std::filesystem::path ResourceFinder::OverrideFile(std::string_view name, std::uint16_t type) const
+{
+    // The game's override/ as this finder last took it, like the mod folders.
+    if (m_gameListings.size() < 2)
+        return {};
+    return m_gameListings[1]->File(ResourceType::FileName(name, type));
+}
+
 bool ResourceFinder::HasModFiles(std::uint16_t type) const
 {
     const std::string_view extension = ResourceType::Extension(type);
@@ -115,8 +123,15 @@ ResourceLookup ResourceFinder::Find(std::string_view name, std::uint16_t type) c
         r.origin = file.parent_path().filename().string() + '/';
         return r;
     }
-    if (m_game)
-        return m_game->Find(name, type);
+    if (m_game) {
+        if (const std::filesystem::path file = OverrideFile(name, type); !file.empty()) {
+            ResourceLookup r = GameFolder::ReadLooseFile(file);
+            r.place = ResourceLookup::Place::Override;
+            r.origin = file.parent_path().filename().string() + '/';
+            return r;
+        }
+        return m_game->FindInArchives(name, type);
+    }
     ResourceLookup r;
     r.reason = "Not found: " + ResourceType::DisplayName(name, type);
     return r;
@@ -128,7 +143,7 @@ bool ResourceFinder::Exists(std::string_view name, std::uint16_t type) const
         return false;
     if (!ModFile(name, type).empty())
         return true;
-    return m_game && (m_game->ExistsInOverride(name, type) || m_game->ExistsInArchives(name, type));
+    return m_game && (!OverrideFile(name, type).empty() || m_game->ExistsInArchives(name, type));
 }
 
 IconImage ResourceFinder::LoadIcon(std::string_view name) const

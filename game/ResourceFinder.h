@@ -54,6 +54,7 @@ public:
 
 private:
     std::filesystem::path ModFile(std::string_view name, std::uint16_t type) const;
+    std::filesystem::path OverrideFile(std::string_view name, std::uint16_t type) const;
 
     std::shared_ptr<const GameFolder> m_game;
     std::shared_ptr<ListingCache> m_cache;

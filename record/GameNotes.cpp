@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -119,8 +120,15 @@ std::vector<GameFinding> GameNotes::Inspect(COrvandelDoc& doc,
                                             const std::filesystem::path& itemFile) const
 {
     std::vector<GameFinding> findings;
-    // The finder shares the game's listings: each folder is listed once per run.
-    const ResourceFinder finder(m_game, itemFile);
+    // Items of one folder share a finder, and the finders the game's listings: a run lists each
+    // folder once and looks names up in memory.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(itemFile, ec).parent_path();
+    if (m_finder == nullptr || folder != m_finderFolder) {
+        m_finder = std::make_unique<ResourceFinder>(m_game, itemFile);
+        m_finderFolder = folder;
+    }
+    const ResourceFinder& finder = *m_finder;
     const std::string places = PlacesLookedIn(m_game.get());
     auto look = [&](const std::string& record, std::uint64_t recordOffset,
                     std::span<const ItemField> table, const std::uint8_t* bytes,

@@ -13,6 +13,7 @@
 
 class COrvandelDoc;
 class GameFolder;
+class ResourceFinder;
 
 // One thing check --game reports about an item: a resource it names that is found nowhere, a
 // string reference past the end of the game's string table, or (with --read-resources) a named
@@ -70,4 +71,7 @@ public:
 private:
     std::shared_ptr<const GameFolder> m_game;
     bool m_bReadResources = false;
+    // The finder of the last item's folder, kept for the next item of the same folder.
+    mutable std::unique_ptr<ResourceFinder> m_finder;
+    mutable std::filesystem::path m_finderFolder;
 };
