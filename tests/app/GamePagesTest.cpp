@@ -578,17 +578,22 @@ TEST(GamePages, AbilitiesShowsTheQuickIcon)
     h.SelectTab(kAbilitiesTab);
     IconPicture* quick = picture(h, "Quick icon picture");
     ASSERT_NE(quick, nullptr);
-    EXPECT_EQ(quick->Image(), decoded(game.quick));
-    // Scaled down into its place, proportions kept.
-    EXPECT_EQ(quick->PictureRect().width(), quick->PictureRect().height());
-    EXPECT_LE(quick->PictureRect().height(), quick->height());
-    // In free space of the form: it overlaps no control or label of the page, only lies inside
-    // the group box "Ability Information".
+    expectDrawn(quick, decoded(game.quick));
+    // Its place lies in no control, label or group box of the page: a column of its own.
     for (QWidget* w :
          h.CurrentPage()->GetFormWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w == quick || qobject_cast<QGroupBox*>(w) != nullptr)
+        if (w == quick)
             continue;
         EXPECT_FALSE(w->geometry().intersects(quick->geometry())) << w->objectName().toStdString();
+    }
+    // Ordinary quick icons of 40 to 80 pixels show at their own size.
+    for (int size : {40, 64, 80}) {
+        const GW::Bytes icon = framedBam(size, size, 0xFF3060A0);
+        const std::string name = "Q" + std::to_string(size);
+        GW::WriteFile(toPath(game.folder) / "override" / (name + ".bam"), icon);
+        typeInto(h.Control<QLineEdit>(1027), QString::fromStdString(name));
+        SCOPED_TRACE(size);
+        expectDrawn(quick, decoded(icon));
     }
     typeInto(h.Control<QLineEdit>(1027), QStringLiteral("ginv"));
     EXPECT_EQ(quick->Image(), decoded(game.inventory));
