@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -1151,4 +1152,38 @@ TEST(GamePages, PrintedSheetShowsTheGamesTextsAndIcons)
         }
         EXPECT_EQ(pdfPicturesOnFirstPage(pdf), withGame ? gameIcons : modIcons);
     }
+}
+
+// The pictures kept for names typed: the least recently used goes first, so a name in use keeps
+// its picture however many others are typed in between.
+TEST(GamePages, PictureCacheDropsTheLeastRecentlyUsed)
+{
+    QTemporaryDir dir;
+    const QString item = dir.filePath(QStringLiteral("mod/itm/a.itm"));
+    writeItem(item);
+    const fs::path bam = toPath(dir.filePath(QStringLiteral("mod/bam")));
+    const GW::Bytes before = framedBam(4, 4, 0xFF112233);
+    const GW::Bytes after = framedBam(4, 4, 0xFF445566);
+    GW::WriteFile(bam / "keep.bam", before);
+    GW::WriteFile(bam / "drop.bam", before);
+    // Folders long unchanged: their listings are kept, and so are the pictures.
+    for (const fs::path& f : {bam, bam.parent_path(), bam.parent_path() / "itm"})
+        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    GameSession& session = GameSession::Instance();
+    session.Reset();
+    session.SetItemFile(item);
+    EXPECT_EQ(session.IconPicture(QStringLiteral("keep")).image, decoded(before));
+    EXPECT_EQ(session.IconPicture(QStringLiteral("drop")).image, decoded(before));
+    // Changed in place, which leaves the folder's listing as it was: only a picture made anew
+    // shows it.
+    GW::WriteFile(bam / "keep.bam", after);
+    GW::WriteFile(bam / "drop.bam", after);
+    for (int i = 0; i < 400; ++i) {
+        session.IconPicture(QStringLiteral("x%1").arg(i));
+        if (i % 16 == 0)
+            session.IconPicture(QStringLiteral("keep"));
+    }
+    EXPECT_EQ(session.IconPicture(QStringLiteral("keep")).image, decoded(before));
+    EXPECT_EQ(session.IconPicture(QStringLiteral("drop")).image, decoded(after));
+    session.Reset();
 }
