@@ -150,7 +150,9 @@ std::vector<GameFinding> GameNotes::Inspect(COrvandelDoc& doc,
                                 {}};
             finding.type = n.type;
             if (!finder.Exists(name, n.type)) {
-                finding.message = shown + " is " + places;
+                finding.message = shown;
+                finding.message += " is ";
+                finding.message += places;
                 findings.push_back(std::move(finding));
                 continue;
             }
