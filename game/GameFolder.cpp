@@ -4,6 +4,7 @@
 #include "game/BifArchive.h"
 #include "game/ByteSource.h"
 #include "game/FolderListing.h"
+#include "game/GameIni.h"
 #include "game/KeyIndex.h"
 #include "game/ListingCache.h"
 #include "game/ResourceType.h"
@@ -24,99 +25,13 @@ constexpr std::uint64_t MaxKeySize = std::uint64_t{256} << 20;
 constexpr std::uint64_t MaxIniSize = std::uint64_t{1} << 20;
 // Location bits 2 to 7 of an archive entry stand for CD1 to CD6.
 constexpr int FirstCdBit = 2;
-constexpr int CdCount = 6;
+constexpr int CdCount = GameIni::CdCount;
 
 ResourceLookup NotFound(std::string_view name, std::uint16_t type)
 {
     ResourceLookup r;
     r.reason = "Not found: " + ResourceType::DisplayName(name, type);
     return r;
-}
-
-// A name of the index or the .ini split at '\' and '/', empty and "." parts left out.
-std::vector<std::string> PathParts(std::string_view name)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= name.size(); ++i) {
-        if (i == name.size() || name[i] == '\\' || name[i] == '/') {
-            std::string_view part = name.substr(start, i - start);
-            if (!part.empty() && part != ".")
-                parts.emplace_back(part);
-            start = i + 1;
-        }
-    }
-    return parts;
-}
-
-std::string Trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
-// The [Alias] entries of a game's .ini ("CD2:=C:\BG\CD2\;", "HD0:=C:\BG\"): the letters
-// before ":=" in lower case, with each path the value lists (';' between them).
-std::map<std::string, std::vector<std::string>> ReadAliases(const fs::path& ini)
-{
-    std::map<std::string, std::vector<std::string>> aliases;
-    std::string reason;
-    const ByteSource source = ByteSource::FromFile(ini, reason);
-    std::vector<std::uint8_t> bytes;
-    if (!reason.empty() || !source.ReadAll(MaxIniSize, bytes))
-        return aliases;
-    const std::string text(bytes.begin(), bytes.end());
-    bool inAlias = false;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = Trimmed(std::string_view(text).substr(at, end - at));
-        at = end + 1;
-        if (line.starts_with('[')) {
-            inAlias = AsciiCase::Equal(line, "[Alias]");
-            continue;
-        }
-        const std::size_t eq = line.find(":=");
-        if (!inAlias || eq == std::string::npos)
-            continue;
-        std::vector<std::string>& paths = aliases[AsciiCase::Lower(Trimmed(line.substr(0, eq)))];
-        std::string_view value = std::string_view(line).substr(eq + 2);
-        while (!value.empty()) {
-            const std::size_t semi = value.find(';');
-            const std::string path = Trimmed(value.substr(0, semi));
-            if (!path.empty())
-                paths.push_back(path);
-            value = semi == std::string_view::npos ? std::string_view() : value.substr(semi + 1);
-        }
-    }
-    return aliases;
-}
-
-// A Windows path of the .ini as parts, without its drive ("C:").
-std::vector<std::string> WindowsParts(std::string_view path)
-{
-    if (path.size() >= 2 && path[1] == ':')
-        path.remove_prefix(2);
-    return PathParts(path);
-}
-
-// The part of an alias path inside the game: what follows the install folder (HD0) when the path
-// lies in it, else the path's last folder.
-std::vector<std::string> InsideGame(const std::vector<std::string>& path,
-                                    const std::vector<std::string>& install)
-{
-    if (!install.empty() && path.size() > install.size() &&
-        std::equal(install.begin(), install.end(), path.begin(),
-                   [](const std::string& a, const std::string& b) { return AsciiCase::Equal(a, b); }))
-        return {path.begin() + static_cast<std::ptrdiff_t>(install.size()), path.end()};
-    if (path.empty())
-        return {};
-    return {path.back()};
 }
 
 } // namespace
@@ -168,20 +83,15 @@ struct GameFolder::State {
             if (AsciiCase::Lower(file.filename().string()).ends_with(".ini"))
                 inis.push_back(file);
         for (const fs::path& ini : inis) {
-            const auto aliases = ReadAliases(ini);
-            std::vector<std::string> install;
-            if (auto hd = aliases.find("hd0"); hd != aliases.end() && !hd->second.empty())
-                install = WindowsParts(hd->second.front());
-            for (int cd = 0; cd < CdCount; ++cd) {
-                auto it = aliases.find("cd" + std::to_string(cd + 1));
-                if (it == aliases.end())
-                    continue;
-                for (const std::string& path : it->second) {
-                    std::vector<std::string> inside = InsideGame(WindowsParts(path), install);
-                    if (!inside.empty())
-                        cdFolders[static_cast<std::size_t>(cd)].push_back(std::move(inside));
-                }
-            }
+            std::string reason;
+            const ByteSource source = ByteSource::FromFile(ini, reason);
+            std::vector<std::uint8_t> bytes;
+            if (!reason.empty() || !source.ReadAll(MaxIniSize, bytes))
+                continue;
+            const auto folders = GameIni::CdFolders(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            for (std::size_t cd = 0; cd < folders.size(); ++cd)
+                cdFolders[cd].insert(cdFolders[cd].end(), folders[cd].begin(), folders[cd].end());
         }
         for (int cd = 0; cd < CdCount; ++cd)
             cdFolders[static_cast<std::size_t>(cd)].push_back({"CD" + std::to_string(cd + 1)});
@@ -191,7 +101,7 @@ struct GameFolder::State {
     // CD lies in that CD's folder.
     fs::path ResolveArchive(const fs::path& gameFolder, const KeyIndex::Archive& archive)
     {
-        const std::vector<std::string> parts = PathParts(archive.name);
+        const std::vector<std::string> parts = GameIni::PathParts(archive.name);
         if (fs::path file = Resolve(gameFolder, parts, false); !file.empty())
             return file;
         FindCdFolders(gameFolder);
