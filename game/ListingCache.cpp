@@ -11,6 +11,8 @@ namespace fs = std::filesystem;
 // A folder changed this close before it was listed may change again within the same tick of its
 // modification time, unseen; such a listing is made again when it is next asked for.
 constexpr std::chrono::seconds kSettled{1};
+// Listings kept before those no look-up holds are dropped.
+constexpr std::size_t kPruneAt = 256;
 } // namespace
 
 std::shared_ptr<const FolderListing> ListingCache::Listing(const fs::path& folder)
@@ -27,10 +29,14 @@ std::shared_ptr<const FolderListing> ListingCache::Listing(const fs::path& folde
     const fs::file_time_type now = fs::file_time_type::clock::now();
     auto listing = std::make_shared<const FolderListing>(folder);
     ++m_made;
-    if (it == m_entries.end())
-        m_entries.emplace(folder.native(), Entry{modified, now, listing});
-    else
+    if (it != m_entries.end()) {
         it->second = Entry{modified, now, listing};
+        return listing;
+    }
+    // A long session opens items in many folders: listings no finder holds any more go first.
+    if (m_entries.size() >= kPruneAt)
+        std::erase_if(m_entries, [](const auto& e) { return e.second.listing.use_count() == 1; });
+    m_entries.emplace(folder.native(), Entry{modified, now, listing});
     return listing;
 }
 

@@ -210,3 +210,24 @@ TEST(ResourceFinder, RefreshSeesChangedFoldersAndUnchangedOnesAreListedOnce)
     }
     EXPECT_EQ(listings->ListingsMade(), 4u); // itm/, mod/, bam/, newfolder/
 }
+
+// A long session lists many folders: those no look-up holds are dropped once a few hundred are
+// kept, and one still held stays listed once.
+TEST(ResourceFinder, ListingsNoLookUpHoldsAreDropped)
+{
+    TempDir dir;
+    ListingCache cache;
+    fs::create_directories(dir / "held");
+    Settle(dir / "held");
+    const auto held = cache.Listing(dir / "held");
+    for (int i = 0; i < 300; ++i) {
+        fs::create_directories(dir / std::to_string(i));
+        Settle(dir / std::to_string(i));
+        cache.Listing(dir / std::to_string(i));
+    }
+    const std::size_t made = cache.ListingsMade();
+    EXPECT_EQ(made, 301u);
+    EXPECT_EQ(cache.Listing(dir / "held"), held);
+    cache.Listing(dir / "0"); // dropped, so listed again
+    EXPECT_EQ(cache.ListingsMade(), made + 1);
+}
