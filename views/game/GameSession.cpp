@@ -80,8 +80,12 @@ void GameSession::SetGame(std::shared_ptr<const GameFolder> game)
 
 void GameSession::SetItemFile(const QString& path)
 {
-    if (path == m_itemFile)
+    if (path == m_itemFile) {
+        // Opened again or saved: an icon rewritten in place (which leaves its folder's listing
+        // as it was) is read anew.
+        ForgetPictures();
         return;
+    }
     m_itemFile = path;
     ForgetLookups();
     emit SourcesChanged();

@@ -42,8 +42,8 @@ public:
     void SetGame(std::shared_ptr<const GameFolder> game);
     const QString& GameFolderPath() const { return m_folder; }
     // The item file just opened or saved under a new name (empty for a new item); its folder
-    // and the folders beside it are looked in before the game. Nothing happens for the file
-    // already set.
+    // and the folders beside it are looked in before the game. For the file already set, only
+    // the pictures kept are dropped.
     void SetItemFile(const QString& path);
     // Takes the folders' listings again where a folder changed (icons copied in, renamed or
     // removed): a page being made and a name looked up see the folders as they are now.
