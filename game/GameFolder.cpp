@@ -10,9 +10,7 @@
 #include "game/ResourceType.h"
 #include "game/StringTable.h"
 
-#include <algorithm>
 #include <array>
-#include <map>
 #include <mutex>
 #include <system_error>
 
