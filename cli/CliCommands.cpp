@@ -24,21 +24,27 @@ namespace {
 using Json = ItemDump::Json;
 
 // Sends the framework's file messages to err while a command runs, then back to stderr; with a
-// file name, each message is prefixed by it (for commands over several files).
+// file name, each message is prefixed by it (for commands over several files). A save that
+// failed for a known reason says "OUT: cannot be saved: REASON".
 class ScopedErrorReporter {
 public:
     explicit ScopedErrorReporter(std::ostream& err, const std::string* prefix = nullptr)
     {
-        CDocument::SetErrorReporter([&err, prefix](const std::string& message) {
+        CDocument::SetErrorReporter([&err, prefix](const CDocument::FileMessage& message) {
+            if (!message.reason.empty() && !message.path.empty()) {
+                err << message.path << ": cannot be saved: " << message.reason << '\n';
+                return;
+            }
             if (prefix != nullptr)
                 err << *prefix << ": ";
-            err << message << '\n';
+            err << message.text << '\n';
         });
     }
     ~ScopedErrorReporter()
     {
-        CDocument::SetErrorReporter(
-            [](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); });
+        CDocument::SetErrorReporter([](const CDocument::FileMessage& message) {
+            std::fprintf(stderr, "%s\n", message.Describe().c_str());
+        });
     }
     ScopedErrorReporter(const ScopedErrorReporter&) = delete;
     ScopedErrorReporter& operator=(const ScopedErrorReporter&) = delete;
