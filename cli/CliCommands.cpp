@@ -258,16 +258,24 @@ int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std
 int CliCommands::Import(const std::string& jsonPath, const std::string& outPath, std::ostream& err)
 {
     // A JSON document has no size bound of its own; one byte short of the largest size_t.
-    const auto text = ItemFileReader::Read(jsonPath, static_cast<std::size_t>(-2));
+    auto text = ItemFileReader::Read(jsonPath, static_cast<std::size_t>(-2));
     if (!text.error.empty()) {
         err << jsonPath << ": cannot be opened or read: " << text.error << '\n';
         return FileError;
     }
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = ItemImport::FromText(std::string(text.bytes.begin(), text.bytes.end()));
+        // The text is parsed where it was read, and let go once its document stands.
+        Json root = ItemImport::Parse(std::string_view(
+            reinterpret_cast<const char*>(text.bytes.data()), text.bytes.size()));
+        JsonReleaser release(root);
+        text.bytes = {};
+        bytes = ItemImport::FromJson(root);
     } catch (const ImportError& e) {
         err << jsonPath << ": " << e.what() << '\n';
+        return FileError;
+    } catch (const std::bad_alloc&) {
+        err << jsonPath << ": cannot be imported: out of memory\n";
         return FileError;
     } catch (const std::exception& e) {
         // Out of memory, or a check the import lacks: still a refusal, never an abort.
