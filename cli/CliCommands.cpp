@@ -394,9 +394,19 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
     const std::uint64_t sizeB =
         itemB->contents.tooLarge ? itemB->contents.fileSize : itemB->contents.bytes.size();
     bool sameTail = sizeA - endA == sizeB - endB;
-    if (sameTail && (itemA->contents.tooLarge || itemB->contents.tooLarge))
-        sameTail = ItemFileReader::SameTail(a, endA, b, endB);
-    else if (sameTail)
+    bool tailsCompared = true;
+    if (sameTail && (itemA->contents.tooLarge || itemB->contents.tooLarge)) {
+        // Read no further into them than twice the largest item: a file larger than any item
+        // can be is not read past the largest item by the other commands either.
+        constexpr std::uint64_t kTailLimit = 2 * ItemFileReader::kLargestItem;
+        const auto tails = ItemFileReader::CompareTails(a, endA, b, endB, kTailLimit);
+        sameTail = tails != ItemFileReader::Tails::Different;
+        tailsCompared = tails != ItemFileReader::Tails::NotCompared;
+        if (!tailsCompared)
+            err << "warning: " << a << ", " << b << ": the bytes after the first "
+                << endA + kTailLimit << " and " << endB + kTailLimit
+                << " are not compared; they may differ\n";
+    } else if (sameTail)
         sameTail = std::equal(itemA->contents.bytes.begin() + static_cast<std::ptrdiff_t>(endA),
                               itemA->contents.bytes.end(),
                               itemB->contents.bytes.begin() + static_cast<std::ptrdiff_t>(endB));
@@ -430,7 +440,8 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
     }
     if (json)
         list.Finish();
-    return Finish(out, err, count == 0 ? Success : Findings);
+    // Files whose ends were not compared are not known to be equal.
+    return Finish(out, err, count == 0 && tailsCompared ? Success : Findings);
 }
 
 int CliCommands::Normalize(const std::vector<std::string>& paths, std::ostream& out,
