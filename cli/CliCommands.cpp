@@ -266,8 +266,8 @@ int CliCommands::Import(const std::string& jsonPath, const std::string& outPath,
     std::vector<std::uint8_t> bytes;
     try {
         // The text is parsed where it was read, and let go once its document stands.
-        Json root = ItemImport::Parse(std::string_view(
-            reinterpret_cast<const char*>(text.bytes.data()), text.bytes.size()));
+        Json root = ItemImport::Parse(
+            std::string_view(reinterpret_cast<const char*>(text.bytes.data()), text.bytes.size()));
         JsonReleaser release(root);
         text.bytes = {};
         bytes = ItemImport::FromJson(root);

@@ -51,8 +51,9 @@ CWinApp::CWinApp(const char* lpszAppName)
         QString text = QString::fromStdString(message.text);
         if (!message.reason.empty())
             text += u'\n' +
-                    (message.path.empty() ? QString() : QFile::decodeName(message.path.c_str()) +
-                                                            QStringLiteral(": ")) +
+                    (message.path.empty()
+                         ? QString()
+                         : QFile::decodeName(message.path.c_str()) + QStringLiteral(": ")) +
                     QString::fromStdString(message.reason);
         AfxMessageBox(text);
     });

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake clang-14 libclang-rt-14-dev qt6-base-dev libgl-dev libx11-dev
           libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev zlib1g-dev xvfb xauth
           fonts-dejavu-core dpkg-dev file help2man bash-completion lintian desktop-file-utils
-          appstream poppler-utils dbus-daemon at-spi2-core libacl1-dev acl pkg-config)
+          appstream poppler-utils dbus-daemon at-spi2-core libacl1-dev pkg-config)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -23,7 +23,10 @@ CDocument::ErrorReporter& reporter()
 
 void CDocument::SetErrorReporter(ErrorReporter r) { reporter() = std::move(r); }
 
-void CDocument::ReportError(const std::string& message) { ReportError(FileMessage{message, {}, {}}); }
+void CDocument::ReportError(const std::string& message)
+{
+    ReportError(FileMessage{message, {}, {}});
+}
 
 void CDocument::ReportError(const FileMessage& message)
 {

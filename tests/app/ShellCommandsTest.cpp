@@ -230,8 +230,9 @@ TEST_F(ShellTest, FailedSaveLeavesTheOldFile)
 
     EXPECT_TRUE(ran);
     // The framework's text, and the file and the reason below it.
-    EXPECT_EQ(boxes.texts,
-              QStringList{QStringLiteral("Failed to save document.\n%1: file too large").arg(path)});
+    EXPECT_EQ(
+        boxes.texts,
+        QStringList{QStringLiteral("Failed to save document.\n%1: file too large").arg(path)});
     EXPECT_EQ(readAll(path), old);
     EXPECT_TRUE(h.Doc().IsModified());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

@@ -260,11 +260,15 @@ TEST_F(CliImportTest, ErrorsNameTheFieldAndWriteNothing)
         // The last of two values of one key used to win without a word.
         {"key given twice", [](Json& j) { j["header"]["price"] = 987654321; }, nullptr,
          "/header/price: the key is given twice in its object\n",
-         [](std::string& t) { ReplaceOnce(t, "\"price\": 987654321", "\"price\": 1, \"price\": 2"); }},
+         [](std::string& t) {
+             ReplaceOnce(t, "\"price\": 987654321", "\"price\": 1, \"price\": 2");
+         }},
         {"key given twice in an effect",
          [](Json& j) { j["abilities"][0]["effects"][1]["target"] = 987654321; }, nullptr,
          "/abilities/0/effects/1/target: the key is given twice in its object\n",
-         [](std::string& t) { ReplaceOnce(t, "\"target\": 987654321", "\"target\": 1, \"target\": 1"); }},
+         [](std::string& t) {
+             ReplaceOnce(t, "\"target\": 987654321", "\"target\": 1, \"target\": 1");
+         }},
         // Long keys and values are quoted in at most 40 characters.
         {"long unknown key", [](Json& j) { j["header"][std::string(1 << 20, 'k')] = 1; }, nullptr,
          "/header/kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...: unknown field\n"},
@@ -273,8 +277,10 @@ TEST_F(CliImportTest, ErrorsNameTheFieldAndWriteNothing)
          "/header/price: expected an integer (s32), found a string "
          "\"vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv...\n"},
         {"long list for an integer",
-         [](Json& j) { j["header"]["price"] = Json::array({1, 2, 3}); }, nullptr,
-         "/header/price: expected an integer (s32), found an array [...]\n"},
+         [](Json& j) {
+             j["header"]["price"] = Json::array({1, 2, 3});
+         },
+         nullptr, "/header/price: expected an integer (s32), found an array [...]\n"},
         {"long key that is no JSON string", nullptr, nullptr,
          "not valid JSON: parse error at line 1, column 1048579: syntax error while parsing "
          "object key - invalid string: control character U+0001 (SOH) must be escaped to "

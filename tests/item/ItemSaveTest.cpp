@@ -352,9 +352,9 @@ TEST_F(ItemSave, FileThatCannotBeReplacedIsWrittenInPlace)
         bool saved;
         const char* reason;
     } cases[] = {
-        {EBUSY, true, ""},   // a single file mounted into a container
-        {EXDEV, true, ""},   // the file lies on another file system than its name
-        {EPERM, true, ""},   // another user's file in a sticky folder
+        {EBUSY, true, ""}, // a single file mounted into a container
+        {EXDEV, true, ""}, // the file lies on another file system than its name
+        {EPERM, true, ""}, // another user's file in a sticky folder
         {EIO, false, "input/output error"},
     };
     for (const auto& c : cases) {
@@ -396,8 +396,7 @@ TEST_F(ItemSave, KilledSaveLeavesANamedLeftoverThatTheNextSaveRemoves)
 {
     const fs::path target = dir / "item.itm";
     WriteFile(target, kOld);
-    KilledAt(SafeFileWriter::Step::TemporaryWritten,
-             [&] { doc.OnSaveDocument(target.string()); });
+    KilledAt(SafeFileWriter::Step::TemporaryWritten, [&] { doc.OnSaveDocument(target.string()); });
     EXPECT_EQ(ReadFile(target), kOld);
     const std::vector<std::string> left = Leftovers(dir.Path(), "item.itm");
     ASSERT_EQ(left.size(), 1u);
