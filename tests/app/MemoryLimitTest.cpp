@@ -70,7 +70,8 @@ TEST(EditorMemory, Run)
     const bool opened = w.OpenFile(path);
     if (!opened) {
         ASSERT_FALSE(boxes.texts.isEmpty());
-        EXPECT_EQ(boxes.texts[0], QStringLiteral("Failed to open document."));
+        EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Failed to open document.\n")))
+            << boxes.texts[0].toStdString();
         expectOnlyMemoryMessages(1);
         EXPECT_EQ(w.Doc().GetAbilityCount(), 0);
         std::printf("refused\n");
