@@ -403,9 +403,8 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
         sameTail = tails != ItemFileReader::Tails::Different;
         tailsCompared = tails != ItemFileReader::Tails::NotCompared;
         if (!tailsCompared)
-            err << "warning: " << a << ", " << b << ": the bytes after the first "
-                << endA + kTailLimit << " and " << endB + kTailLimit
-                << " are not compared; they may differ\n";
+            err << "warning: " << a << ", " << b << ": the bytes past offsets " << endA + kTailLimit
+                << " and " << endB + kTailLimit << " are not compared; they may differ\n";
     } else if (sameTail)
         sameTail = std::equal(itemA->contents.bytes.begin() + static_cast<std::ptrdiff_t>(endA),
                               itemA->contents.bytes.end(),

@@ -38,7 +38,11 @@ bool CCmdTarget::OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* re
     try {
         e->pfn(this, arg, result != nullptr ? result : &ignored);
     } catch (const std::bad_alloc&) {
-        AfxMessageBox(QString::fromLatin1(AFX_IDP_COMMAND_OUT_OF_MEMORY));
+        try {
+            AfxMessageBox(QString::fromLatin1(AFX_IDP_COMMAND_OUT_OF_MEMORY));
+        } catch (const std::bad_alloc&) {
+            // Not even the message fits; the command has ended all the same.
+        }
     }
     return true;
 }

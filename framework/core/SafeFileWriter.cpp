@@ -5,6 +5,7 @@
 #include "framework/core/CMemFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
