@@ -6,6 +6,7 @@
 #include "support/MessageBoxRecorder.h"
 
 #include "item/ItemTestSupport.h"
+#include "views/PageTestSupport.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr int kAbilitiesTab = 4;
+constexpr int kAbilityList = 1029;
 
 std::size_t AddressSpaceInUse()
 {
@@ -83,6 +85,15 @@ TEST(EditorMemory, Run)
     }
     w.SelectTab(kAbilitiesTab);
     QCoreApplication::processEvents();
+    // The first ability, with its 65535 effects, to the clipboard and back (the item is full,
+    // so the paste adds nothing).
+    if (auto* abilities = w.Control<ListViewWidget>(kAbilityList);
+        abilities != nullptr && abilities->topLevelItemCount() > 0) {
+        pagetest::ClickRowText(abilities, 0);
+        w.TriggerCommand(ID_EDIT_COPY);
+        w.TriggerCommand(ID_EDIT_PASTE);
+        QCoreApplication::processEvents();
+    }
     // The item is still the one opened.
     expectOnlyMemoryMessages(0);
     EXPECT_EQ(w.Doc().GetAbilityCount(), 65535);
