@@ -278,7 +278,7 @@ int CliCommands::Import(const std::string& jsonPath, const std::string& outPath,
         err << jsonPath << ": cannot be imported: out of memory\n";
         return FileError;
     } catch (const std::exception& e) {
-        // Out of memory, or a check the import lacks: still a refusal, never an abort.
+        // A check the import lacks: still a refusal, never an abort.
         err << jsonPath << ": cannot be imported: " << e.what() << '\n';
         return FileError;
     }
