@@ -67,7 +67,7 @@ void CWnd::SetWindowText(const CString& text)
 {
     QWidget* w = GetSafeHwnd();
     if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(text.GetQString());
+        EditBox::SetTextFromCode(e, text.GetQString());
     else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
         m->setPlainText(text.GetQString());
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
