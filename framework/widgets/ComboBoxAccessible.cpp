@@ -7,6 +7,10 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 namespace {
 // A label's text as a name: without its mnemonic and its closing colon.
@@ -141,4 +145,70 @@ void ComboBoxAccessible::doAction(const QString& actionName)
         combo()->showPopup();
     else
         QAccessibleWidget::doAction(actionName);
+}
+
+void* ComboBoxAccessible::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+void ComboBoxAccessible::selection(int, int* startOffset, int* endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = 0;
+}
+
+int ComboBoxAccessible::selectionCount() const { return 0; }
+
+void ComboBoxAccessible::addSelection(int, int) {}
+
+void ComboBoxAccessible::removeSelection(int) {}
+
+void ComboBoxAccessible::setSelection(int, int, int) {}
+
+int ComboBoxAccessible::cursorPosition() const { return 0; }
+
+void ComboBoxAccessible::setCursorPosition(int) {}
+
+QString ComboBoxAccessible::text(int startOffset, int endOffset) const
+{
+    const QString shown = combo()->currentText();
+    const qsizetype start = std::clamp<qsizetype>(startOffset, 0, shown.size());
+    const qsizetype end =
+        endOffset < 0 ? shown.size() : std::clamp<qsizetype>(endOffset, start, shown.size());
+    return shown.mid(start, end - start);
+}
+
+int ComboBoxAccessible::characterCount() const
+{
+    return static_cast<int>(combo()->currentText().size());
+}
+
+QRect ComboBoxAccessible::characterRect(int offset) const
+{
+    const QString shown = combo()->currentText();
+    if (offset < 0 || offset >= shown.size())
+        return {};
+    QStyleOptionComboBox option;
+    option.initFrom(combo());
+    const QRect field = combo()->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, combo());
+    const QFontMetrics metrics = combo()->fontMetrics();
+    const int x = metrics.horizontalAdvance(shown.left(offset));
+    const QRect local(field.left() + x, field.top(), metrics.horizontalAdvance(shown[offset]),
+                      field.height());
+    return {combo()->mapToGlobal(local.topLeft()), local.size()};
+}
+
+int ComboBoxAccessible::offsetAtPoint(const QPoint&) const { return -1; }
+
+void ComboBoxAccessible::scrollToSubstring(int, int) {}
+
+QString ComboBoxAccessible::attributes(int, int* startOffset, int* endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
 }

@@ -496,6 +496,10 @@ TEST(Accessibility, ACombosNameIsItsLabelAndItsValueTheChoice)
             EXPECT_EQ(combo->currentIndex() >= 0, c.chosen) << c.id;
             EXPECT_EQ(iface->text(QAccessible::Value), combo->currentText()) << c.id;
             EXPECT_EQ(iface->text(QAccessible::Value).isEmpty(), !c.chosen) << c.id;
+            // The bus hands a reader the shown choice as the box's text.
+            QAccessibleTextInterface* text = iface->textInterface();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(0, text->characterCount()), combo->currentText()) << c.id;
             // The open list is its child, as readers expect of a combo box.
             ASSERT_EQ(iface->childCount(), 1);
             EXPECT_EQ(iface->child(0)->object(), combo->view());
