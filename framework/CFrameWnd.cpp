@@ -10,6 +10,7 @@
 #include "framework/MenuResource.h"
 #include "framework/Resources.h"
 #include "framework/core/CDocument.h"
+#include "framework/widgets/ComboBoxAccessible.h"
 #include "framework/widgets/MenuStyle.h"
 
 #include <QAction>
@@ -202,6 +203,8 @@ bool CFrameWnd::LoadFrame(int nIDResource, CCreateContext* pContext)
     });
     BuildMenu(nIDResource);
     BuildAccelerators(nIDResource);
+    // Every drop-down list is named by its label, those of Qt's print and file dialogs too.
+    ComboBoxAccessible::Install();
     m_pFilter = new FrameInputFilter(this, [this] { ScheduleUpdate(); });
     qApp->installEventFilter(m_pFilter);
 

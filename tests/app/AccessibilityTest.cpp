@@ -559,3 +559,27 @@ TEST(Accessibility, TheGameFolderDialogsListsHaveTheirNames)
     names.sort();
     EXPECT_EQ(names.join(u',').toStdString(), "fileTypeCombo=Files of type,lookInCombo=Look in");
 }
+
+// Qt's print dialog, opened by Print Setup, names its drop-down lists by their labels too.
+TEST(Accessibility, ThePrintDialogsListsHaveTheirNames)
+{
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    QStringList names;
+    bool ran = false;
+    WhenModalOpens([&](QWidget* d) {
+        ran = true;
+        for (QComboBox* combo : d->findChildren<QComboBox*>()) {
+            if (combo->isEditable() || !combo->isVisible())
+                continue;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
+            ASSERT_NE(iface, nullptr);
+            names << combo->objectName() + u'=' + iface->text(QAccessible::Name);
+        }
+        static_cast<QDialog*>(d)->reject();
+    });
+    ASSERT_TRUE(h.TriggerCommand(ID_FILE_PRINT_SETUP));
+    ASSERT_TRUE(ran);
+    names.sort();
+    EXPECT_EQ(names.join(u',').toStdString(), "printers=Name");
+}
