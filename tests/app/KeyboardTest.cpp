@@ -31,6 +31,7 @@ constexpr int kStatsProperties = 1019;
 // General page.
 constexpr int kIdentifiedName = 1010;
 constexpr int kAttributeList = 1005;
+constexpr int kIdentifiedDescriptionText = 1008;
 // Abilities page.
 constexpr int kDamageDiceCount = 1045;
 constexpr int kDamageDiceCountSpin = 1025;
@@ -112,10 +113,15 @@ TEST(Keyboard, CtrlTabAndCtrlPageKeysChangePagesFromAnywhereInTheView)
         EXPECT_EQ(h.CurrentPage()->GetTemplateId(), 130 + s.tab) << "the page is the tab's";
         EXPECT_EQ(QApplication::focusWidget(), h.TabBar());
     }
-    // From a list, which takes PageDown for itself, and from a box of another page.
+    // From a list, which takes PageDown for itself, from a multi-line box, and from a list of
+    // another page.
     ASSERT_EQ(h.CurrentTab(), kGeneralTab);
     Focus(h.Control(kAttributeList));
     Press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(h.CurrentTab(), 1);
+    h.SelectTab(kGeneralTab);
+    Focus(h.Control(kIdentifiedDescriptionText));
+    Press(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(h.CurrentTab(), 1);
     h.SelectTab(kStatsTab);
     Focus(h.Control(kStatsEffectList));
