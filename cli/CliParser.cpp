@@ -20,6 +20,7 @@ struct CommandEntry {
     bool takesJson;
     const char* description;
     bool takesGame = false;
+    bool takesReadResources = false;
 };
 
 constexpr CommandEntry kCommands[] = {
@@ -29,13 +30,14 @@ constexpr CommandEntry kCommands[] = {
      "'# name' where the editor's pages name the value; with\n"
      "--json one JSON document that keeps every byte; with\n"
      "--game DIR, each string reference's text from the\n"
-     "game's string table",
+     "game's string table (text lines only: --json and\n"
+     "--game together are refused)",
      true},
     {"import", "import ITEM.json OUT", "ITEM.json OUT", false,
      "write the item file OUT from a 'dump --json' document:\n"
      "the records come out byte for byte as listed; nothing\n"
      "is written when the document has an error"},
-    {"check", "check [--json] [--game DIR] FILE...", "FILE...", true,
+    {"check", "check [--json] [--game DIR [--read-resources]] FILE...", "FILE...", true,
      "report what the editor's writer would change in each\n"
      "file (offsets, first effect indexes, bytes after the\n"
      "last record) and what does not match its counts (a\n"
@@ -45,8 +47,13 @@ constexpr CommandEntry kCommands[] = {
      "also icons and replacement items found in none of the\n"
      "item's folders, the game's override/ and its archives,\n"
      "and string references past the end of the game's\n"
-     "string table",
-     true},
+     "string table. That check reads the index and the\n"
+     "folders' listings only, no archive, so chitin.key and\n"
+     "the string table are enough; --read-resources also\n"
+     "opens each icon and item named and reports a missing\n"
+     "or damaged archive, a resource its archive lacks, and\n"
+     "an icon that does not decode or is BAM V2",
+     true, true},
     {"diff", "diff [--json] A B", "A B", true,
      "list the fields that differ between the items A and\n"
      "B, the abilities and effects added or removed, and\n"
@@ -178,6 +185,8 @@ void AddCommandOptions(CLI::App& command, const CommandEntry& entry, CliInvocati
         command.add_flag("--json", result.json, "print JSON");
     if (entry.takesGame)
         command.add_option("--game", result.game, "the game folder");
+    if (entry.takesReadResources)
+        command.add_flag("--read-resources", result.readResources, "open what the item names");
 }
 
 // Checks the operands against the command's operand names.
@@ -273,6 +282,11 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
             return UsageError(entry, "--game given twice");
         result.game = gameBefore;
     }
+    if (result.readResources && result.game.empty())
+        return UsageError(entry, "--read-resources needs --game");
+    if (result.json && !result.game.empty() && std::string_view(entry->name) == "dump")
+        return UsageError(entry, "--game adds texts to the text dump only; it is refused with "
+                                 "--json, whose document is read back by import");
 
     result.operands = std::move(chosen->operands);
     result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());

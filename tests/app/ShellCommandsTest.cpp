@@ -232,7 +232,10 @@ TEST_F(ShellTest, FailedSaveLeavesTheOldFile)
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_TRUE(ran);
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Failed to save document.")});
+    // The framework's text, and the file and the reason below it.
+    EXPECT_EQ(
+        boxes.texts,
+        QStringList{QStringLiteral("Failed to save document.\n%1: file too large").arg(path)});
     EXPECT_EQ(readAll(path), old);
     EXPECT_TRUE(h.Doc().IsModified());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
