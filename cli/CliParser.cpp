@@ -1,6 +1,7 @@
 #include "cli/CliParser.h"
 
 #include "OrvandelVersion.h"
+#include "names/EffectFamily.h"
 
 #include <CLI/CLI.hpp>
 
@@ -23,10 +24,14 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"dump", "dump [--json] [--game DIR] FILE", "FILE", true,
+    {"dump", "dump [--json] [--game DIR] [--engine bg1|bg2|ee] FILE", "FILE", true,
      "print every field of every record of the item file\n"
      "FILE: one 'name = value' line per field, followed by\n"
-     "'# name' where the editor's pages name the value; with\n"
+     "'# name' where the editor's pages name the value, and\n"
+     "what an effect's parameters and resource mean in the\n"
+     "game family --engine names (bg1: Baldur's Gate, bg2:\n"
+     "Baldur's Gate II, ee: the Enhanced Editions; without\n"
+     "it, the family of the --game folder, else ee); with\n"
      "--json one JSON document that keeps every byte; with\n"
      "--game DIR, each string reference's text from the\n"
      "game's string table",
@@ -35,17 +40,19 @@ constexpr CommandEntry kCommands[] = {
      "write the item file OUT from a 'dump --json' document:\n"
      "the records come out byte for byte as listed; nothing\n"
      "is written when the document has an error"},
-    {"check", "check [--json] [--game DIR] FILE...", "FILE...", true,
+    {"check", "check [--json] [--game DIR] [--engine bg1|bg2|ee] FILE...", "FILE...", true,
      "report what the editor's writer would change in each\n"
      "file (offsets, first effect indexes, bytes after the\n"
      "last record) and what does not match its counts (a\n"
      "truncated file, counts an item file cannot index, a\n"
      "file larger than any item can be, a signature or\n"
-     "version other than \"ITM \" / \"V1  \"); with --game DIR\n"
-     "also icons and replacement items found in none of the\n"
-     "item's folders, the game's override/ and its archives,\n"
-     "and string references past the end of the game's\n"
-     "string table",
+     "version other than \"ITM \" / \"V1  \"), and effect types\n"
+     "the game family does not know (with --engine or --game);\n"
+     "with --game DIR also icons, replacement items and the\n"
+     "spells, items, EFF files and creatures effects need,\n"
+     "found in none of the item's folders, the game's\n"
+     "override/ and its archives, and string references past\n"
+     "the end of the game's string table",
      true},
     {"diff", "diff [--json] A B", "A B", true,
      "list the fields that differ between the items A and\n"
@@ -140,8 +147,10 @@ void AddCommandOptions(CLI::App& command, const CommandEntry& entry, CliInvocati
 {
     if (entry.takesJson)
         command.add_flag("--json", result.json, "print JSON");
-    if (entry.takesGame)
+    if (entry.takesGame) {
         command.add_option("--game", result.game, "the game folder");
+        command.add_option("--engine", result.engine, "the game family: bg1, bg2 or ee");
+    }
 }
 
 // Checks the operands against the command's operand names.
@@ -237,6 +246,10 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
             return UsageError(entry, "--game given twice");
         result.game = gameBefore;
     }
+
+    if (!result.engine.empty() && !EffectFamilyFromKeyword(result.engine))
+        return UsageError(entry, "--engine: " + Quoted(result.engine) +
+                                     " is none of bg1, bg2 and ee");
 
     result.operands = std::move(chosen->operands);
     result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());

@@ -21,6 +21,7 @@ struct CheckFinding {
         TooLarge,         // longer than any item's counts can reach (found by the file reader)
         OtherOrder,       // records where the header says, in another order than the writer's
         Gap,              // bytes between records that belong to no record
+        UnknownEffectType, // an effect type the chosen game family does not know
     };
     Kind kind;
     std::string record;   // "header", "abilities[1]", "abilities[1].effects[0]", ...

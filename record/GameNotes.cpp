@@ -6,6 +6,7 @@
 #include "game/ResourceType.h"
 #include "item/COrvandelDoc.h"
 #include "item/ItemRecords.h"
+#include "names/EffectMeanings.h"
 
 #include <cstddef>
 
@@ -36,6 +37,24 @@ std::string NameText(const ItemField& f, const std::uint8_t* record)
 {
     return ResourceType::NameOf(
         std::string_view(reinterpret_cast<const char*>(record + f.offset), f.size));
+}
+
+// The resource type an effect's resource kind is looked up as; 0 for kinds check does not look
+// up.
+std::uint16_t LookedUpType(EffectResourceKind kind)
+{
+    switch (kind) {
+    case EffectResourceKind::Spell:
+        return ResourceType::Spl;
+    case EffectResourceKind::Item:
+        return ResourceType::Itm;
+    case EffectResourceKind::Creature:
+        return ResourceType::Cre;
+    case EffectResourceKind::EffFile:
+        return ResourceType::Eff;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -79,7 +98,8 @@ std::string GameNotes::Describe(const ItemField& field, const std::uint8_t* reco
 }
 
 std::vector<GameFinding> GameNotes::Inspect(COrvandelDoc& doc,
-                                            const std::filesystem::path& itemFile) const
+                                            const std::filesystem::path& itemFile,
+                                            EffectFamily family) const
 {
     std::vector<GameFinding> findings;
     const ResourceFinder finder(m_game, itemFile);
@@ -107,6 +127,33 @@ std::vector<GameFinding> GameNotes::Inspect(COrvandelDoc& doc,
         look("abilities[" + std::to_string(i) + "]",
              abilityOffset + static_cast<std::uint64_t>(i) * sizeof(ItemAbility),
              ItemFields::Ability(), RecordBytes(doc.GetAbility(i)), kAbilityResources);
+
+    // Effects follow the abilities in the order the reader takes them.
+    std::uint64_t effectOffset = header.effectOffset.get();
+    const ItemField* resourceField = FieldNamed(ItemFields::Effect(), "resource");
+    auto lookEffect = [&](const ItemEffect& effect, const std::string& record) {
+        const std::uint64_t at = effectOffset;
+        effectOffset += sizeof(ItemEffect);
+        const EffectMeaningRow* row = EffectMeanings::Meaning(family, effect.type.get());
+        const std::uint16_t type = row ? LookedUpType(row->resource) : 0;
+        const std::string name = effect.resource.GetText();
+        if (type == 0 || name.empty() || !resourceField || finder.Exists(name, type))
+            return;
+        findings.push_back({GameFinding::Kind::MissingResource, record, "resource",
+                            at + resourceField->offset, name, 0,
+                            std::string("the ") + EffectMeanings::ResourceKindName(row->resource) +
+                                " " + ResourceType::DisplayName(name, type) + " of effect type " +
+                                std::to_string(effect.type.get()) + " (" +
+                                EffectMeanings::TypeName(family, effect.type.get()) +
+                                ") is in none of the item's folders, the game's override/ or "
+                                "its archives"});
+    };
+    for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)
+        lookEffect(doc.GetEquippedEffect(j), "equippedEffects[" + std::to_string(j) + "]");
+    for (int i = 0; i < doc.GetAbilityCount(); ++i)
+        for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
+            lookEffect(doc.GetAbilityEffect(i, j),
+                       "abilities[" + std::to_string(i) + "].effects[" + std::to_string(j) + "]");
 
     if (m_game && m_game->HasStrings()) {
         for (const ItemField& f : ItemFields::Header()) {

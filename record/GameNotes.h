@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item/ItemFields.h"
+#include "names/EffectFamily.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,10 +43,11 @@ public:
     // every field that is no string reference.
     std::string Describe(const ItemField& field, const std::uint8_t* record) const;
     // For check: the item's icons (inventory, ground, description, each ability's quick icon)
-    // and replacement item found in none of the places looked in, then the header's string
-    // references past the end of the string table.
-    std::vector<GameFinding> Inspect(COrvandelDoc& doc,
-                                     const std::filesystem::path& itemFile) const;
+    // and replacement item found in none of the places looked in, then each effect's resource
+    // of the kind its type needs in family (a spell, an item, an EFF file, a creature) found
+    // nowhere, then the header's string references past the end of the string table.
+    std::vector<GameFinding> Inspect(COrvandelDoc& doc, const std::filesystem::path& itemFile,
+                                     EffectFamily family = kDefaultEffectFamily) const;
 
     static const char* KindName(GameFinding::Kind kind);
     static nlohmann::ordered_json ToJson(const GameFinding& finding);
