@@ -1,7 +1,10 @@
 #include "views/game/GameSession.h"
 
 #include "framework/CFrameWnd.h"
+#include "framework/AppSettings.h"
 #include "framework/CWinApp.h"
+#include "dialogs/EffectReading.h"
+#include "record/GameFamily.h"
 #include "game/FolderListing.h"
 #include "game/GameFolder.h"
 #include "game/ResourceFinder.h"
@@ -89,8 +92,26 @@ std::size_t statedResourceCount(const fs::path& folder)
 constexpr std::size_t kMaxPictures = 256;
 } // namespace
 
-GameSession::GameSession() = default;
-GameSession::~GameSession() = default;
+GameSession::GameSession()
+{
+    EffectReading::Instance().SetSource([this] { return EffectFamilyOfGame(); });
+}
+GameSession::~GameSession() { EffectReading::Instance().SetSource({}); }
+
+EffectFamily GameSession::EffectFamilyOfGame()
+{
+    if (const auto chosen = EffectFamilyFromKeyword(AppSettings::GameChoice().toStdString()))
+        return *chosen;
+    // An Enhanced Edition is seen from its lang/ folder without reading anything of the game.
+    if (!m_folder.isEmpty()) {
+        QDirIterator locales(m_folder + QStringLiteral("/lang"), QDir::Dirs | QDir::NoDotAndDotDot);
+        while (locales.hasNext())
+            if (QFileInfo::exists(locales.next() + QStringLiteral("/dialog.tlk")))
+                return EffectFamily::EnhancedEdition;
+    }
+    const GameFolder* game = Game();
+    return game != nullptr ? GameFamily::Of(*game) : kDefaultEffectFamily;
+}
 
 GameSession& GameSession::Instance()
 {
@@ -113,6 +134,7 @@ void GameSession::ForgetGame()
     m_game.reset();
     m_bReported = false;
     ForgetLookups();
+    EffectReading::Instance().Invalidate();
 }
 
 void GameSession::SetGameFolder(const QString& folder)
@@ -210,14 +232,15 @@ const GameFolder* GameSession::Game()
 
 void GameSession::ReportOpened(std::size_t strings, std::size_t resources)
 {
-    if (m_bReported)
+    // Reported once, when there is a frame to show it.
+    CFrameWnd* frame = AfxGetMainWnd();
+    if (m_bReported || frame == nullptr)
         return;
     m_bReported = true;
-    if (CFrameWnd* frame = AfxGetMainWnd())
-        frame->SetMessageText(QStringLiteral("Game folder %1: %2 strings, %3 resources")
-                                  .arg(QDir::toNativeSeparators(m_folder))
-                                  .arg(strings)
-                                  .arg(resources));
+    frame->SetMessageText(QStringLiteral("Game folder %1: %2 strings, %3 resources")
+                              .arg(QDir::toNativeSeparators(m_folder))
+                              .arg(strings)
+                              .arg(resources));
 }
 
 void GameSession::ReportFailure(const std::string& reason)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "names/EffectFamily.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -49,6 +51,10 @@ public:
     std::optional<QString> StringText(std::int32_t ref);
     // The picture of an item's icon named by the text of a name box.
     Picture IconPicture(const QString& name);
+
+    // The family effects are read by: the one chosen in the settings, else the one the game
+    // folder holds (an Enhanced Edition when it has lang/), else the Enhanced Editions'.
+    EffectFamily EffectFamilyOfGame();
 
     // Forgets the game and the item (tests start each case afresh).
     void Reset();

@@ -1,0 +1,35 @@
+#include "app/GameFamilyPane.h"
+
+#include "dialogs/EffectReading.h"
+#include "framework/CStatusBar.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+void GameFamilyPane::AddTo(CStatusBar& bar)
+{
+    auto* statusBar = qobject_cast<QStatusBar*>(bar.GetSafeHwnd());
+    if (statusBar == nullptr)
+        return;
+    auto* label = new QLabel(statusBar);
+    label->setObjectName(QStringLiteral("gameFamily"));
+    statusBar->addPermanentWidget(label);
+    new GameFamilyPane(label);
+}
+
+GameFamilyPane::GameFamilyPane(QLabel* label) : QObject(label), m_label(label)
+{
+    // Asked for once the frame is up and the current change is through: finding the family may
+    // open the game, whose report goes to the frame's message pane.
+    connect(
+        &EffectReading::Instance(), &EffectReading::FamilyChanged, this,
+        &GameFamilyPane::Refresh, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &GameFamilyPane::Refresh, Qt::QueuedConnection);
+}
+
+void GameFamilyPane::Refresh()
+{
+    const EffectFamily family = EffectReading::Instance().Family();
+    m_label->setText(QStringLiteral("Game: ") +
+                     QString::fromLatin1(EffectFamilyInfo(family).name));
+}
