@@ -86,6 +86,9 @@ void EffectMeaningLine::Refresh()
     SetNumber(effect.diceCount, text(1024));
     SetNumber(effect.diceSides, text(1026));
     effect.resource.SetText(text(1018).toLatin1().toStdString());
-    m_line->setText(EffectReading::Sentence(effect));
+    const QString sentence = EffectReading::Sentence(effect);
+    m_line->setText(sentence);
+    // A sentence longer than the line is read whole in its tooltip.
+    m_line->setToolTip(sentence);
     m_line->setCursorPosition(0);
 }

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -144,4 +145,22 @@ TEST(EffectMeaningLine, ReadsByTheCurrentFamily)
         Click(d, IDCANCEL);
     });
     EffectReading::Instance().SetSource({});
+}
+
+// A picture of the dialog with its meaning line, for the documentation: $ORVANDEL_SCREENSHOT_DIR
+// when set, else "screenshots" in the build tree.
+TEST(EffectMeaningLine, Screenshot)
+{
+    ItemEffect effect = Effect(146, 10, 0);
+    effect.resource.SetText("SPWI304");
+    effect.timeMode = 1;
+    effect.probability = 100;
+    Edit(effect, [](QWidget* d) {
+        EXPECT_EQ(Meaning(d), QStringLiteral("Cast spell SPWI304 at level 10"));
+        const QString env = qEnvironmentVariable("ORVANDEL_SCREENSHOT_DIR");
+        const QString dir = env.isEmpty() ? QStringLiteral("screenshots") : env;
+        ASSERT_TRUE(QDir().mkpath(dir));
+        EXPECT_TRUE(d->grab().save(dir + QStringLiteral("/dialog-135-meaning.png")));
+        Click(d, IDCANCEL);
+    });
 }
