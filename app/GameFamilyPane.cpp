@@ -21,15 +21,13 @@ GameFamilyPane::GameFamilyPane(QLabel* label) : QObject(label), m_label(label)
 {
     // Asked for once the frame is up and the current change is through: finding the family may
     // open the game, whose report goes to the frame's message pane.
-    connect(
-        &EffectReading::Instance(), &EffectReading::FamilyChanged, this,
-        &GameFamilyPane::Refresh, Qt::QueuedConnection);
+    connect(&EffectReading::Instance(), &EffectReading::FamilyChanged, this,
+            &GameFamilyPane::Refresh, Qt::QueuedConnection);
     QMetaObject::invokeMethod(this, &GameFamilyPane::Refresh, Qt::QueuedConnection);
 }
 
 void GameFamilyPane::Refresh()
 {
     const EffectFamily family = EffectReading::Instance().Family();
-    m_label->setText(QStringLiteral("Game: ") +
-                     QString::fromLatin1(EffectFamilyInfo(family).name));
+    m_label->setText(QStringLiteral("Game: ") + QString::fromLatin1(EffectFamilyInfo(family).name));
 }

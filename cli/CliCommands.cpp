@@ -208,8 +208,8 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
         const GameNotes* notes = game ? &*game : nullptr;
         // --engine names the family; else the game folder's, else the Enhanced Editions'.
         const EffectFamily family = !call.engine.empty() ? *EffectFamilyFromKeyword(call.engine)
-                                    : notes             ? GameFamily::Of(notes->Game().get())
-                                                        : kDefaultEffectFamily;
+                                    : notes              ? GameFamily::Of(notes->Game().get())
+                                                         : kDefaultEffectFamily;
         if (command == "roundtrip")
             return RoundTrip(operands[0], operands[1], err);
         if (command == "dump")
@@ -290,8 +290,8 @@ int CliCommands::Import(const std::string& jsonPath, const std::string& outPath,
 }
 
 int CliCommands::Check(const std::vector<std::string>& paths, bool json,
-                       std::optional<EffectFamily> family,
-                       std::ostream& out, std::ostream& err, const GameNotes* game)
+                       std::optional<EffectFamily> family, std::ostream& out, std::ostream& err,
+                       const GameNotes* game)
 {
     int code = Success;
     Json files = Json::array();

@@ -248,8 +248,8 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
     }
 
     if (!result.engine.empty() && !EffectFamilyFromKeyword(result.engine))
-        return UsageError(entry, "--engine: " + Quoted(result.engine) +
-                                     " is none of bg1, bg2 and ee");
+        return UsageError(entry,
+                          "--engine: " + Quoted(result.engine) + " is none of bg1, bg2 and ee");
 
     result.operands = std::move(chosen->operands);
     result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());

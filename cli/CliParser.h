@@ -9,7 +9,7 @@ struct CliInvocation {
     Action action = Action::UsageError;
     std::string command; // "dump", "check", ...; empty for the program's own help and version
     bool json = false;
-    std::string game; // --game DIR (dump and check), before or after the command word; or empty
+    std::string game;   // --game DIR (dump and check), before or after the command word; or empty
     std::string engine; // --engine bg1|bg2|ee (dump and check), checked; or empty
     std::vector<std::string> operands;
     // For UsageError: the error line, then the usage line of the command (or of the program),

@@ -13,11 +13,10 @@ std::vector<CheckFinding> EffectTypeCheck::Inspect(COrvandelDoc& doc, EffectFami
     auto look = [&](const ItemEffect& effect, const std::string& record) {
         const int type = effect.type.get();
         if (!EffectMeanings::Knows(family, type))
-            findings.push_back({CheckFinding::Kind::UnknownEffectType, record, "type", offset,
-                                type, std::nullopt,
-                                "effect type " + std::to_string(type) +
-                                    " is not an effect of " + EffectFamilyInfo(family).name +
-                                    " games"});
+            findings.push_back({CheckFinding::Kind::UnknownEffectType, record, "type", offset, type,
+                                std::nullopt,
+                                "effect type " + std::to_string(type) + " is not an effect of " +
+                                    EffectFamilyInfo(family).name + " games"});
         offset += kEffectSize;
     };
     for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)

@@ -42,14 +42,10 @@ std::string BitNames(std::span<const EffectValueName> values, std::uint32_t valu
 std::string DamageTypes(std::uint32_t value)
 {
     const std::uint32_t types = value & 0xFFFF0000U;
-    return types == 0 ? std::string("crushing")
-                      : BitNames(effect_values::kDamageTypes, types);
+    return types == 0 ? std::string("crushing") : BitNames(effect_values::kDamageTypes, types);
 }
 
-std::string Signed(std::int64_t value)
-{
-    return (value >= 0 ? "+" : "") + std::to_string(value);
-}
+std::string Signed(std::int64_t value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
 
 // Parameter 1 applied in the mode parameter 2 gives.
 std::string Modifier(std::int32_t amount, std::int32_t mode)
@@ -120,19 +116,18 @@ const EffectMeaningRow* EffectMeanings::Meaning(EffectFamily family, std::int64_
 {
     if (!Knows(family, type))
         return nullptr;
-    const auto* row = std::lower_bound(
-        kEffectMeaningRows.begin(), kEffectMeaningRows.end(), type,
-        [](const EffectMeaningRow& r, std::int64_t t) { return r.type < t; });
+    const auto* row =
+        std::lower_bound(kEffectMeaningRows.begin(), kEffectMeaningRows.end(), type,
+                         [](const EffectMeaningRow& r, std::int64_t t) { return r.type < t; });
     return row != kEffectMeaningRows.end() && row->type == type ? &*row : nullptr;
 }
 
 std::int32_t EffectMeanings::Special(const ItemEffect& e)
 {
     const auto& b = e.unknown2C.bytes;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) |
-                                     static_cast<std::uint32_t>(b[1]) << 8 |
-                                     static_cast<std::uint32_t>(b[2]) << 16 |
-                                     static_cast<std::uint32_t>(b[3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+        static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
 }
 
 const char* EffectMeanings::ResourceKindName(EffectResourceKind kind)

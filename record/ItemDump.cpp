@@ -294,9 +294,11 @@ void ItemDump::WriteText(COrvandelDoc& doc, std::ostream& out, const GameNotes* 
                         RecordBytes(doc.GetEquippedEffect(j)), game, family);
     for (int i = 0; i < doc.GetAbilityCount(); ++i) {
         const std::string ability = "abilities[" + std::to_string(i) + "]";
-        WriteRecordText(out, ability, RecordKind::Ability, RecordBytes(doc.GetAbility(i)), game, family);
+        WriteRecordText(out, ability, RecordKind::Ability, RecordBytes(doc.GetAbility(i)), game,
+                        family);
         for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
             WriteRecordText(out, ability + ".effects[" + std::to_string(j) + "]",
-                            RecordKind::Effect, RecordBytes(doc.GetAbilityEffect(i, j)), game, family);
+                            RecordKind::Effect, RecordBytes(doc.GetAbilityEffect(i, j)), game,
+                            family);
     }
 }

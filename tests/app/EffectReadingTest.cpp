@@ -99,10 +99,10 @@ TEST(EffectReading, StatusBarNamesTheFamilyAndTheGameFolderDialogKeepsTheChoice)
         });
         ASSERT_TRUE(h.TriggerCommand(ID_FILE_GAME_FOLDER));
         EXPECT_EQ(asked.choiceLabel, QStringLiteral("Game:"));
-        EXPECT_EQ(asked.choices,
-                  (QStringList{QStringLiteral("Automatic"), QStringLiteral("Baldur's Gate"),
-                               QStringLiteral("Baldur's Gate II"),
-                               QStringLiteral("Enhanced Edition")}));
+        EXPECT_EQ(
+            asked.choices,
+            (QStringList{QStringLiteral("Automatic"), QStringLiteral("Baldur's Gate"),
+                         QStringLiteral("Baldur's Gate II"), QStringLiteral("Enhanced Edition")}));
         EXPECT_EQ(AppSettings::GameChoice(), QStringLiteral("auto"));
         QTRY_COMPARE(familyPane(h)->text(), QStringLiteral("Game: Baldur's Gate II"));
 
@@ -118,11 +118,10 @@ TEST(EffectReading, StatusBarNamesTheFamilyAndTheGameFolderDialogKeepsTheChoice)
         QTRY_COMPARE(familyPane(h)->text(), QStringLiteral("Game: Baldur's Gate"));
 
         // Cancel keeps the choice.
-        AfxSetFileDialogHandler(
-            [](const FileDialogRequest& r) -> std::optional<QString> {
-                *r.pChoice = 3;
-                return std::nullopt;
-            });
+        AfxSetFileDialogHandler([](const FileDialogRequest& r) -> std::optional<QString> {
+            *r.pChoice = 3;
+            return std::nullopt;
+        });
         ASSERT_TRUE(h.TriggerCommand(ID_FILE_GAME_FOLDER));
         AfxSetFileDialogHandler({});
         EXPECT_EQ(AppSettings::GameChoice(), QStringLiteral("bg1"));
@@ -167,6 +166,8 @@ TEST(EffectReading, SheetAndClipboardCarryTheSentence)
     RecordClipboard::PutEffect(RecordBytes(effect), "equippedEffects[0]");
     const QString text = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("equippedEffects[0].type = 12")));
-    EXPECT_TRUE(text.contains(QStringLiteral("equippedEffects[0].parameter2 = 524288  # fire damage\n")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\n# Damage: 10 fire damage\n"))) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("equippedEffects[0].parameter2 = 524288  # fire damage\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n# Damage: 10 fire damage\n")))
+        << text.toStdString();
 }

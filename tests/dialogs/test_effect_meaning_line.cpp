@@ -105,8 +105,7 @@ TEST(EffectMeaningLine, SitsUnderTheControlsWhichKeepPlacesAndTabOrder)
 {
     ItemEffect effect = Effect(420, 0, 0);
     Edit(effect, [](QWidget* d) {
-        EXPECT_EQ(Meaning(d),
-                  QStringLiteral("Effect type 420, unknown to Enhanced Edition games"));
+        EXPECT_EQ(Meaning(d), QStringLiteral("Effect type 420, unknown to Enhanced Edition games"));
         auto* line = d->findChild<QLineEdit*>(QStringLiteral("effectMeaning"));
         ASSERT_NE(line, nullptr);
         EXPECT_TRUE(line->isReadOnly());
@@ -127,9 +126,8 @@ TEST(EffectMeaningLine, SitsUnderTheControlsWhichKeepPlacesAndTabOrder)
             EXPECT_NE(QApplication::focusWidget(), line);
             order << FocusedId();
         }
-        EXPECT_EQ(order.mid(0, 3),
-                  (QStringList{QStringLiteral("2"), QStringLiteral("1013"),
-                               QStringLiteral("1014")}));
+        EXPECT_EQ(order.mid(0, 3), (QStringList{QStringLiteral("2"), QStringLiteral("1013"),
+                                                QStringLiteral("1014")}));
         Click(d, IDCANCEL);
     });
 }

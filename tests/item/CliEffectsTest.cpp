@@ -53,10 +53,9 @@ std::string LineOf(const std::string& text, const std::string& start)
 TEST(CliEffects, DumpCommentsSayWhatEffectFieldsMean)
 {
     TempDir dir;
-    const std::string path =
-        WriteItem(dir / "a.itm", {Effect(12, 10, 0x80000), Effect(44, 18, 1)},
-                  {Effect(146, 10, 0, "SPWI304"), Effect(318, 5, 5, "SPWI101"),
-                   Effect(101, 0, 25)});
+    const std::string path = WriteItem(
+        dir / "a.itm", {Effect(12, 10, 0x80000), Effect(44, 18, 1)},
+        {Effect(146, 10, 0, "SPWI304"), Effect(318, 5, 5, "SPWI101"), Effect(101, 0, 25)});
     const struct {
         std::vector<std::string> engine;
         const char* line;
@@ -126,8 +125,7 @@ TEST(CliEffects, CheckWithAGameReportsEffectResourcesFoundNowhere)
 {
     TempDir dir;
     GW::WriteFile(dir / "game/lang/en_US/dialog.tlk", GW::Tlk({{"x"}}));
-    GW::WriteGame(dir / "game",
-                  {{"data\\spells.bif", {{"SPWI304", ResourceType::Spl, {1}}}}});
+    GW::WriteGame(dir / "game", {{"data\\spells.bif", {{"SPWI304", ResourceType::Spl, {1}}}}});
     GW::WriteFile(dir / "mod/eff/modeff.eff", {2});
     GW::WriteFile(dir / "mod/cre/modcre.cre", {3});
     const std::string path = WriteItem(

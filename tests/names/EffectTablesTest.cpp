@@ -53,8 +53,7 @@ void ExpectValueList(std::uint16_t type, const char* field, const EffectParamMea
 }
 
 ItemEffect Effect(std::uint16_t type, std::int32_t p1, std::int32_t p2, std::string_view res = {},
-                  std::int32_t diceCount = 0, std::int32_t diceSides = 0,
-                  std::uint32_t special = 0)
+                  std::int32_t diceCount = 0, std::int32_t diceSides = 0, std::uint32_t special = 0)
 {
     ItemEffect e{};
     e.type = type;
@@ -133,8 +132,7 @@ TEST(EffectTables, EveryMeaningRowIsWhole)
             const std::size_t close = s.find('}', open);
             ASSERT_NE(close, std::string::npos) << row.type;
             const std::string key = s.substr(open + 1, close - open - 1);
-            EXPECT_TRUE(std::set<std::string>({"1", "+1", "2", "s", "r", "m", "d", "n"})
-                            .count(key))
+            EXPECT_TRUE(std::set<std::string>({"1", "+1", "2", "s", "r", "m", "d", "n"}).count(key))
                 << row.type << " has {" << key << "}";
             if (key == "r") {
                 EXPECT_NE(row.resource, EffectResourceKind::None) << row.type;
@@ -149,17 +147,16 @@ TEST(EffectTables, EveryMeaningRowIsWhole)
         for (const EffectParamMeaning* m : {&row.parameter1, &row.parameter2, &row.special})
             kinds.insert(m->kind);
         resources.insert(row.resource);
-        EXPECT_EQ(EffectMeanings::Sentence(EffectFamily::EnhancedEdition,
-                                           Effect(row.type, 1, 2, "ABC"))
-                      .find_first_of("{}"),
-                  std::string::npos)
+        EXPECT_EQ(
+            EffectMeanings::Sentence(EffectFamily::EnhancedEdition, Effect(row.type, 1, 2, "ABC"))
+                .find_first_of("{}"),
+            std::string::npos)
             << row.type;
     }
     EXPECT_EQ(kinds.size(), static_cast<std::size_t>(kEffectParamKindCount))
         << "some kind of parameter is used by no row";
     for (int k = 1; k < kEffectResourceKindCount; ++k)
-        EXPECT_STRNE(EffectMeanings::ResourceKindName(static_cast<EffectResourceKind>(k)), "")
-            << k;
+        EXPECT_STRNE(EffectMeanings::ResourceKindName(static_cast<EffectResourceKind>(k)), "") << k;
 }
 
 struct SentenceCase {
@@ -205,9 +202,11 @@ TEST(EffectTables, EffectsReadAsSentences)
         // a name alone, and types a family does not know
         {F::EnhancedEdition, Effect(2, 0, 0), "Cure sleep"},
         {F::EnhancedEdition, Effect(186, 0, 0), "Move to area"},
-        {F::EnhancedEdition, Effect(420, 0, 0), "Effect type 420, unknown to Enhanced Edition games"},
+        {F::EnhancedEdition, Effect(420, 0, 0),
+         "Effect type 420, unknown to Enhanced Edition games"},
         {F::BaldursGate, Effect(318, 0, 0), "Effect type 318, unknown to Baldur's Gate games"},
-        {F::EnhancedEdition, Effect(177, 2, 4, ""), "Use EFF file (none) on creatures of RACE.IDS 2"},
+        {F::EnhancedEdition, Effect(177, 2, 4, ""),
+         "Use EFF file (none) on creatures of RACE.IDS 2"},
     };
     for (const SentenceCase& c : cases)
         EXPECT_EQ(EffectMeanings::Sentence(c.family, c.effect), c.sentence)

@@ -18,8 +18,8 @@ void EffectListTooltips::AttachTo(CFormView* page)
         return;
     // The effect lists of the two pages' templates.
     CWnd* control = page->GetDlgItem(bAbility ? 1033 : 1028);
-    auto* list = control != nullptr ? qobject_cast<QAbstractItemView*>(control->GetSafeHwnd())
-                                     : nullptr;
+    auto* list =
+        control != nullptr ? qobject_cast<QAbstractItemView*>(control->GetSafeHwnd()) : nullptr;
     if (list != nullptr)
         new EffectListTooltips(page, list, bAbility);
 }
