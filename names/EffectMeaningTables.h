@@ -82,8 +82,9 @@ inline constexpr EffectValueName kDamageModes[] = {
 inline constexpr EffectValueName kIdsFiles[] = {
     {2, "EA.IDS"},       {3, "GENERAL.IDS"}, {4, "RACE.IDS"},  {5, "CLASS.IDS"},
     {6, "SPECIFIC.IDS"}, {7, "GENDER.IDS"},  {8, "ALIGN.IDS"}, {9, "KIT.IDS"}};
-inline constexpr EffectValueName kCastLevels[] = {
-    {0, "at the level given"}, {1, "at the wielder's level"}, {2, "at once"}};
+// How a cast spell is cast; the level is parameter 1's.
+inline constexpr EffectValueName kCastModes[] = {
+    {0, "cast normally"}, {1, "cast at once"}, {2, "cast at once, at the caster's level"}};
 inline constexpr EffectValueName kHasteKinds[] = {
     {0, "normal"}, {1, "improved"}, {2, "movement only"}};
 inline constexpr EffectValueName kBerserkKinds[] = {
@@ -354,10 +355,10 @@ inline constexpr auto kEffectMeaningRows = [] {
         {143, Ids("SLOTS.IDS"), kNone, R::Item, kNone, "Create item {r} in slot {1}"},
         {144, kNone, List("button", v::kButtons), R::None, kNone, "Disable button: {2}"},
         {145, kNone, List("spells", v::kSpellClasses), R::None, kNone, "Disable spellcasting: {2}"},
-        {146, Amount("caster level"), List("level", v::kCastLevels), R::Spell, kNone,
+        {146, Amount("caster level"), List("casting", v::kCastModes), R::Spell, kNone,
          "Cast spell {r} at level {1}"},
         WithResource(147, R::Spell, "Learn spell {r}"),
-        {148, Amount("caster level"), List("level", v::kCastLevels), R::Spell, kNone,
+        {148, Amount("caster level"), List("casting", v::kCastModes), R::Spell, kNone,
          "Cast spell {r} at a point at level {1}"},
         Plain(149),
         Plain(150),

@@ -67,7 +67,7 @@ TEST(CliEffects, DumpCommentsSayWhatEffectFieldsMean)
         {{}, "equippedEffects[0].target = 1  # Wielder (self)"},
         {{}, "equippedEffects[1].parameter2 = 1  # mode: set"},
         {{}, "abilities[0].effects[0].resource = \"SPWI304\"  # spell"},
-        {{}, "abilities[0].effects[0].parameter2 = 0  # at the level given"},
+        {{}, "abilities[0].effects[0].parameter2 = 0  # cast normally"},
         {{}, "abilities[0].effects[0].timeLength = 0"},
         {{}, "abilities[0].effects[1].type = 318  # Protection from resource"},
         {{}, "abilities[0].effects[1].parameter2 = 5  # CLASS.IDS"},

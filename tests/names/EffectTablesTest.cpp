@@ -228,7 +228,7 @@ TEST(EffectTables, FieldsGetNotesWhereTheTableGivesMeaning)
         {Effect(44, 18, 1), "parameter2", "mode: set"},
         {Effect(146, 10, 1, "SPWI304"), "resource", "spell"},
         {Effect(146, 10, 1, ""), "resource", ""},
-        {Effect(146, 10, 1), "parameter2", "at the wielder's level"},
+        {Effect(146, 10, 1), "parameter2", "cast at once"},
         {Effect(146, 10, 7), "parameter2", ""},
         {Effect(122, 1, 0, "POTN08"), "resource", "item"},
         {Effect(177, 2, 4, "X"), "parameter1", "value in RACE.IDS"},
