@@ -4,6 +4,7 @@
 #include "support/GameFileWriter.h"
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ModalDriver.h"
 
 #include "framework/AfxFileDialog.h"
 #include "framework/AppSettings.h"
@@ -13,6 +14,10 @@
 #include "views/RecordClipboard.h"
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -61,6 +66,12 @@ QString writeSecondGame(const QTemporaryDir& dir)
     GW::WriteFile(toPath(folder) / "dialog.tlk", GW::Tlk({{"x"}}));
     GW::WriteGame(toPath(folder), {{"data\\spells.bif", {{"SPWI601", ResourceType::Spl, {1}}}}});
     return folder;
+}
+
+QStringList GameFolderChooserTexts()
+{
+    return {QStringLiteral("Automatic"), QStringLiteral("Baldur's Gate"),
+            QStringLiteral("Baldur's Gate II"), QStringLiteral("Enhanced Edition")};
 }
 
 QLabel* familyPane(MainWindowHarness& h)
@@ -126,6 +137,57 @@ TEST(EffectReading, StatusBarNamesTheFamilyAndTheGameFolderDialogKeepsTheChoice)
         AfxSetFileDialogHandler({});
         EXPECT_EQ(AppSettings::GameChoice(), QStringLiteral("bg1"));
     }
+    AppSettings::SetGameChoice(QStringLiteral("auto"));
+    AppSettings::SetGameFolder(QString());
+}
+
+// The real folder dialog: "Game:" and its list under the name, the kept choice selected; the
+// user picks another with the keyboard and OK keeps it.
+TEST(EffectReading, TheRealGameFolderDialogOffersTheFamilies)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bg2 = writeSecondGame(dir);
+    QTemporaryDir settings;
+    MainWindowHarness h({}, settings.path());
+    ASSERT_TRUE(h.Started());
+    AppSettings::SetGameChoice(QStringLiteral("bg2"));
+    MessageBoxRecorder messages;
+    QStringList items;
+    int shown = -1;
+    bool chosen = false;
+    WhenModalOpens([&](QWidget* d) {
+        auto* choice = d->findChild<QComboBox*>(QStringLiteral("choice"));
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* dlg = qobject_cast<QFileDialog*>(d);
+        if (dlg == nullptr || choice == nullptr || name == nullptr) {
+            d->close();
+            return;
+        }
+        // Typed once the folder is listed, as a user would.
+        auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+        dlg->setDirectory(dir.path());
+        if (view != nullptr)
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }));
+        for (int i = 0; i < choice->count(); ++i)
+            items << choice->itemText(i);
+        shown = choice->currentIndex();
+        choice->setFocus();
+        QTest::keyClick(choice, Qt::Key_Down);
+        name->setFocus();
+        QTest::keyClicks(name, bg2);
+        QTest::keyClick(name, Qt::Key_Return);
+        chosen = true;
+    });
+    ASSERT_TRUE(h.TriggerCommand(ID_FILE_GAME_FOLDER));
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
+    EXPECT_EQ(AppSettings::GameFolder(), QFileInfo(bg2).absoluteFilePath());
+    EXPECT_EQ(items, GameFolderChooserTexts());
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(AppSettings::GameChoice(), QStringLiteral("ee"));
+    QTRY_COMPARE(familyPane(h)->text(), QStringLiteral("Game: Enhanced Edition"));
     AppSettings::SetGameChoice(QStringLiteral("auto"));
     AppSettings::SetGameFolder(QString());
 }
