@@ -150,3 +150,38 @@ TEST(CliEffects, CheckWithAGameReportsEffectResourcesFoundNowhere)
     EXPECT_NE(lines[3].find("abilities[0].effects[2].resource"), std::string::npos);
     EXPECT_NE(lines[3].find("the creature NOCRE.CRE of effect type 67"), std::string::npos);
 }
+
+// Without --engine, the family is the game folder's: an Enhanced Edition by its lang/ folder,
+// Baldur's Gate II when the index lists a wizard spell of the sixth level or higher, Baldur's
+// Gate otherwise; --engine overrides it.
+TEST(CliEffects, TheGameFolderDecidesTheFamily)
+{
+    TempDir dir;
+    GW::WriteFile(dir / "ee/lang/de_DE/dialog.tlk", GW::Tlk({{"x"}}));
+    GW::WriteFile(dir / "bg2/dialog.tlk", GW::Tlk({{"x"}}));
+    GW::WriteGame(dir / "bg2", {{"data\\spells.bif", {{"SPWI905", ResourceType::Spl, {1}}}}});
+    GW::WriteFile(dir / "bg1/dialog.tlk", GW::Tlk({{"x"}}));
+    GW::WriteGame(dir / "bg1", {{"data\\spells.bif", {{"SPWI505", ResourceType::Spl, {1}}}}});
+    const std::string path = WriteItem(dir / "a.itm", {Effect(200, 0, 0), Effect(400, 0, 0)}, {});
+    const struct {
+        std::vector<std::string> options;
+        const char* family; // the family named in the finding on type 400
+        bool knows200;
+    } cases[] = {
+        {{"--game", (dir / "ee").string()}, "Enhanced Edition", true},
+        {{"--game", (dir / "bg2").string()}, "Baldur's Gate II", true},
+        {{"--game", (dir / "bg1").string()}, "Baldur's Gate", false},
+        {{"--game", (dir / "bg1").string(), "--engine", "bg2"}, "Baldur's Gate II", true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"check"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(path);
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, 1) << r.err;
+        const std::string unknown400 =
+            std::string("effect type 400 is not an effect of ") + c.family + " games";
+        EXPECT_NE(r.out.find(unknown400), std::string::npos) << r.out;
+        EXPECT_EQ(Lines(r.out).size(), c.knows200 ? 1u : 2u) << r.out;
+    }
+}
