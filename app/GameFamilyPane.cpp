@@ -28,6 +28,9 @@ GameFamilyPane::GameFamilyPane(QLabel* label) : QObject(label), m_label(label)
 
 void GameFamilyPane::Refresh()
 {
-    const EffectFamily family = EffectReading::Instance().Family();
-    m_label->setText(QStringLiteral("Game: ") + QString::fromLatin1(EffectFamilyInfo(family).name));
+    // Only shown, so the game is not opened for it: "Automatic" until its index is read.
+    const std::optional<EffectFamily> family = EffectReading::Instance().KnownFamily();
+    m_label->setText(QStringLiteral("Game: ") +
+                     (family ? QString::fromLatin1(EffectFamilyInfo(*family).name)
+                             : QStringLiteral("Automatic")));
 }

@@ -21,6 +21,7 @@ struct CommandEntry {
     bool takesJson;
     const char* description;
     bool takesGame = false;
+    bool takesReadResources = false;
 };
 
 constexpr CommandEntry kCommands[] = {
@@ -34,13 +35,15 @@ constexpr CommandEntry kCommands[] = {
      "it, the family of the --game folder, else ee); with\n"
      "--json one JSON document that keeps every byte; with\n"
      "--game DIR, each string reference's text from the\n"
-     "game's string table",
+     "game's string table (text lines only: --json and\n"
+     "--game together are refused)",
      true},
     {"import", "import ITEM.json OUT", "ITEM.json OUT", false,
      "write the item file OUT from a 'dump --json' document:\n"
      "the records come out byte for byte as listed; nothing\n"
      "is written when the document has an error"},
-    {"check", "check [--json] [--game DIR] [--engine bg1|bg2|ee] FILE...", "FILE...", true,
+    {"check", "check [--json] [--game DIR [--read-resources]] [--engine bg1|bg2|ee] FILE...",
+     "FILE...", true,
      "report what the editor's writer would change in each\n"
      "file (offsets, first effect indexes, bytes after the\n"
      "last record) and what does not match its counts (a\n"
@@ -52,8 +55,14 @@ constexpr CommandEntry kCommands[] = {
      "spells, items, EFF files and creatures effects need,\n"
      "found in none of the item's folders, the game's\n"
      "override/ and its archives, and string references past\n"
-     "the end of the game's string table",
-     true},
+     "the end of the game's string table. That check reads the\n"
+     "index and the folders' listings only, no archive, so\n"
+     "chitin.key and the string table are enough;\n"
+     "--read-resources also opens each icon and item named\n"
+     "and reports a missing or damaged archive, a resource its\n"
+     "archive lacks, and an icon that does not decode or is\n"
+     "BAM V2",
+     true, true},
     {"diff", "diff [--json] A B", "A B", true,
      "list the fields that differ between the items A and\n"
      "B, the abilities and effects added or removed, and\n"
@@ -143,9 +152,28 @@ void AppendHelpEntry(std::string& out, const std::string& left, const char* desc
     }
 }
 
+// "Usage: orvandel-cli SYNOPSIS", broken between words into lines of at most 80 columns, the
+// later ones indented under the synopsis.
 std::string UsageLine(const CommandEntry* entry)
 {
-    return std::string("Usage: ") + kProgram + ' ' + (entry ? entry->synopsis : kProgramSynopsis);
+    constexpr std::size_t kWidth = 80;
+    const std::string lead = std::string("Usage: ") + kProgram + ' ';
+    std::string out = lead;
+    std::size_t column = lead.size();
+    bool first = true;
+    for (const std::string& word : Words(entry ? entry->synopsis : kProgramSynopsis)) {
+        if (!first && column + 1 + word.size() > kWidth) {
+            out += '\n' + std::string(lead.size(), ' ');
+            column = lead.size();
+        } else if (!first) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first = false;
+    }
+    return out;
 }
 
 std::string Quoted(const std::string& word) { return '\'' + word + '\''; }
@@ -187,6 +215,8 @@ void AddCommandOptions(CLI::App& command, const CommandEntry& entry, CliInvocati
         command.add_option("--game", result.game, "the game folder");
         command.add_option("--engine", result.engine, "the game family: bg1, bg2 or ee");
     }
+    if (entry.takesReadResources)
+        command.add_flag("--read-resources", result.readResources, "open what the item names");
 }
 
 // Checks the operands against the command's operand names.
@@ -282,6 +312,11 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
             return UsageError(entry, "--game given twice");
         result.game = gameBefore;
     }
+    if (result.readResources && result.game.empty())
+        return UsageError(entry, "--read-resources needs --game");
+    if (result.json && !result.game.empty() && std::string_view(entry->name) == "dump")
+        return UsageError(entry, "--game adds texts to the text dump only; it is refused with "
+                                 "--json, whose document is read back by import");
 
     if (!result.engine.empty() && !EffectFamilyFromKeyword(result.engine))
         return UsageError(entry,

@@ -11,11 +11,20 @@ EffectReading& EffectReading::Instance()
 EffectFamily EffectReading::Family()
 {
     if (!m_family)
-        m_family = m_source ? m_source() : kDefaultEffectFamily;
+        m_family = m_source ? m_source(true).value_or(kDefaultEffectFamily) : kDefaultEffectFamily;
     return *m_family;
 }
 
-void EffectReading::SetSource(std::function<EffectFamily()> source)
+std::optional<EffectFamily> EffectReading::KnownFamily()
+{
+    if (!m_family && !m_source)
+        m_family = kDefaultEffectFamily;
+    if (!m_family)
+        m_family = m_source(false);
+    return m_family;
+}
+
+void EffectReading::SetSource(Source source)
 {
     m_source = std::move(source);
     Invalidate();

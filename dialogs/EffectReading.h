@@ -18,10 +18,17 @@ class EffectReading : public QObject {
 public:
     static EffectReading& Instance();
 
-    // The family, asked of the source once after each change; the Enhanced Editions without one.
+    // Who decides the family: given whether it may open the game to find out, the family, or
+    // nothing when it could tell only by opening the game.
+    using Source = std::function<std::optional<EffectFamily>(bool bMayOpenGame)>;
+
+    // The family, asked of the source once after each change (which may open the game); the
+    // Enhanced Editions without a source.
     EffectFamily Family();
+    // The family if it is known without opening the game, for what only shows it.
+    std::optional<EffectFamily> KnownFamily();
     // Who decides the family from now on (an empty function: nobody).
-    void SetSource(std::function<EffectFamily()> source);
+    void SetSource(Source source);
     // The game or the choice changed: the family is asked for again when next needed.
     void Invalidate();
 
@@ -35,6 +42,6 @@ signals:
 private:
     EffectReading() = default;
 
-    std::function<EffectFamily()> m_source;
+    Source m_source;
     std::optional<EffectFamily> m_family;
 };

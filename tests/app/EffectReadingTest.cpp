@@ -167,9 +167,10 @@ TEST(EffectReading, TheRealGameFolderDialogOffersTheFamilies)
         // Typed once the folder is listed, as a user would.
         auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
         dlg->setDirectory(dir.path());
-        if (view != nullptr)
+        if (view != nullptr) {
             EXPECT_TRUE(
                 QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }));
+        }
         for (int i = 0; i < choice->count(); ++i)
             items << choice->itemText(i);
         shown = choice->currentIndex();

@@ -136,7 +136,7 @@ TEST(EffectMeaningLine, SitsUnderTheControlsWhichKeepPlacesAndTabOrder)
 // types it does not know.
 TEST(EffectMeaningLine, ReadsByTheCurrentFamily)
 {
-    EffectReading::Instance().SetSource([] { return EffectFamily::BaldursGate; });
+    EffectReading::Instance().SetSource([](bool) { return EffectFamily::BaldursGate; });
     ItemEffect effect = Effect(318, 0, 0);
     Edit(effect, [](QWidget* d) {
         EXPECT_EQ(Meaning(d), QStringLiteral("Effect type 318, unknown to Baldur's Gate games"));
