@@ -6,6 +6,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/ModalDriver.h"
 
+#include "dialogs/EffectReading.h"
 #include "framework/AfxFileDialog.h"
 #include "framework/AppSettings.h"
 #include "game/ResourceType.h"
@@ -191,6 +192,19 @@ TEST(EffectReading, TheRealGameFolderDialogOffersTheFamilies)
     QTRY_COMPARE(familyPane(h)->text(), QStringLiteral("Game: Enhanced Edition"));
     AppSettings::SetGameChoice(QStringLiteral("auto"));
     AppSettings::SetGameFolder(QString());
+}
+
+// A game folder of the command line: the pane waits for the index, which start-up does not read,
+// and names the family once an effect needs it read.
+TEST(EffectReading, ThePaneWaitsForTheIndex)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    MainWindowHarness h({QStringLiteral("--game"), writeSecondGame(dir)});
+    ASSERT_TRUE(h.Started());
+    QTRY_COMPARE(familyPane(h)->text(), QStringLiteral("Game: Automatic"));
+    EXPECT_EQ(EffectReading::Instance().Family(), EffectFamily::BaldursGate2);
+    QTRY_COMPARE(familyPane(h)->text(), QStringLiteral("Game: Baldur's Gate II"));
 }
 
 TEST(EffectReading, EffectRowsHaveTheirSentencesAsTooltips)
