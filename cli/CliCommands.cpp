@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliParser.h"
+#include "cli/GameItemCommands.h"
 #include "record/GameFamily.h"
 #include "record/GameNotes.h"
 #include "cli/EffectTypeCheck.h"
@@ -219,6 +220,7 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
     // running out while output is built, say) from aborting the program.
     try {
         std::optional<GameNotes> game;
+        std::shared_ptr<const GameFolder> folder;
         if (!call.game.empty()) {
             GameFolder::OpenResult opened = GameFolder::Open(call.game);
             if (!opened.game) {
@@ -232,8 +234,16 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
             if (opened.game->IndexDamaged())
                 err << "warning: --game: " << opened.game->IndexProblem()
                     << "; the archives are not searched\n";
+            folder = opened.game;
             game.emplace(std::move(opened.game), call.readResources);
         }
+        if (command == "list")
+            return GameItemCommands::List(folder, call.json, out, err);
+        if (command == "extract")
+            return GameItemCommands::Extract(folder, operands, call.outputFolder, call.force, out,
+                                             err);
+        if (command == "find")
+            return GameItemCommands::Find(folder, call.where, operands, call.json, out, err);
         const GameNotes* notes = game ? &*game : nullptr;
         // --engine names the family; else the game folder's, else the Enhanced Editions'.
         const EffectFamily family = !call.engine.empty() ? *EffectFamilyFromKeyword(call.engine)
