@@ -1,6 +1,7 @@
 #include "cli/CliParser.h"
 
 #include "OrvandelVersion.h"
+#include "names/EffectFamily.h"
 
 #include <CLI/CLI.hpp>
 
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -28,10 +30,14 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"dump", "dump [--json] [--game DIR] FILE", "FILE", true,
+    {"dump", "dump [--json] [--game DIR] [--engine bg1|bg2|ee] FILE", "FILE", true,
      "print every field of every record of the item file\n"
      "FILE: one 'name = value' line per field, followed by\n"
-     "'# name' where the editor's pages name the value; with\n"
+     "'# name' where the editor's pages name the value, and\n"
+     "what an effect's parameters and resource mean in the\n"
+     "game family --engine names (bg1: Baldur's Gate, bg2:\n"
+     "Baldur's Gate II, ee: the Enhanced Editions; without\n"
+     "it, the family of the --game folder, else ee); with\n"
      "--json one JSON document that keeps every byte; with\n"
      "--game DIR, each string reference's text from the\n"
      "game's string table (text lines only: --json and\n"
@@ -41,22 +47,26 @@ constexpr CommandEntry kCommands[] = {
      "write the item file OUT from a 'dump --json' document:\n"
      "the records come out byte for byte as listed; nothing\n"
      "is written when the document has an error"},
-    {"check", "check [--json] [--game DIR [--read-resources]] FILE...", "FILE...", true,
+    {"check", "check [--json] [--game DIR [--read-resources]] [--engine bg1|bg2|ee] FILE...",
+     "FILE...", true,
      "report what the editor's writer would change in each\n"
      "file (offsets, first effect indexes, bytes after the\n"
      "last record) and what does not match its counts (a\n"
      "truncated file, counts an item file cannot index, a\n"
      "file larger than any item can be, a signature or\n"
-     "version other than \"ITM \" / \"V1  \"); with --game DIR\n"
-     "also icons and replacement items found in none of the\n"
-     "item's folders, the game's override/ and its archives,\n"
-     "and string references past the end of the game's\n"
-     "string table. That check reads the index and the\n"
-     "folders' listings only, no archive, so chitin.key and\n"
-     "the string table are enough; --read-resources also\n"
-     "opens each icon and item named and reports a missing\n"
-     "or damaged archive, a resource its archive lacks, and\n"
-     "an icon that does not decode or is BAM V2",
+     "version other than \"ITM \" / \"V1  \"), and effect types\n"
+     "the game family does not know (with --engine or --game);\n"
+     "with --game DIR also icons, replacement items and the\n"
+     "spells, items, EFF files and creatures effects need,\n"
+     "found in none of the item's folders, the game's\n"
+     "override/ and its archives, and string references past\n"
+     "the end of the game's string table. That check reads the\n"
+     "index and the folders' listings only, no archive, so\n"
+     "chitin.key and the string table are enough;\n"
+     "--read-resources also opens each icon and item named\n"
+     "and reports a missing or damaged archive, a resource its\n"
+     "archive lacks, and an icon that does not decode or is\n"
+     "BAM V2",
      true, true},
     {"diff", "diff [--json] A B", "A B", true,
      "list the fields that differ between the items A and\n"
@@ -184,9 +194,28 @@ void AppendHelpEntry(std::string& out, const std::string& left, const char* desc
     }
 }
 
+// "Usage: orvandel-cli SYNOPSIS", broken between words into lines of at most 80 columns, the
+// later ones indented under the synopsis.
 std::string UsageLine(const CommandEntry* entry)
 {
-    return std::string("Usage: ") + kProgram + ' ' + (entry ? entry->synopsis : kProgramSynopsis);
+    constexpr std::size_t kWidth = 80;
+    const std::string lead = std::string("Usage: ") + kProgram + ' ';
+    std::string out = lead;
+    std::size_t column = lead.size();
+    bool first = true;
+    for (const std::string& word : Words(entry ? entry->synopsis : kProgramSynopsis)) {
+        if (!first && column + 1 + word.size() > kWidth) {
+            out += '\n' + std::string(lead.size(), ' ');
+            column = lead.size();
+        } else if (!first) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first = false;
+    }
+    return out;
 }
 
 std::string Quoted(const std::string& word) { return '\'' + word + '\''; }
@@ -226,6 +255,9 @@ void AddCommandOptions(CLI::App& command, const CommandEntry& entry, CliInvocati
         command.add_flag("--json", result.json, "print JSON");
     if (entry.takesGame)
         command.add_option("--game", result.game, "the game folder");
+    // The commands that read effects: the game family they read them by.
+    if (std::string_view(entry.name) == "dump" || std::string_view(entry.name) == "check")
+        command.add_option("--engine", result.engine, "the game family: bg1, bg2 or ee");
     if (entry.takesReadResources)
         command.add_flag("--read-resources", result.readResources, "open what the item names");
     if (entry.takesWhere)
@@ -354,6 +386,10 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
     if (result.json && !result.game.empty() && std::string_view(entry->name) == "dump")
         return UsageError(entry, "--game adds texts to the text dump only; it is refused with "
                                  "--json, whose document is read back by import");
+
+    if (!result.engine.empty() && !EffectFamilyFromKeyword(result.engine))
+        return UsageError(entry,
+                          "--engine: " + Quoted(result.engine) + " is none of bg1, bg2 and ee");
 
     result.operands = std::move(chosen->operands);
     result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());

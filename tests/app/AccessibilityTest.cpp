@@ -557,7 +557,8 @@ TEST(Accessibility, TheGameFolderDialogsListsHaveTheirNames)
     ASSERT_TRUE(h.TriggerCommand(ID_FILE_GAME_FOLDER));
     ASSERT_TRUE(ran);
     names.sort();
-    EXPECT_EQ(names.join(u',').toStdString(), "fileTypeCombo=Files of type,lookInCombo=Look in");
+    EXPECT_EQ(names.join(u',').toStdString(),
+              "choice=Game,fileTypeCombo=Files of type,lookInCombo=Look in");
 }
 
 // Qt's print dialog, opened by Print Setup, names its drop-down lists by their labels too.
