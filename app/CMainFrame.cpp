@@ -26,6 +26,8 @@ bool CMainFrame::OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* re
 {
     if (kind != MsgKind::Notify && m_editCommands.OnCmdMsg(kind, id, code, arg, result))
         return true;
+    if (kind != MsgKind::Notify && m_gameItemCommands.OnCmdMsg(kind, id, code, arg, result))
+        return true;
     return CFrameWnd::OnCmdMsg(kind, id, code, arg, result);
 }
 

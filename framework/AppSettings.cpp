@@ -14,6 +14,17 @@ constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPreviewPages = "PreviewPages";
 constexpr int kPreviewPagesDefault = 0;
 constexpr const char* kGameFolder = "GameFolder";
+constexpr const char* kGameItemsSection = "Open from Game";
+constexpr const char* kGameItemFilter = "Filter";
+constexpr const char* kGameItemSortColumn = "SortColumn";
+constexpr int kGameItemSortColumnDefault = 0;
+constexpr const char* kGameItemSortDescending = "SortDescending";
+constexpr bool kGameItemSortDescendingDefault = false;
+
+QString key(const char* section, const char* name)
+{
+    return QString::fromLatin1(section) + u'/' + QString::fromLatin1(name);
+}
 } // namespace
 
 void AppSettings::SetNames(const QString& organization, const QString& application)
@@ -85,4 +96,37 @@ void AppSettings::SetGameFolder(const QString& folder)
     QSettings s(s_organization, s_application);
     s.setValue(QString::fromLatin1(kSettingsSection) + u'/' + QString::fromLatin1(kGameFolder),
                folder);
+}
+
+QString AppSettings::GameItemFilter()
+{
+    QSettings s(s_organization, s_application);
+    return s.value(key(kGameItemsSection, kGameItemFilter)).toString();
+}
+
+void AppSettings::SetGameItemFilter(const QString& filter)
+{
+    QSettings s(s_organization, s_application);
+    s.setValue(key(kGameItemsSection, kGameItemFilter), filter);
+}
+
+int AppSettings::GameItemSortColumn()
+{
+    QSettings s(s_organization, s_application);
+    return s.value(key(kGameItemsSection, kGameItemSortColumn), kGameItemSortColumnDefault)
+        .toInt();
+}
+
+bool AppSettings::GameItemSortDescending()
+{
+    QSettings s(s_organization, s_application);
+    return s.value(key(kGameItemsSection, kGameItemSortDescending), kGameItemSortDescendingDefault)
+        .toBool();
+}
+
+void AppSettings::SetGameItemSort(int column, bool bDescending)
+{
+    QSettings s(s_organization, s_application);
+    s.setValue(key(kGameItemsSection, kGameItemSortColumn), column);
+    s.setValue(key(kGameItemsSection, kGameItemSortDescending), bDescending);
 }

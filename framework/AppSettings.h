@@ -23,6 +23,13 @@ public:
     // (empty = none).
     static QString GameFolder();
     static void SetGameFolder(const QString& folder);
+    // "Open from Game" / "Filter", "SortColumn", "SortDescending": what the dialog of the
+    // game's items showed when it last closed (defaults: no filter, by name, ascending).
+    static QString GameItemFilter();
+    static void SetGameItemFilter(const QString& filter);
+    static int GameItemSortColumn();
+    static bool GameItemSortDescending();
+    static void SetGameItemSort(int column, bool bDescending);
 
 private:
     static QString s_organization;

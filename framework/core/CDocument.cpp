@@ -2,6 +2,7 @@
 
 #include "framework/core/CArchive.h"
 #include "framework/core/CDiskFile.h"
+#include "framework/core/CMemFile.h"
 #include "framework/core/SafeFileWriter.h"
 
 #include <cstdio>
@@ -41,6 +42,7 @@ bool CDocument::OnNewDocument()
 {
     DeleteContents();
     m_strPathName.clear();
+    m_strSaveTarget.clear();
     m_strTitle = "Untitled";
     SetModifiedFlag(false);
     return true;
@@ -49,6 +51,7 @@ bool CDocument::OnNewDocument()
 void CDocument::SetPathName(const std::string& path)
 {
     m_strPathName = path;
+    m_strSaveTarget.clear();
     m_strTitle = std::filesystem::path(path).filename().string();
 }
 
@@ -60,10 +63,23 @@ bool CDocument::OnOpenDocument(const std::string& path)
         ReportError(AFX_IDP_FAILED_TO_OPEN_DOC);
         return false;
     }
+    return LoadFrom(file, static_cast<std::uint64_t>(file.Length()));
+}
+
+bool CDocument::OnOpenDocumentData(std::vector<std::uint8_t> bytes)
+{
+    m_bReadStartedOnFailedOpen = false;
+    const std::uint64_t length = bytes.size();
+    CMemFile file(std::move(bytes));
+    return LoadFrom(file, length);
+}
+
+bool CDocument::LoadFrom(CFile& file, std::uint64_t length)
+{
     DeleteContents();
     SetModifiedFlag(true);
     try {
-        if (file.Length() != 0) {
+        if (length != 0) {
             CArchive ar(file, CArchive::load);
             Serialize(ar);
         }

@@ -111,8 +111,10 @@ void GameSession::ForgetGame()
     m_strings.reset();
     m_bGameTried = false;
     m_game.reset();
+    m_gameProblem.clear();
     m_bReported = false;
     ForgetLookups();
+    ForgetGameIcons();
 }
 
 void GameSession::SetGameFolder(const QString& folder)
@@ -202,8 +204,10 @@ const GameFolder* GameSession::Game()
         if (m_game != nullptr) {
             m_strings.reset(); // the game holds its own
             ReportOpened(m_game->StringCount(), m_game->ResourceCount());
-        } else
+        } else {
+            m_gameProblem = r.reason;
             ReportFailure(r.reason);
+        }
     }
     return m_game.get();
 }
@@ -250,15 +254,9 @@ std::optional<QString> GameSession::StringText(std::int32_t ref)
     return s;
 }
 
-GameSession::Picture GameSession::IconPicture(const QString& name)
+GameSession::Picture GameSession::Load(const ResourceFinder& finder, const std::string& name)
 {
-    const std::string key = ResourceFinder::NameOf(name.toLatin1().toStdString());
-    if (key.empty() || !HasSources())
-        return {};
-    const QString cacheKey = QString::fromLatin1(key).toUpper();
-    if (auto it = m_pictures.find(cacheKey); it != m_pictures.end())
-        return it->second;
-    const IconImage icon = Finder()->LoadIcon(key);
+    const IconImage icon = finder.LoadIcon(name);
     Picture p;
     if (icon.IsShown()) {
         const RgbaImage& img = icon.image;
@@ -268,8 +266,59 @@ GameSession::Picture GameSession::IconPicture(const QString& name)
     } else if (icon.status != IconImage::Status::NoName) {
         p.problem = QString::fromStdString(icon.reason);
     }
+    return p;
+}
+
+GameSession::Picture GameSession::IconPicture(const QString& name)
+{
+    const std::string key = ResourceFinder::NameOf(name.toLatin1().toStdString());
+    if (key.empty() || !HasSources())
+        return {};
+    const QString cacheKey = QString::fromLatin1(key).toUpper();
+    if (auto it = m_pictures.find(cacheKey); it != m_pictures.end())
+        return it->second;
+    Picture p = Load(*Finder(), key);
     if (m_pictures.size() >= kMaxPictures)
         m_pictures.clear();
     m_pictures.emplace(cacheKey, p);
+    return p;
+}
+
+std::shared_ptr<const GameFolder> GameSession::OpenGame(QString& reason)
+{
+    reason.clear();
+    if (m_folder.isEmpty())
+        return nullptr;
+    if (!IsGameFolder()) {
+        reason = QStringLiteral("%1 has neither chitin.key nor dialog.tlk")
+                     .arg(QDir::toNativeSeparators(m_folder));
+        return nullptr;
+    }
+    if (Game() == nullptr)
+        reason = QString::fromStdString(m_gameProblem);
+    return m_game;
+}
+
+void GameSession::ForgetGameIcons()
+{
+    m_gameFinder.reset();
+    m_gamePictures.clear();
+}
+
+GameSession::Picture GameSession::GameIconPicture(const QString& name)
+{
+    const std::string key = ResourceFinder::NameOf(name.toLatin1().toStdString());
+    if (key.empty() || Game() == nullptr)
+        return {};
+    const QString cacheKey = QString::fromLatin1(key).toUpper();
+    if (auto it = m_gamePictures.find(cacheKey); it != m_gamePictures.end())
+        return it->second;
+    if (m_gameFinder == nullptr)
+        m_gameFinder = std::make_unique<ResourceFinder>(m_game, fs::path());
+    Picture p = Load(*m_gameFinder, key);
+    // A list scrolled from end to end shows thousands of icons; the rows on screen need a few.
+    if (m_gamePictures.size() >= kMaxPictures)
+        m_gamePictures.clear();
+    m_gamePictures.emplace(cacheKey, p);
     return p;
 }

@@ -50,6 +50,16 @@ public:
     // The picture of an item's icon named by the text of a name box.
     Picture IconPicture(const QString& name);
 
+    // The game of the game folder, opened now if it is not yet, for what lists the game's own
+    // resources; null when there is none, with the reason (empty when no folder is set).
+    std::shared_ptr<const GameFolder> OpenGame(QString& reason);
+    // An icon as the game itself finds it (override/, then the archives), never from the open
+    // item's folders: the pictures of a list of the game's items.
+    Picture GameIconPicture(const QString& name);
+    // The game's folders are listed afresh on the next GameIconPicture (a list of the game's
+    // items that opens again reads the folder again).
+    void ForgetGameIcons();
+
     // Forgets the game and the item (tests start each case afresh).
     void Reset();
 
@@ -67,6 +77,7 @@ private:
     void ReportFailure(const std::string& reason);
     void ForgetGame();
     void ForgetLookups();
+    static Picture Load(const ResourceFinder& finder, const std::string& name);
 
     QString m_folder;
     QString m_itemFile;
@@ -79,4 +90,7 @@ private:
     std::unique_ptr<ResourceFinder> m_finder;
     std::optional<bool> m_hasModIcons;
     std::map<QString, Picture> m_pictures;
+    std::string m_gameProblem;
+    std::unique_ptr<ResourceFinder> m_gameFinder;
+    std::map<QString, Picture> m_gamePictures;
 };
