@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliParser.h"
+#include "cli/GameItemCommands.h"
 #include "record/GameNotes.h"
 #include "cli/ItemCheck.h"
 #include "cli/ItemDiff.h"
@@ -193,6 +194,7 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
     // running out while output is built, say) from aborting the program.
     try {
         std::optional<GameNotes> game;
+        std::shared_ptr<const GameFolder> folder;
         if (!call.game.empty()) {
             GameFolder::OpenResult opened = GameFolder::Open(call.game);
             if (!opened.game) {
@@ -201,8 +203,16 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
                               : opened.reason + '\n');
                 return usage ? BadUsage : FileError;
             }
+            folder = opened.game;
             game.emplace(std::move(opened.game));
         }
+        if (command == "list")
+            return GameItemCommands::List(folder, call.json, out, err);
+        if (command == "extract")
+            return GameItemCommands::Extract(folder, operands, call.outputFolder, call.force, out,
+                                             err);
+        if (command == "find")
+            return GameItemCommands::Find(folder, call.where, operands, call.json, out, err);
         const GameNotes* notes = game ? &*game : nullptr;
         if (command == "roundtrip")
             return RoundTrip(operands[0], operands[1], err);

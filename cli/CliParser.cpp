@@ -12,7 +12,8 @@
 namespace {
 
 // One command: its usage after the program name, the operands it takes (a last name ending in
-// "..." takes one or more) and what its help says, one line per text line.
+// "..." takes one or more, in brackets none or more) and what its help says, one line per text
+// line.
 struct CommandEntry {
     const char* name;
     const char* synopsis;
@@ -20,6 +21,9 @@ struct CommandEntry {
     bool takesJson;
     const char* description;
     bool takesGame = false;
+    bool needsGame = false;
+    bool takesWhere = false;  // --where EXPR, once or more
+    bool writesFiles = false; // -o FOLDER and --force
 };
 
 constexpr CommandEntry kCommands[] = {
@@ -60,6 +64,43 @@ constexpr CommandEntry kCommands[] = {
     {"roundtrip", "roundtrip IN OUT", "IN OUT", false,
      "open the item file IN and save it as OUT, as Open and\n"
      "Save As in the editor do"},
+    {"list", "list --game DIR [--json]", "", true,
+     "list the game's items sorted by name, a line each:\n"
+     "name, where (override or the archive), item type\n"
+     "and, with a string table, the identified name's\n"
+     "text, separated by tabs (control characters in a\n"
+     "text become spaces); an item that cannot be read has\n"
+     "no type, its reason on standard error. --json adds\n"
+     "price, unidentified name and such reasons. An item\n"
+     "in override/ replaces the archived one of its name",
+     true, true},
+    {"extract", "extract --game DIR NAME... [-o FOLDER] [--force]", "NAME...", false,
+     "write each named item of the game (any case, '.itm'\n"
+     "optional), exactly as the game holds it, to\n"
+     "FOLDER/NAME.ITM (default: the current folder); an\n"
+     "existing file is left as it is unless --force; a\n"
+     "name the game lacks is reported and the others are\n"
+     "still written",
+     true, true, false, true},
+    {"find", "find [--game DIR] [--json] --where EXPR [--where EXPR]... [FILE...]", "[FILE...]",
+     true,
+     "print the items that meet every EXPR, one a line:\n"
+     "the FILEs in the order given (their paths), or with\n"
+     "--game and no FILE every item of the game (names,\n"
+     "sorted); --json: [{\"file\"}] or [{\"name\", \"where\"}].\n"
+     "EXPR is FIELD OP VALUE. FIELD as dump prints it,\n"
+     "'[]' for any index: abilities[].effects[].type.\n"
+     "OP one of = != < <= > >= and ~ (contains, any\n"
+     "case). VALUE a number (16, 0x10), a text for names\n"
+     "and codes, or a page's name for the value:\n"
+     "header.itemType=Dagger. With [] an item matches\n"
+     "when ANY index meets EXPR: abilities[].damageType!=0\n"
+     "finds items with some ability whose damage type is\n"
+     "not 0. With --game, string references compare as\n"
+     "their texts for ~ and names:\n"
+     "header.identifiedName~sword. An unknown FIELD is a\n"
+     "usage error naming the nearest known fields",
+     true, false, true},
 };
 
 constexpr const char* kProgram = "orvandel-cli";
@@ -142,14 +183,37 @@ void AddCommandOptions(CLI::App& command, const CommandEntry& entry, CliInvocati
         command.add_flag("--json", result.json, "print JSON");
     if (entry.takesGame)
         command.add_option("--game", result.game, "the game folder");
+    if (entry.takesWhere)
+        command.add_option("--where", result.where, "a condition")->take_all();
+    if (entry.writesFiles) {
+        command.add_option("-o", result.outputFolder, "the folder to write to");
+        command.add_flag("--force", result.force, "write over existing files");
+    }
+}
+
+// "dump, check, list, extract and find": the commands that take --game.
+std::string GameCommands()
+{
+    std::vector<std::string> names;
+    for (const CommandEntry& entry : kCommands)
+        if (entry.takesGame)
+            names.emplace_back(entry.name);
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return out;
 }
 
 // Checks the operands against the command's operand names.
 std::optional<CliInvocation> CheckOperands(const CommandEntry& entry,
                                            const std::vector<std::string>& operands)
 {
-    const std::vector<std::string> names = Words(entry.operands);
-    const bool variadic = !names.empty() && names.back().ends_with("...");
+    std::vector<std::string> names = Words(entry.operands);
+    const bool variadic = !names.empty() && (names.back().ends_with("...") ||
+                                             names.back().ends_with("...]"));
+    // A name in brackets may be left out.
+    if (!names.empty() && names.back().starts_with('['))
+        names.pop_back();
     if (operands.size() < names.size()) {
         std::string name = names[operands.size()];
         if (name.ends_with("..."))
@@ -232,7 +296,7 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
 
     if (!gameBefore.empty()) {
         if (!entry->takesGame)
-            return UsageError(entry, "--game is for dump and check only");
+            return UsageError(entry, "--game is for " + GameCommands() + " only");
         if (!result.game.empty())
             return UsageError(entry, "--game given twice");
         result.game = gameBefore;
@@ -242,6 +306,12 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
     result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());
     if (auto error = CheckOperands(*entry, result.operands))
         return *error;
+    if (entry->needsGame && result.game.empty())
+        return UsageError(entry, "missing --game DIR");
+    if (entry->takesWhere && result.where.empty())
+        return UsageError(entry, "missing --where EXPR");
+    if (entry->takesWhere && result.operands.empty() && result.game.empty())
+        return UsageError(entry, "no FILE and no --game DIR: nothing to look in");
     result.action = CliInvocation::Action::Run;
     result.command = entry->name;
     return result;
@@ -259,11 +329,14 @@ const std::string& CliParser::Help()
                "A '--' ends the options: every word after it is a file name.\n"
                "\n"
                "Exit status:\n"
-               "  0  success; check: every file clean; diff: the items are equal\n"
-               "  1  check: a finding; diff: a difference; normalize: a file refused\n"
-               "  2  bad usage\n"
+               "  0  success; check: every file clean; diff: the items are equal; find: an\n"
+               "     item matched\n"
+               "  1  check: a finding; diff: a difference; normalize: a file refused;\n"
+               "     extract: a name the game lacks, or a file left as it was; find: no\n"
+               "     item matched\n"
+               "  2  bad usage (find: also an EXPR that cannot be judged)\n"
                "  3  a file could not be opened, read or written, or an import document is\n"
-               "     not a valid item\n";
+               "     not a valid item; list, extract, find: a game item could not be read\n";
         return out;
     }();
     return text;

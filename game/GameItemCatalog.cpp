@@ -200,5 +200,12 @@ std::filesystem::path GameItemCatalog::SaveFile(const Entry& entry) const
 {
     if (entry.InOverride())
         return entry.file;
+    if (!IsFileName(entry.name))
+        return {};
     return OverrideFolder() / (entry.name + ".ITM");
+}
+
+bool GameItemCatalog::IsFileName(std::string_view name)
+{
+    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos;
 }

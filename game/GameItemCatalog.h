@@ -86,8 +86,11 @@ public:
     // none yet: where an edited game item is saved.
     std::filesystem::path OverrideFolder() const;
     // Where Save puts this item: its own file when it is in override/, else
-    // OverrideFolder()/NAME.ITM.
+    // OverrideFolder()/NAME.ITM; empty when the index gives it a name that is no file name.
     std::filesystem::path SaveFile(const Entry& entry) const;
+    // Whether NAME.ITM is a file name of its own: an index may hold names with '/' or '\',
+    // which would lead out of the folder they are written to.
+    static bool IsFileName(std::string_view name);
 
     // "SW1H01" from "sw1h01" or "Sw1h01.itm": a name as the catalog keeps it.
     static std::string CatalogName(std::string_view name);
