@@ -26,7 +26,7 @@ bool CMainFrame::OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* re
 {
     if (kind != MsgKind::Notify && m_editCommands.OnCmdMsg(kind, id, code, arg, result))
         return true;
-    if (kind != MsgKind::Notify && m_gameItemCommands.OnCmdMsg(kind, id, code, arg, result))
+    if (kind != MsgKind::Notify && m_openFromGame.OnCmdMsg(kind, id, code, arg, result))
         return true;
     return CFrameWnd::OnCmdMsg(kind, id, code, arg, result);
 }

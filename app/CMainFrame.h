@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameItemCommands.h"
+#include "app/OpenFromGameCommand.h"
 #include "framework/CDialogBar.h"
 #include "framework/CFrameWnd.h"
 #include "framework/CReBar.h"
@@ -27,7 +27,7 @@ public:
     CDialogBar m_wndDlgBar;
     CEditCommands m_editCommands{this};
     // What the game's own items add to the File menu.
-    GameItemCommands m_gameItemCommands{this};
+    OpenFromGameCommand m_openFromGame{this};
 
 protected:
     int OnCreate(CCreateContext* pContext) override;

@@ -9,13 +9,13 @@ class GameItemCatalog;
 // File, "Open from Game...": enabled with a game folder; lists the game's items afresh in the
 // "Open from Game" dialog and opens the one chosen, a file of override/ as that file, an
 // archived item as a new document that Save writes into the game's override/.
-class GameItemCommands : public CCmdTarget {
-    DECLARE_DYNAMIC(GameItemCommands)
+class OpenFromGameCommand : public CCmdTarget {
+    DECLARE_DYNAMIC(OpenFromGameCommand)
 public:
-    explicit GameItemCommands(CFrameWnd* pFrame);
-    ~GameItemCommands() override;
-    GameItemCommands(const GameItemCommands&) = delete;
-    GameItemCommands& operator=(const GameItemCommands&) = delete;
+    explicit OpenFromGameCommand(CFrameWnd* pFrame);
+    ~OpenFromGameCommand() override;
+    OpenFromGameCommand(const OpenFromGameCommand&) = delete;
+    OpenFromGameCommand& operator=(const OpenFromGameCommand&) = delete;
 
 protected:
     void OnFileOpenFromGame();

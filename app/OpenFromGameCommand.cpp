@@ -1,4 +1,4 @@
-#include "app/GameItemCommands.h"
+#include "app/OpenFromGameCommand.h"
 
 #include "app/OpenFromGameDialog.h"
 #include "framework/AfxMessageBox.h"
@@ -14,9 +14,9 @@
 #include <QFile>
 #include <QMainWindow>
 
-IMPLEMENT_DYNAMIC(GameItemCommands, CCmdTarget)
+IMPLEMENT_DYNAMIC(OpenFromGameCommand, CCmdTarget)
 
-BEGIN_MESSAGE_MAP(GameItemCommands, CCmdTarget)
+BEGIN_MESSAGE_MAP(OpenFromGameCommand, CCmdTarget)
     ON_COMMAND(ID_FILE_OPEN_FROM_GAME, OnFileOpenFromGame)
     ON_UPDATE_COMMAND_UI(ID_FILE_OPEN_FROM_GAME, OnUpdateFileOpenFromGame)
 END_MESSAGE_MAP()
@@ -28,16 +28,16 @@ QString fromNative(const std::filesystem::path& path)
 }
 } // namespace
 
-GameItemCommands::GameItemCommands(CFrameWnd* pFrame) : m_pFrame(pFrame) {}
+OpenFromGameCommand::OpenFromGameCommand(CFrameWnd* pFrame) : m_pFrame(pFrame) {}
 
-GameItemCommands::~GameItemCommands() = default;
+OpenFromGameCommand::~OpenFromGameCommand() = default;
 
-void GameItemCommands::OnUpdateFileOpenFromGame(CCmdUI* pCmdUI)
+void OpenFromGameCommand::OnUpdateFileOpenFromGame(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(!GameSession::Instance().GameFolderPath().isEmpty());
 }
 
-void GameItemCommands::OnFileOpenFromGame()
+void OpenFromGameCommand::OnFileOpenFromGame()
 {
     CWinApp* app = AfxGetApp();
     CDocTemplate* tmpl = app != nullptr ? app->GetFirstDocTemplate() : nullptr;
@@ -74,12 +74,18 @@ void GameItemCommands::OnFileOpenFromGame()
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // Empty for a name the index holds that is no file name: Save then asks for one.
     const std::filesystem::path target = catalog->SaveFile(chosen);
     if (tmpl->OpenDocumentData(std::move(item.bytes), fileName, fromNative(target)) == nullptr)
         return;
-    if (m_pFrame != nullptr)
-        m_pFrame->SetMessageText(
-            QStringLiteral("%1 from the game's %2; Save writes it to %3")
-                .arg(fileName, QDir::toNativeSeparators(QString::fromStdString(chosen.where)),
-                     QDir::toNativeSeparators(fromNative(target))));
+    if (m_pFrame == nullptr)
+        return;
+    const QString from =
+        QStringLiteral("%1 from the game's %2")
+            .arg(fileName, QDir::toNativeSeparators(QString::fromStdString(chosen.where)));
+    m_pFrame->SetMessageText(
+        target.empty()
+            ? from
+            : QStringLiteral("%1; Save writes it to %2")
+                  .arg(from, QDir::toNativeSeparators(fromNative(target))));
 }
