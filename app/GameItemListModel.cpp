@@ -9,16 +9,14 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 namespace {
 constexpr const char* kHeaders[] = {"Name", "Identified name", "Type", "Price", "Where"};
 
-QString nameText(const GameFolder* game, std::int32_t ref)
+QString nameText(const std::optional<std::string>& text)
 {
-    if (game == nullptr)
-        return {};
-    const std::optional<std::string> text = game->StringText(ref);
     return text ? QString::fromStdString(*text) : QString();
 }
 } // namespace
@@ -30,11 +28,22 @@ GameItemListModel::GameItemListModel(std::shared_ptr<const GameItemCatalog> cata
     const GameFolder* game = m_catalog->Game().get();
     const std::vector<GameItemCatalog::Entry>& entries = m_catalog->Entries();
     m_rows.reserve(entries.size());
+    // The names' references of every row, for their texts in one go: read one at a time, the
+    // texts would cost more than the rest of the list together.
+    std::vector<std::int64_t> refs;
+    std::vector<std::uint32_t> named; // the rows the references are of, two references each
+    refs.reserve(2 * entries.size());
+    named.reserve(entries.size());
+    std::map<std::string, QString, std::less<>> places;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const GameItemCatalog::Entry& e = entries[i];
         Row row;
         row.name = QString::fromStdString(e.name);
-        row.where = QString::fromStdString(e.where);
+        // Thousands of rows share a few places: one text each.
+        auto place = places.find(e.where);
+        if (place == places.end())
+            place = places.emplace(e.where, QString::fromStdString(e.where)).first;
+        row.where = place->second;
         row.entry = static_cast<std::uint32_t>(i);
         if (!e.reason.empty()) {
             row.problem = QString::fromStdString(e.reason);
@@ -43,14 +52,23 @@ GameItemListModel::GameItemListModel(std::shared_ptr<const GameItemCatalog> cata
             if (!s.IsRead()) {
                 row.problem = QString::fromStdString(s.reason);
             } else {
-                row.identified = nameText(game, s.identifiedName);
-                row.unidentified = nameText(game, s.unidentifiedName);
+                refs.push_back(s.identifiedName);
+                refs.push_back(s.unidentifiedName);
+                named.push_back(static_cast<std::uint32_t>(i));
                 row.icon = QString::fromStdString(s.inventoryIcon);
                 row.price = s.price;
                 row.itemType = s.itemType;
             }
         }
         m_rows.push_back(std::move(row));
+    }
+    if (game != nullptr) {
+        const std::vector<std::optional<std::string>> texts = game->StringTexts(refs);
+        for (std::size_t k = 0; k < named.size(); ++k) {
+            Row& row = m_rows[named[k]];
+            row.identified = nameText(texts[2 * k]);
+            row.unidentified = nameText(texts[2 * k + 1]);
+        }
     }
     m_sorted.resize(m_rows.size());
     std::iota(m_sorted.begin(), m_sorted.end(), 0U);
@@ -78,7 +96,8 @@ QString GameItemListModel::TypeName(std::uint16_t itemType)
 
 QVariant GameItemListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= m_shown.size())
+    if (!index.isValid() || index.row() < 0 ||
+        static_cast<std::size_t>(index.row()) >= m_shown.size())
         return {};
     const Row& row = m_rows[m_shown[static_cast<std::size_t>(index.row())]];
     const bool bRead = row.problem.isEmpty();
@@ -176,9 +195,12 @@ void GameItemListModel::sort(int column, Qt::SortOrder order)
     m_sortColumn = column;
     m_sortOrder = order;
     const bool bDescending = order == Qt::DescendingOrder;
-    std::sort(m_sorted.begin(), m_sorted.end(), [&](std::uint32_t x, std::uint32_t y) {
+    const auto inOrder = [&](std::uint32_t x, std::uint32_t y) {
         return bDescending ? Less(m_rows[y], m_rows[x]) : Less(m_rows[x], m_rows[y]);
-    });
+    };
+    // The rows come in name order, which is what the dialog asks for first.
+    if (!std::is_sorted(m_sorted.begin(), m_sorted.end(), inOrder))
+        std::sort(m_sorted.begin(), m_sorted.end(), inOrder);
     Refilter();
 
     // The views keep their current row on the item it stood for.

@@ -56,8 +56,8 @@ void OpenFromGameCommand::OnFileOpenFromGame()
     auto catalog = std::make_shared<const GameItemCatalog>(std::move(game));
     GameItemCatalog::Entry chosen;
     {
-        OpenFromGameDialog dialog(catalog, m_pFrame != nullptr ? m_pFrame->GetMainWindow()
-                                                               : nullptr);
+        OpenFromGameDialog dialog(catalog,
+                                  m_pFrame != nullptr ? m_pFrame->GetMainWindow() : nullptr);
         if (dialog.exec() != QDialog::Accepted || dialog.Chosen() == nullptr)
             return;
         chosen = *dialog.Chosen();
@@ -83,9 +83,8 @@ void OpenFromGameCommand::OnFileOpenFromGame()
     const QString from =
         QStringLiteral("%1 from the game's %2")
             .arg(fileName, QDir::toNativeSeparators(QString::fromStdString(chosen.where)));
-    m_pFrame->SetMessageText(
-        target.empty()
-            ? from
-            : QStringLiteral("%1; Save writes it to %2")
-                  .arg(from, QDir::toNativeSeparators(fromNative(target))));
+    m_pFrame->SetMessageText(target.empty()
+                                 ? from
+                                 : QStringLiteral("%1; Save writes it to %2")
+                                       .arg(from, QDir::toNativeSeparators(fromNative(target))));
 }

@@ -136,17 +136,14 @@ void OpenFromGameDialog::KeepCurrent(const std::string& name)
         row = 0;
     if (row >= 0) {
         const QModelIndex index = m_model->index(row, 0);
-        m_list->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
         m_list->scrollTo(index);
     }
     UpdateOpenButton();
 }
 
-void OpenFromGameDialog::UpdateOpenButton()
-{
-    m_open->setEnabled(m_model->rowCount() > 0);
-}
+void OpenFromGameDialog::UpdateOpenButton() { m_open->setEnabled(m_model->rowCount() > 0); }
 
 bool OpenFromGameDialog::eventFilter(QObject* watched, QEvent* event)
 {

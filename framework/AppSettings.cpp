@@ -113,8 +113,7 @@ void AppSettings::SetGameItemFilter(const QString& filter)
 int AppSettings::GameItemSortColumn()
 {
     QSettings s(s_organization, s_application);
-    return s.value(key(kGameItemsSection, kGameItemSortColumn), kGameItemSortColumnDefault)
-        .toInt();
+    return s.value(key(kGameItemsSection, kGameItemSortColumn), kGameItemSortColumnDefault).toInt();
 }
 
 bool AppSettings::GameItemSortDescending()

@@ -1,31 +1,38 @@
 #include "game/ByteSource.h"
 
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <mutex>
-#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
 
-// The file is opened on the first read and stays open while any copy of the source lives.
+// The file is opened on the first read and stays open while any copy of the source lives. Reads
+// go straight to the descriptor at their offset (pread): no stream buffer reads ahead or copies
+// what is never used, and readers on several threads need no lock once it is open.
 struct ByteSource::OpenFile {
-    std::mutex mutex;
-    std::ifstream in;
-    bool tried = false;
+    std::once_flag opened;
+    int fd = -1;
+    OpenFile() = default;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
 };
 
 ByteSource ByteSource::FromFile(const std::filesystem::path& file, std::string& reason)
 {
     ByteSource s;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    // One look at the file gives both its kind and its size.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         reason = "Not a file: " + file.string();
         return s;
     }
-    std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        reason = "Cannot read " + file.string() + ": " + ec.message();
-        return s;
-    }
     s.m_file = file;
-    s.m_size = size;
+    s.m_size = static_cast<std::uint64_t>(st.st_size);
     s.m_open = std::make_shared<OpenFile>();
     return s;
 }
@@ -50,22 +57,21 @@ bool ByteSource::Read(std::uint64_t offset, std::size_t length,
     }
     if (!m_open)
         return false;
-    std::vector<std::uint8_t> bytes(length);
-    std::lock_guard<std::mutex> lock(m_open->mutex);
-    if (!m_open->tried) {
-        m_open->tried = true;
-        // Unbuffered: reads jump about (block headers, entry tables, single resources), and a
-        // stream buffer would read ahead and copy what is never used.
-        m_open->in.rdbuf()->pubsetbuf(nullptr, 0);
-        m_open->in.open(m_file, std::ios::binary);
-    }
-    if (!m_open->in.is_open())
+    std::call_once(m_open->opened,
+                   [this] { m_open->fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC); });
+    if (m_open->fd < 0)
         return false;
-    m_open->in.clear();
-    m_open->in.seekg(static_cast<std::streamoff>(offset));
-    m_open->in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
-    if (static_cast<std::size_t>(m_open->in.gcount()) != length)
-        return false; // the file shrank since its size was taken
+    std::vector<std::uint8_t> bytes(length);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(m_open->fd, bytes.data() + done, length - done,
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false; // a read error, or the file shrank since its size was taken
+        done += static_cast<std::size_t>(n);
+    }
     out = std::move(bytes);
     return true;
 }

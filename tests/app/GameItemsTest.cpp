@@ -90,16 +90,15 @@ struct ItemGame {
 
     explicit ItemGame(bool bOverride = true)
     {
-        GW::WriteFile(toPath(folder) / "dialog.tlk",
-                      GW::Tlk({{"No text"},
-                               {"Sword"},
-                               {"Long Sword"},
-                               {"Dagger"},
-                               {"Dagger of Venom"},
-                               {"Axe"},
-                               {"Battle Axe"},
-                               {"Ring"},
-                               {"Ring of Protection"}}));
+        GW::WriteFile(toPath(folder) / "dialog.tlk", GW::Tlk({{"No text"},
+                                                              {"Sword"},
+                                                              {"Long Sword"},
+                                                              {"Dagger"},
+                                                              {"Dagger of Venom"},
+                                                              {"Axe"},
+                                                              {"Battle Axe"},
+                                                              {"Ring"},
+                                                              {"Ring of Protection"}}));
         const std::vector<GW::Archive> archives = {
             {"data\\Items.bif",
              {{"SW1H01", ResourceType::Itm, longSword},
@@ -304,9 +303,9 @@ TEST(GameItems, ArchivedItemOpensByKeysAndSavesIntoOverride)
         d->FilterBox()->clear();
         const int row = d->Model()->RowOf("SW1H01");
         ASSERT_GE(row, 0);
-        EXPECT_EQ(d->Model()->data(d->Model()->index(row, GameItemListModel::Where),
-                                   Qt::DisplayRole),
-                  QStringLiteral("override"));
+        EXPECT_EQ(
+            d->Model()->data(d->Model()->index(row, GameItemListModel::Where), Qt::DisplayRole),
+            QStringLiteral("override"));
         EXPECT_EQ(d->Model()->data(d->Model()->index(row, GameItemListModel::IdentifiedName),
                                    Qt::DisplayRole),
                   QStringLiteral("Battle Axe"));
@@ -357,8 +356,7 @@ TEST(GameItems, RowsShowWhatTheGameWouldLoad)
         EXPECT_EQ(decoration.value<QImage>().size(), QSize(16, 12));
         const QStringList headers = L({"Name", "Identified name", "Type", "Price", "Where"});
         for (int c = 0; c < GameItemListModel::ColumnCount; ++c)
-            EXPECT_EQ(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
-                      headers.at(c));
+            EXPECT_EQ(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headers.at(c));
     }));
 }
 
@@ -372,12 +370,12 @@ TEST(GameItems, TypingFiltersOnNamesAndTexts)
         const char* typed;
         std::vector<const char*> shown;
     } cases[] = {
-        {"dagg", {"DAGG01"}},           // resource name, other case
-        {"VENOM", {"DAGG01"}},          // identified name
-        {"axe", {"AX1H01"}},            // unidentified and identified
-        {"sword", {"SW1H01"}},          // unidentified "Sword"
-        {"1h0", {"AX1H01", "SW1H01"}},  // part of two names
-        {"nothing such", {}},           // no row: nothing to open
+        {"dagg", {"DAGG01"}},          // resource name, other case
+        {"VENOM", {"DAGG01"}},         // identified name
+        {"axe", {"AX1H01"}},           // unidentified and identified
+        {"sword", {"SW1H01"}},         // unidentified "Sword"
+        {"1h0", {"AX1H01", "SW1H01"}}, // part of two names
+        {"nothing such", {}},          // no row: nothing to open
     };
     ASSERT_TRUE(withDialog(h, [&](OpenFromGameDialog* d) {
         QPushButton* open = nullptr;
@@ -445,17 +443,15 @@ TEST(GameItems, HeaderSortsAndFilterAndSortAreKept)
         ASSERT_TRUE(withDialog(h, [&](OpenFromGameDialog* d) {
             QHeaderView* header = d->List()->header();
             const auto clickHeader = [&](int c) {
-                QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                  QPoint(header->sectionViewportPosition(c) +
-                                             header->sectionSize(c) / 2,
-                                         header->height() / 2));
+                QTest::mouseClick(
+                    header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
+                           header->height() / 2));
             };
             clickHeader(GameItemListModel::Price);
-            EXPECT_EQ(column(d, GameItemListModel::Price),
-                      L({"", "1", "2", "7", "15"}));
+            EXPECT_EQ(column(d, GameItemListModel::Price), L({"", "1", "2", "7", "15"}));
             clickHeader(GameItemListModel::Price);
-            EXPECT_EQ(column(d, GameItemListModel::Price),
-                      L({"15", "7", "2", "1", ""}));
+            EXPECT_EQ(column(d, GameItemListModel::Price), L({"15", "7", "2", "1", ""}));
             clickHeader(GameItemListModel::IdentifiedName);
             EXPECT_EQ(column(d, GameItemListModel::Name).mid(1),
                       L({"AX1H01", "DAGG01", "SW1H01", "RING01"}));
