@@ -5,7 +5,9 @@
 #include "views/game/GameSession.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QPalette>
 
 #include <algorithm>
@@ -117,15 +119,23 @@ QVariant GameItemListModel::data(const QModelIndex& index, int role) const
         default:
             return {};
         }
-    case Qt::DecorationRole:
-        // Asked for by the view only for the rows it draws.
-        if (index.column() == Name && bRead && !row.icon.isEmpty()) {
+    case Qt::DecorationRole: {
+        if (index.column() != Name)
+            return {};
+        // Asked for by the view only for the rows it draws. An icon (not a picture) is drawn in
+        // the view's icon size, scaled down when larger, as it is when smaller; a row without
+        // one keeps the place empty, so that every row is as high and the names line up.
+        QImage image;
+        if (bRead && !row.icon.isEmpty()) {
             ++m_iconLookups;
-            const QImage image = GameSession::Instance().GameIconPicture(row.icon).image;
-            if (!image.isNull())
-                return image;
+            image = GameSession::Instance().GameIconPicture(row.icon).image;
         }
-        return {};
+        if (image.isNull()) {
+            image = QImage(1, 1, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+        }
+        return QIcon(QPixmap::fromImage(image));
+    }
     case Qt::ToolTipRole:
         if (!bRead)
             return row.problem;

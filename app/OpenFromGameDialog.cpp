@@ -22,9 +22,9 @@ struct ColumnWidth {
     int characters; // in average character widths
 };
 constexpr ColumnWidth kColumnWidths[] = {
-    {GameItemListModel::Name, 14},
+    {GameItemListModel::Name, 13},
     {GameItemListModel::IdentifiedName, 30},
-    {GameItemListModel::Type, 18},
+    {GameItemListModel::Type, 21},
     {GameItemListModel::Price, 8},
 };
 } // namespace

@@ -13,6 +13,7 @@
 #include "views/game/GameSession.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -353,7 +354,9 @@ TEST(GameItems, RowsShowWhatTheGameWouldLoad)
         // The icon of a row on screen is the game's picture.
         const QVariant decoration =
             m->data(m->index(m->RowOf("SW1H01"), GameItemListModel::Name), Qt::DecorationRole);
-        EXPECT_EQ(decoration.value<QImage>().size(), QSize(16, 12));
+        const QIcon picture = decoration.value<QIcon>();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.pixmap(QSize(32, 32)).size(), QSize(16, 12)); // never scaled up
         const QStringList headers = L({"Name", "Identified name", "Type", "Price", "Where"});
         for (int c = 0; c < GameItemListModel::ColumnCount; ++c)
             EXPECT_EQ(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headers.at(c));
@@ -450,6 +453,9 @@ TEST(GameItems, HeaderSortsAndFilterAndSortAreKept)
             };
             clickHeader(GameItemListModel::Price);
             EXPECT_EQ(column(d, GameItemListModel::Price), L({"", "1", "2", "7", "15"}));
+            // The current row stays on its item.
+            ASSERT_NE(d->Model()->EntryAt(d->List()->currentIndex().row()), nullptr);
+            EXPECT_EQ(d->Model()->EntryAt(d->List()->currentIndex().row())->name, "AX1H01");
             clickHeader(GameItemListModel::Price);
             EXPECT_EQ(column(d, GameItemListModel::Price), L({"15", "7", "2", "1", ""}));
             clickHeader(GameItemListModel::IdentifiedName);
@@ -624,4 +630,92 @@ TEST(GameItems, IconsAreLookedUpForTheRowsOnScreenOnly)
         EXPECT_GT(d->Model()->IconLookups(), 0U);
         EXPECT_LT(d->Model()->IconLookups(), 10 * onScreen);
     }));
+}
+
+// The picture of the dialog for the documentation ($ORVANDEL_SCREENSHOT_DIR, else "screenshots"
+// in the build tree): the items and icons of one corpus mod in a game's archive, a few of them in
+// override/, with names from a string table written for the picture.
+TEST(GameItems, Screenshot)
+{
+    const fs::path items = fs::path(ORVANDEL_CORPUS_DIR) / "Argent77__A7-WaresOfThePlanes";
+    const fs::path icons =
+        fs::path(ORVANDEL_CORPUS_DIR).parent_path() / "bam" / "Argent77__A7-WaresOfThePlanes";
+    if (!fs::is_directory(items) || !fs::is_directory(icons))
+        GTEST_SKIP() << "no corpus at " << items;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path folder = toPath(dir.filePath(QStringLiteral("game")));
+    GW::Archive itemArchive{"data\\A7Items.bif", {}};
+    GW::Archive iconArchive{"data\\A7Icons.bif", {}};
+    std::vector<GW::TlkString> strings;
+    const auto nameAt = [&](std::int32_t ref, const std::string& text) {
+        if (ref < 0 || ref > 200000)
+            return;
+        if (strings.size() <= static_cast<std::size_t>(ref))
+            strings.resize(static_cast<std::size_t>(ref) + 1, GW::TlkString{"", 0});
+        if (strings[static_cast<std::size_t>(ref)].text.empty())
+            strings[static_cast<std::size_t>(ref)] = {text};
+    };
+    std::vector<fs::path> files;
+    for (const auto& f : fs::directory_iterator(items))
+        files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) {
+        GW::Bytes bytes = readBytes(f);
+        if (bytes.size() < 0x42)
+            continue;
+        std::string name = f.stem().string();
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        // The page's type name without its number: "Amulet", "1-Handed Axe".
+        const QString type =
+            GameItemListModel::TypeName(static_cast<std::uint16_t>(bytes[0x1C] | bytes[0x1D] << 8));
+        const std::string word = type.section(u' ', 1).toStdString();
+        const auto ref = [&](std::size_t at) {
+            return static_cast<std::int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                             static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+        };
+        nameAt(ref(0x08), word);
+        nameAt(ref(0x0C), word + " of the Planes");
+        if (name.back() == '5') // a few, to show the column "Where" both ways
+            GW::WriteFile(folder / "override" / f.filename(), bytes);
+        else
+            itemArchive.files.push_back({name, ResourceType::Itm, std::move(bytes)});
+    }
+    for (const auto& f : fs::directory_iterator(icons))
+        iconArchive.files.push_back(
+            {f.path().stem().string(), ResourceType::Bam, readBytes(f.path())});
+    GW::WriteGame(folder, {itemArchive, iconArchive});
+    GW::WriteFile(folder / "dialog.tlk", GW::Tlk(strings));
+
+    MainWindowHarness h({QStringLiteral("--game"), QFile::decodeName(folder.c_str())});
+    ASSERT_TRUE(h.Started());
+    const QString out = qEnvironmentVariable("ORVANDEL_SCREENSHOT_DIR").isEmpty()
+                            ? QStringLiteral("screenshots")
+                            : qEnvironmentVariable("ORVANDEL_SCREENSHOT_DIR");
+    ASSERT_TRUE(QDir().mkpath(out));
+    bool saved = false;
+    ASSERT_TRUE(withDialog(h, [&](OpenFromGameDialog* d) {
+        // The named items first: by identified name, Z to A.
+        QHeaderView* header = d->List()->header();
+        const int c = GameItemListModel::IdentifiedName;
+        const QPoint middle(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
+                            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+        // The current row kept its item through the sort; from the top, the third row.
+        QTest::keyClick(d->FilterBox(), Qt::Key_Down);
+        QTest::keyClick(d->List(), Qt::Key_Home);
+        QTest::keyClick(d->List(), Qt::Key_Down);
+        QTest::keyClick(d->List(), Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_GT(d->Model()->rowCount(), 20);
+        const int wand = d->Model()->RowOf("A7-WA04");
+        EXPECT_EQ(d->Model()->data(d->Model()->index(wand, 1), Qt::DisplayRole).toString(),
+                  QStringLiteral("Wand of the Planes"));
+        EXPECT_GT(d->Model()->IconLookups(), 0U);
+        const QPixmap shot = d->grab();
+        saved = !shot.isNull() && shot.save(out + QStringLiteral("/open-from-game.png"));
+    }));
+    EXPECT_TRUE(saved);
 }
