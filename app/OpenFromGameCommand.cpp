@@ -6,6 +6,7 @@
 #include "framework/CDocTemplate.h"
 #include "framework/CFrameWnd.h"
 #include "framework/CWinApp.h"
+#include "game/GameFolder.h"
 #include "game/GameItemCatalog.h"
 #include "res/CommandIds.h"
 #include "views/game/GameSession.h"
@@ -80,11 +81,15 @@ void OpenFromGameCommand::OnFileOpenFromGame()
         return;
     if (m_pFrame == nullptr)
         return;
+    // Where the item came from and where Save puts it, as the game folder names them.
+    std::filesystem::path shown = target.lexically_relative(catalog->Game()->Folder());
+    if (shown.empty())
+        shown = target;
     const QString from =
-        QStringLiteral("%1 from the game's %2")
+        QStringLiteral("%1 from %2")
             .arg(fileName, QDir::toNativeSeparators(QString::fromStdString(chosen.where)));
     m_pFrame->SetMessageText(target.empty()
                                  ? from
-                                 : QStringLiteral("%1; Save writes it to %2")
-                                       .arg(from, QDir::toNativeSeparators(fromNative(target))));
+                                 : QStringLiteral("%1; Save writes %2")
+                                       .arg(from, QDir::toNativeSeparators(fromNative(shown))));
 }

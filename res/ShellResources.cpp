@@ -29,8 +29,7 @@ constexpr StringDef kStrings[] = {
     {ID_INDICATOR_SCRL, "SCRL"},
     {ID_FILE_NEW, "Create a new document\nNew"},
     {ID_FILE_OPEN, "Open an existing document\nOpen"},
-    {ID_FILE_OPEN_FROM_GAME, "Open one of the game's items, from its archives or its override "
-                             "folder; needs a game folder (File, Game Folder...)\nOpen from Game"},
+    {ID_FILE_OPEN_FROM_GAME, "Open one of the game's items; needs a game folder\nOpen from Game"},
     {ID_FILE_SAVE, "Save the active document\nSave"},
     {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
     {ID_FILE_PRINT, "Print the active document\nPrint"},

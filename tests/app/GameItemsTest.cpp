@@ -269,7 +269,7 @@ TEST(GameItems, ArchivedItemOpensByKeysAndSavesIntoOverride)
     EXPECT_TRUE(h.Window()->windowTitle().startsWith(QStringLiteral("SW1H01.ITM - ")));
     const QString status = messagePane(h)->text();
     EXPECT_TRUE(status.contains(QStringLiteral("data\\Items.bif"))) << status.toStdString();
-    EXPECT_TRUE(status.contains(QStringLiteral("SW1H01.ITM"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("override/SW1H01.ITM"))) << status.toStdString();
     // The pages' texts work as for a file in the game.
     auto* text = h.Control<QLineEdit>(1007);
     ASSERT_NE(text, nullptr);
