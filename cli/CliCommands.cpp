@@ -196,7 +196,11 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
         std::optional<GameNotes> game;
         std::shared_ptr<const GameFolder> folder;
         if (!call.game.empty()) {
-            GameFolder::OpenResult opened = GameFolder::Open(call.game);
+            // find and extract look few texts up, if any; the others many.
+            const bool fewTexts = command == "find" || command == "extract";
+            GameFolder::OpenResult opened =
+                GameFolder::Open(call.game, fewTexts ? StringTable::Entries::OnDemand
+                                                     : StringTable::Entries::AtOpening);
             if (!opened.game) {
                 const bool usage = opened.failure != GameFolder::Failure::Damaged;
                 err << (usage ? CliParser::UsageErrorMessage(command, "--game: " + opened.reason)

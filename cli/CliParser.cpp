@@ -82,9 +82,9 @@ constexpr CommandEntry kCommands[] = {
      "name the game lacks is reported and the others are\n"
      "still written",
      true, true, false, true},
-    {"find", "find [--game DIR] [--json] --where EXPR [--where EXPR]... [FILE...]", "[FILE...]",
-     true,
-     "print the items that meet every EXPR, one a line:\n"
+    {"find", "find [--game DIR] [--json] --where EXPR... [FILE...]", "[FILE...]", true,
+     "print the items that meet every --where EXPR (give\n"
+     "it once for each), one a line:\n"
      "the FILEs in the order given (their paths), or with\n"
      "--game and no FILE every item of the game (names,\n"
      "sorted); --json: [{\"file\"}] or [{\"name\", \"where\"}].\n"
@@ -121,19 +121,55 @@ std::vector<std::string> Words(const char* text)
     return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
 }
 
+constexpr std::size_t kHelpWidth = 80;
+
+// The words of text filled into lines of at most width characters; a word longer than that
+// stands on a line of its own. Line breaks in the text are spaces, so a description is written
+// once and always fits the terminal's 80 columns, whatever column it starts at.
+std::vector<std::string> Wrapped(const char* text, std::size_t width)
+{
+    // Words part at single spaces and line breaks; a run of spaces ("V1  ") stays in its word.
+    std::vector<std::string> words;
+    bool glue = false;
+    std::string flat(text);
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    std::istringstream in(flat);
+    for (std::string token; std::getline(in, token, ' ');) {
+        if (token.empty() && !words.empty()) {
+            words.back() += ' ';
+            glue = true;
+        } else if (glue) {
+            words.back() += ' ' + token;
+            glue = false;
+        } else if (!token.empty()) {
+            words.push_back(token);
+        }
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& word : words) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
 // "  diff [--json] A B         list the fields ...", the description's further lines indented to
 // the same column.
 void AppendHelpEntry(std::string& out, const std::string& left, const char* description)
 {
-    std::istringstream lines(description);
-    std::string line;
     bool first = true;
     // A usage too long for the column stands on a line of its own.
     if (left.size() + 3 > kHelpColumn) {
         out += "  " + left + '\n';
         first = false;
     }
-    while (std::getline(lines, line)) {
+    for (const std::string& line : Wrapped(description, kHelpWidth - kHelpColumn)) {
         std::string lead = first ? "  " + left : std::string();
         lead.resize(std::max(kHelpColumn, lead.size() + 1), ' ');
         out += lead + line + '\n';
@@ -184,7 +220,10 @@ void AddCommandOptions(CLI::App& command, const CommandEntry& entry, CliInvocati
     if (entry.takesGame)
         command.add_option("--game", result.game, "the game folder");
     if (entry.takesWhere)
-        command.add_option("--where", result.where, "a condition")->take_all();
+        command.add_option("--where", result.where, "a condition")
+            ->expected(1)
+            ->allow_extra_args(false)
+            ->take_all();
     if (entry.writesFiles) {
         command.add_option("-o", result.outputFolder, "the folder to write to");
         command.add_flag("--force", result.force, "write over existing files");
@@ -209,8 +248,8 @@ std::optional<CliInvocation> CheckOperands(const CommandEntry& entry,
                                            const std::vector<std::string>& operands)
 {
     std::vector<std::string> names = Words(entry.operands);
-    const bool variadic = !names.empty() && (names.back().ends_with("...") ||
-                                             names.back().ends_with("...]"));
+    const bool variadic =
+        !names.empty() && (names.back().ends_with("...") || names.back().ends_with("...]"));
     // A name in brackets may be left out.
     if (!names.empty() && names.back().starts_with('['))
         names.pop_back();
@@ -336,7 +375,18 @@ const std::string& CliParser::Help()
                "     item matched\n"
                "  2  bad usage (find: also an EXPR that cannot be judged)\n"
                "  3  a file could not be opened, read or written, or an import document is\n"
-               "     not a valid item; list, extract, find: a game item could not be read\n";
+               "     not a valid item; list, extract, find: a game item could not be read\n"
+               "\n"
+               "Examples:\n"
+               "  orvandel-cli dump sw1h01.itm           every field, one line each\n"
+               "  git config diff.itm.textconv \"orvandel-cli dump\"\n"
+               "                                         readable 'git diff' of *.itm files\n"
+               "  orvandel-cli check mod/itm/*.itm       a CI step: exit 1 on a finding\n"
+               "  orvandel-cli diff old.itm new.itm      the fields that differ\n"
+               "  orvandel-cli dump --json a.itm > a.json && orvandel-cli import a.json b.itm\n"
+               "                                         edit as JSON, write it back\n"
+               "  orvandel-cli find --game DIR --where 'abilities[].effects[].type=146'\n"
+               "                                         the game's items casting a spell\n";
         return out;
     }();
     return text;
@@ -348,8 +398,7 @@ std::string CliParser::CommandHelp(const std::string& command)
     if (entry == nullptr)
         return Help();
     std::string out = UsageLine(entry) + "\n\n";
-    std::istringstream lines(entry->description);
-    for (std::string line; std::getline(lines, line);)
+    for (const std::string& line : Wrapped(entry->description, kHelpWidth - 2))
         out += "  " + line + '\n';
     return out;
 }

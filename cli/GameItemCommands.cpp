@@ -127,8 +127,8 @@ int GameItemCommands::Extract(const std::shared_ptr<const GameFolder>& game,
                               const std::vector<std::string>& names, const std::string& folder,
                               bool force, std::ostream& out, std::ostream& err)
 {
-    const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".")
-                                                     : std::filesystem::path(folder);
+    const std::filesystem::path dir =
+        folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         err << dir.string() << ": no such folder\n";
@@ -166,9 +166,8 @@ int GameItemCommands::Extract(const std::shared_ptr<const GameFolder>& game,
             // The framework's messages about the file go to err, prefixed by its name.
             CDocument::SetErrorReporter(
                 [&err, &target](const std::string& m) { err << target << ": " << m << '\n'; });
-            const bool ok = SafeFileWriter::Write(target, [&r](CFile& device) {
-                device.Write(r.bytes.data(), r.bytes.size());
-            });
+            const bool ok = SafeFileWriter::Write(
+                target, [&r](CFile& device) { device.Write(r.bytes.data(), r.bytes.size()); });
             CDocument::SetErrorReporter(
                 [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
             if (!ok) {

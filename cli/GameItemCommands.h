@@ -18,8 +18,8 @@ public:
                     std::ostream& err);
     // Writes each named item to folder/NAME.ITM, never over an existing file unless force.
     static int Extract(const std::shared_ptr<const GameFolder>& game,
-                       const std::vector<std::string>& names, const std::string& folder,
-                       bool force, std::ostream& out, std::ostream& err);
+                       const std::vector<std::string>& names, const std::string& folder, bool force,
+                       std::ostream& out, std::ostream& err);
     // The files, or with none every item of the game, that meet every condition.
     static int Find(const std::shared_ptr<const GameFolder>& game,
                     const std::vector<std::string>& conditions,

@@ -111,7 +111,7 @@ CDocument* CSingleDocTemplate::OpenDocumentData(std::vector<std::uint8_t> bytes,
     if (doc == nullptr)
         return nullptr;
     const bool bWasModified = doc->IsModified();
-    if (!doc->OnOpenDocumentData(std::move(bytes))) {
+    if (!doc->OnOpenDocumentData(std::move(bytes), QFile::encodeName(title).toStdString())) {
         HandleFailedOpen(doc, bCreated, bWasModified, bMakeVisible);
         return nullptr;
     }

@@ -3,36 +3,35 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
-// The file is opened on the first read and stays open while any copy of the source lives. Reads
-// go straight to the descriptor at their offset (pread): no stream buffer reads ahead or copies
-// what is never used, and readers on several threads need no lock once it is open.
+// The file is opened on the first read and stays open while any copy of the source lives.
 struct ByteSource::OpenFile {
-    std::once_flag opened;
+    std::once_flag once;
     int fd = -1;
-    OpenFile() = default;
     ~OpenFile()
     {
         if (fd >= 0)
             ::close(fd);
     }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
 };
 
 ByteSource ByteSource::FromFile(const std::filesystem::path& file, std::string& reason)
 {
     ByteSource s;
-    // One look at the file gives both its kind and its size.
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
         reason = "Not a file: " + file.string();
         return s;
     }
+    std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        reason = "Cannot read " + file.string() + ": " + ec.message();
+        return s;
+    }
     s.m_file = file;
-    s.m_size = static_cast<std::uint64_t>(st.st_size);
+    s.m_size = size;
     s.m_open = std::make_shared<OpenFile>();
     return s;
 }
@@ -57,8 +56,11 @@ bool ByteSource::Read(std::uint64_t offset, std::size_t length,
     }
     if (!m_open)
         return false;
-    std::call_once(m_open->opened,
-                   [this] { m_open->fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC); });
+    // Positioned reads: no seek, no stream buffer, and no lock between threads. Reads jump
+    // about (block headers, entry tables, single resources), so nothing is read ahead.
+    std::call_once(m_open->once, [this] {
+        m_open->fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    });
     if (m_open->fd < 0)
         return false;
     std::vector<std::uint8_t> bytes(length);

@@ -7,9 +7,16 @@
 #include "game/ResourceType.h"
 #include "game/StringTable.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <new>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -81,7 +88,8 @@ struct GameFolder::State {
 GameFolder::GameFolder() : m_state(std::make_unique<State>()) {}
 GameFolder::~GameFolder() = default;
 
-GameFolder::OpenResult GameFolder::Open(const std::filesystem::path& folder)
+GameFolder::OpenResult GameFolder::Open(const std::filesystem::path& folder,
+                                        StringTable::Entries strings)
 {
     OpenResult r;
     std::error_code ec;
@@ -135,7 +143,7 @@ GameFolder::OpenResult GameFolder::Open(const std::filesystem::path& folder)
     }
     if (!tlkFile.empty()) {
         std::string reason;
-        s.strings = StringTable::Open(tlkFile, reason);
+        s.strings = StringTable::Open(tlkFile, reason, strings);
         if (!s.strings) {
             r.failure = Failure::Damaged;
             r.reason = tlkFile.string() + ": " + reason;
@@ -277,16 +285,17 @@ ResourceLookup GameFolder::ReadArchived(const KeyIndex::Entry& entry, std::size_
     ResourceLookup r;
     r.place = ResourceLookup::Place::Archive;
     r.status = ResourceLookup::Status::Damaged;
-    const std::string display = ResourceType::DisplayName(entry.name, entry.type);
     if (entry.type == ResourceType::Tis) {
-        r.reason = display + ": tilesets are not read from archives";
+        r.reason = ResourceType::DisplayName(entry.name, entry.type) +
+                   ": tilesets are not read from archives";
         return r;
     }
     std::string reason;
     const BifArchive* archive = OpenArchive(entry.ArchiveIndex(), r.source, reason);
     if (!archive) {
-        r.reason =
-            entry.ArchiveIndex() < m_state->archives.size() ? reason : display + ": " + reason;
+        r.reason = entry.ArchiveIndex() < m_state->archives.size()
+                       ? reason
+                       : ResourceType::DisplayName(entry.name, entry.type) + ": " + reason;
         return r;
     }
     if (!archive->ReadFilePrefix(entry.FileIndex(), entry.type, maxBytes, r.bytes, reason)) {
@@ -297,21 +306,54 @@ ResourceLookup GameFolder::ReadArchived(const KeyIndex::Entry& entry, std::size_
     return r;
 }
 
-ResourceLookup GameFolder::ReadLooseFile(const std::filesystem::path& file)
+ResourceLookup GameFolder::ReadLooseFile(const std::filesystem::path& file, std::size_t prefix)
 {
     ResourceLookup r;
     r.source = file;
     r.status = ResourceLookup::Status::Damaged;
-    std::string reason;
-    ByteSource source = ByteSource::FromFile(file, reason);
-    if (!reason.empty()) {
-        r.reason = reason;
+    // One open, one fstat and one read: a game's override/ holds thousands of small files,
+    // which are read one after the other. Non-blocking, so that a FIFO never waits.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        r.reason = error == ENOENT || error == ENOTDIR
+                       ? "Not a file: " + file.string()
+                       : "Cannot read " + file.string() + ": " + std::strerror(error);
         return r;
     }
-    if (!source.ReadAll(MaxLooseFileSize, r.bytes)) {
-        r.reason = source.Size() > MaxLooseFileSize
-                       ? file.string() + " is too large to be a resource"
-                       : "Cannot read " + file.string();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        r.reason = "Not a file: " + file.string();
+        return r;
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (prefix == SIZE_MAX && size > MaxLooseFileSize) {
+        ::close(fd);
+        r.reason = file.string() + " is too large to be a resource";
+        return r;
+    }
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, prefix));
+    bool ok = true;
+    try {
+        r.bytes.resize(wanted);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    std::size_t done = 0;
+    while (ok && done < wanted) {
+        const ssize_t n = ::read(fd, r.bytes.data() + done, wanted - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false; // a read error, or the file shrank since its size was taken
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!ok) {
+        r.bytes.clear();
+        r.reason = "Cannot read " + file.string();
         return r;
     }
     r.status = ResourceLookup::Status::Found;

@@ -2,6 +2,7 @@
 
 #include "game/KeyIndex.h"
 #include "game/ResourceLookup.h"
+#include "game/StringTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include <vector>
 
 class BifArchive;
-class StringTable;
 
 // One game installation opened for reading: its resource index (chitin.key), its string table
 // (dialog.tlk, or lang/<locale>/dialog.tlk) and its override folder. Opening reads the index and
@@ -39,7 +39,10 @@ public:
     // without it, the first locale folder in name order.
     static constexpr std::string_view PreferredLocale = "en_US";
 
-    static OpenResult Open(const std::filesystem::path& folder);
+    // strings says when the string table's entries are read: at opening, for a caller that looks
+    // many texts up, or one at a time, for one that needs few or none.
+    static OpenResult Open(const std::filesystem::path& folder,
+                           StringTable::Entries strings = StringTable::Entries::AtOpening);
     ~GameFolder();
     GameFolder(const GameFolder&) = delete;
     GameFolder& operator=(const GameFolder&) = delete;
@@ -85,7 +88,9 @@ public:
 
     // A loose resource file is read whole when it is at most this large.
     static constexpr std::uint64_t MaxLooseFileSize = std::uint64_t{256} << 20;
-    static ResourceLookup ReadLooseFile(const std::filesystem::path& file);
+    // With prefix, only the file's first prefix bytes are read (however large the file is).
+    static ResourceLookup ReadLooseFile(const std::filesystem::path& file,
+                                        std::size_t prefix = SIZE_MAX);
 
     struct State;
 

@@ -1,7 +1,6 @@
 #include "game/GameItemCatalog.h"
 
 #include "game/AsciiCase.h"
-#include "game/ByteSource.h"
 #include "game/FolderListing.h"
 #include "game/GameFolder.h"
 #include "game/KeyIndex.h"
@@ -32,16 +31,21 @@ bool EndsWithItm(std::string_view name)
 // case the first stays, as FolderListing keeps it.
 std::vector<std::filesystem::path> ItemFiles(const std::filesystem::path& folder)
 {
-    std::vector<std::filesystem::path> files;
+    std::vector<std::pair<std::string, std::filesystem::path>> found;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
+        std::string name = it->path().filename().string();
         std::error_code kind;
-        if (EndsWithItm(it->path().filename().string()) && it->is_regular_file(kind))
-            files.push_back(it->path());
+        if (EndsWithItm(name) && it->is_regular_file(kind))
+            found.emplace_back(std::move(name), it->path());
     }
-    std::sort(files.begin(), files.end(),
-              [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::filesystem::path> files;
+    files.reserve(found.size());
+    for (auto& [name, path] : found)
+        files.push_back(std::move(path));
     return files;
 }
 
@@ -152,15 +156,12 @@ GameItemCatalog::Summary GameItemCatalog::ReadSummary(const Entry& entry) const
     Summary s;
     std::vector<std::uint8_t> bytes;
     if (entry.InOverride()) {
-        ByteSource source = ByteSource::FromFile(entry.file, s.reason);
-        if (!s.reason.empty())
-            return s;
-        const auto n =
-            static_cast<std::size_t>(std::min<std::uint64_t>(source.Size(), SummaryBytes));
-        if (!source.Read(0, n, bytes)) {
-            s.reason = "Cannot read " + entry.file.string();
+        ResourceLookup r = GameFolder::ReadLooseFile(entry.file, SummaryBytes);
+        if (!r.IsFound()) {
+            s.reason = r.reason;
             return s;
         }
+        bytes = std::move(r.bytes);
     } else {
         const KeyIndex* index = m_game ? m_game->Index() : nullptr;
         if (!index || entry.indexEntry >= index->Entries().size()) {

@@ -348,8 +348,9 @@ bool ItemFieldPath::Store(const Match& match, std::string_view value, std::strin
                 std::to_string(f.size) + " characters";
         return false;
     }
-    std::memset(bytes, 0, f.size);
-    std::memcpy(bytes, latin1.data(), latin1.size());
+    // A fixed-width field: NUL-padded, with no terminator when the text fills it.
+    std::fill(bytes, bytes + f.size, std::uint8_t{0});
+    std::copy(latin1.begin(), latin1.end(), bytes);
     return true;
 }
 
@@ -372,7 +373,8 @@ const std::vector<std::string>& ItemFieldPath::KnownPaths()
 
 std::vector<std::string> ItemFieldPath::Nearest(std::string_view text, std::size_t count)
 {
-    const std::string wanted = Normalized(text);
+    // Far longer than any path; the cost of the comparison stays in proportion to the paths.
+    const std::string wanted = Normalized(text.substr(0, 100));
     std::vector<std::pair<std::size_t, std::size_t>> ranked; // distance, position
     const std::vector<std::string>& paths = KnownPaths();
     for (std::size_t i = 0; i < paths.size(); ++i)

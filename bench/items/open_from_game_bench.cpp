@@ -1,11 +1,11 @@
-// Opens the "Open from Game" dialog on a generated game of 3,000 items in 5 archives, 2,000 item
-// files in override/ and a 100,000-string table: the game opened, its items listed, every row
+// Opens the "Open from Game" dialog on the benchmarks' game of items (3,000 items in 5 archives,
+// 2,000 item files in override/ beside their 100 icons, a 100,000-string table): the game opened, its items listed, every row
 // with its names, type, price and place, the dialog shown and drawn once. Against reading,
 // once, the index, the string table's entry table and the first 0x42 bytes of every item (all
 // the columns need), with plain reads. Prints the median of interleaved runs and their ratio
 // (the target is at most 2x), then the memory the dialog with its 5,000 rows adds to a program
 // that has the game open already (the target is at most 20 MB).
-#include "support/GameFileWriter.h"
+#include "support/GeneratedItemGame.h"
 
 #include "app/GameItemListModel.h"
 #include "app/OpenFromGameDialog.h"
@@ -34,30 +34,16 @@ namespace {
 namespace fs = std::filesystem;
 using GW = GameFileWriter;
 
-constexpr int kArchives = 5;
-constexpr int kArchivedItems = 3000;
-constexpr int kOverrideItems = 2000;
-constexpr int kStrings = 100000;
-constexpr int kIcons = 64;
+constexpr int kArchives = GeneratedItemGame::kArchives;
+constexpr int kArchivedItems = GeneratedItemGame::kArchivedItems;
+constexpr int kOverrideItems = GeneratedItemGame::kOverrideItems;
+constexpr int kStrings = GeneratedItemGame::kStrings;
+constexpr int kIcons = 100; // the items name IC0 to IC99
 constexpr std::size_t kHeaderBytes = GameItemCatalog::SummaryBytes;
 constexpr int kRuns = 15;
 
-// An item of 314 bytes: a header naming two strings of the table, a type, a price and an icon,
-// then the bytes of an ability and effects.
-GW::Bytes Item(int i)
-{
-    GW::Bytes b(314, 0);
-    std::copy_n("ITM V1  ", 8, b.begin());
-    GW::PutU32(b, 0x08, static_cast<std::uint32_t>((2 * i) % kStrings));
-    GW::PutU32(b, 0x0C, static_cast<std::uint32_t>((2 * i + 1) % kStrings));
-    GW::PutU16(b, 0x1C, static_cast<std::uint16_t>(i % 36));
-    GW::PutU32(b, 0x34, static_cast<std::uint32_t>(i * 7 % 10000));
-    const std::string icon = "IC" + std::to_string(i % kIcons);
-    std::copy(icon.begin(), icon.end(), b.begin() + 0x3A);
-    return b;
-}
-
-void WriteGame(const fs::path& folder)
+// The items' inventory icons, in override/ as a mod's would be.
+void WriteIcons(const fs::path& folder)
 {
     GW::Bam bam;
     bam.palette = {0x0000FF00, 0xFF804020, 0xFF102030};
@@ -67,24 +53,8 @@ void WriteGame(const fs::path& folder)
     bam.frames = {frame};
     bam.cycles = {{0}};
     const GW::Bytes icon = GW::BamV1(bam);
-    std::vector<GW::Archive> archives(kArchives);
-    for (int a = 0; a < kArchives; ++a)
-        archives[a].keyName = "data\\Items" + std::to_string(a) + ".bif";
-    for (int i = 0; i < kArchivedItems; ++i)
-        archives[i % kArchives].files.push_back(
-            {"IT" + std::to_string(i), ResourceType::Itm, Item(i)});
     for (int i = 0; i < kIcons; ++i)
-        archives[i % kArchives].files.push_back(
-            {"IC" + std::to_string(i), ResourceType::Bam, icon});
-    GW::WriteGame(folder, archives);
-    for (int i = 0; i < kOverrideItems; ++i)
-        GW::WriteFile(folder / "override" / ("ov" + std::to_string(i) + ".itm"),
-                      Item(kArchivedItems + i));
-    std::vector<GW::TlkString> strings;
-    strings.reserve(kStrings);
-    for (int i = 0; i < kStrings; ++i)
-        strings.push_back({"Generated name " + std::to_string(i)});
-    GW::WriteFile(folder / "dialog.tlk", GW::Tlk(strings));
+        GW::WriteFile(folder / "override" / ("IC" + std::to_string(i) + ".BAM"), icon);
 }
 
 bool ReadAt(int fd, std::uint64_t offset, std::size_t n, std::vector<std::uint8_t>& out)
@@ -133,6 +103,8 @@ std::size_t ReadOnce(const fs::path& folder)
         ::close(fd);
     }
     for (const fs::directory_entry& e : fs::directory_iterator(folder / "override")) {
+        if (e.path().extension() != ".ITM")
+            continue;
         const int fd = ::open(e.path().c_str(), O_RDONLY);
         ReadAt(fd, 0, kHeaderBytes, buf);
         total += buf.size();
@@ -214,8 +186,9 @@ int main(int argc, char** argv)
         return 1;
     AppSettings::SetNames(QStringLiteral("Orvandel bench"), QStringLiteral("Open from Game"));
     AppSettings::UseLocation(dir.filePath(QStringLiteral("settings")));
-    const fs::path folder = fs::path(dir.filePath(QStringLiteral("game")).toStdString());
-    WriteGame(folder);
+    const GeneratedItemGame game(fs::path(dir.filePath(QStringLiteral("game")).toStdString()));
+    const fs::path& folder = game.Folder();
+    WriteIcons(folder);
 
     // Warm up the file cache and the toolkit.
     const std::size_t bytes = ReadOnce(folder);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,21 +61,27 @@ bool CDocument::OnOpenDocument(const std::string& path)
     m_bReadStartedOnFailedOpen = false;
     CDiskFile file;
     if (!file.Open(path, CDiskFile::Mode::Read)) {
-        ReportError(AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportFailedOpen(path, file.OpenFailure());
         return false;
     }
-    return LoadFrom(file, static_cast<std::uint64_t>(file.Length()));
+    return LoadFrom(file, static_cast<std::uint64_t>(file.Length()), path);
 }
 
-bool CDocument::OnOpenDocumentData(std::vector<std::uint8_t> bytes)
+bool CDocument::OnOpenDocumentData(std::vector<std::uint8_t> bytes, const std::string& source)
 {
     m_bReadStartedOnFailedOpen = false;
     const std::uint64_t length = bytes.size();
     CMemFile file(std::move(bytes));
-    return LoadFrom(file, length);
+    return LoadFrom(file, length, source);
 }
 
-bool CDocument::LoadFrom(CFile& file, std::uint64_t length)
+void CDocument::ReportFailedOpen(const std::string& source, const std::string& why)
+{
+    // The described message, then which file and why on a line of its own.
+    ReportError(std::string(AFX_IDP_FAILED_TO_OPEN_DOC) + '\n' + source + ": " + why);
+}
+
+bool CDocument::LoadFrom(CFile& file, std::uint64_t length, const std::string& source)
 {
     DeleteContents();
     SetModifiedFlag(true);
@@ -83,11 +90,16 @@ bool CDocument::LoadFrom(CFile& file, std::uint64_t length)
             CArchive ar(file, CArchive::load);
             Serialize(ar);
         }
-    } catch (const std::exception&) {
-        // Covers stream errors, exhausted memory and items the format cannot hold.
+    } catch (const std::bad_alloc&) {
         DeleteContents();
         m_bReadStartedOnFailedOpen = true;
-        ReportError(AFX_IDP_FAILED_TO_OPEN_DOC);
+        ReportFailedOpen(source, "out of memory");
+        return false;
+    } catch (const std::exception& e) {
+        // Covers stream errors and items the format cannot hold.
+        DeleteContents();
+        m_bReadStartedOnFailedOpen = true;
+        ReportFailedOpen(source, e.what());
         return false;
     }
     SetModifiedFlag(false);

@@ -28,8 +28,9 @@ public:
     // begun the document is left empty and ReadStartedOnFailedOpen() says so.
     virtual bool OnOpenDocument(const std::string& path);
     // Loads the document from bytes held in memory (an item taken out of a game's archive), with
-    // the same steps and messages as OnOpenDocument; the document keeps no file.
-    virtual bool OnOpenDocumentData(std::vector<std::uint8_t> bytes);
+    // the same steps and messages as OnOpenDocument, source naming them as the path does there;
+    // the document keeps no file.
+    virtual bool OnOpenDocumentData(std::vector<std::uint8_t> bytes, const std::string& source);
     // Writes the document to path through SafeFileWriter: a failed save leaves the old file as
     // it was, and an existing file keeps its permissions, owner, group and other names.
     virtual bool OnSaveDocument(const std::string& path);
@@ -59,7 +60,8 @@ public:
 
 private:
     // The steps OnOpenDocument and OnOpenDocumentData share once their bytes are at hand.
-    bool LoadFrom(CFile& file, std::uint64_t length);
+    bool LoadFrom(CFile& file, std::uint64_t length, const std::string& source);
+    static void ReportFailedOpen(const std::string& source, const std::string& why);
 
     std::string m_strPathName;
     std::string m_strSaveTarget;
