@@ -530,6 +530,42 @@ TEST(GameItems, DoubleClickOpensAndMissingArchiveIsRefused)
     EXPECT_EQ(h.Doc().GetTitle(), "DAGG01.ITM");
 }
 
+// An archived item the reader gives up on is reported as a failed open naming it; the edited
+// item it was to replace was asked about first, and the document starts afresh.
+TEST(GameItems, AnArchivedItemThatCannotBeReadIsAFailedOpen)
+{
+    ItemGame game(false);
+    // Two abilities whose effects would be numbered past what the format holds.
+    GW::Bytes bad(114 + 2 * 56, 0);
+    std::memcpy(bad.data(), "ITM V1  ", 8);
+    bad[0x68] = 2;
+    bad[0x70] = 0xFF;
+    bad[0x71] = 0xFF;
+    bad[114 + 0x1E] = 1;
+    bad[114 + 56 + 0x1E] = 1;
+    GW::WriteGame(toPath(game.folder), {{"data\\Bad.bif", {{"BAD01", ResourceType::Itm, bad}}}});
+    MainWindowHarness h(game.Args());
+    ASSERT_TRUE(h.Started());
+    h.Doc().GetHeader().price = 77;
+    h.Doc().SetModifiedFlag(true);
+    MessageBoxRecorder messages;
+    messages.answers = {IDNO, IDOK};
+    ASSERT_TRUE(withDialog(h, [&](OpenFromGameDialog* d) {
+        QTest::keyClicks(d->FilterBox(), QStringLiteral("bad01"));
+        QTest::keyClick(d->FilterBox(), Qt::Key_Return);
+    }));
+    ASSERT_EQ(messages.texts.size(), 2);
+    EXPECT_EQ(messages.texts.at(0), QStringLiteral("Save changes to Untitled?"));
+    EXPECT_TRUE(
+        messages.texts.at(1).startsWith(QStringLiteral("Failed to open document.\nBAD01.ITM: ")))
+        << messages.texts.at(1).toStdString();
+    EXPECT_EQ(h.Doc().GetTitle(), "Untitled");
+    EXPECT_EQ(h.Doc().GetHeader().price.get(), 0);
+    EXPECT_FALSE(h.Doc().IsModified());
+    // Save is no longer bound for the game.
+    EXPECT_TRUE(h.Doc().GetSaveTarget().empty());
+}
+
 // "Save changes...?" guards the way from an edit: before an item of the game replaces an
 // edited one, and before New replaces an edited archived item, whose Yes saves into override/.
 TEST(GameItems, SaveChangesGuardsEveryWayFromAnEdit)
