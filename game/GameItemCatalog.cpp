@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <system_error>
-#include <unordered_map>
+#include <cstdint>
 
 namespace {
 
@@ -55,15 +55,11 @@ GameItemCatalog::GameItemCatalog(std::shared_ptr<const GameFolder> game) : m_gam
 {
     if (!m_game)
         return;
-    // By upper-case name: where each item's entry is; a later one replaces an earlier one.
-    std::unordered_map<std::string, std::size_t> byName;
-    auto place = [&](Entry entry) {
-        auto [it, added] = byName.emplace(entry.name, m_entries.size());
-        if (added)
-            m_entries.push_back(std::move(entry));
-        else
-            m_entries[it->second] = std::move(entry);
-    };
+    // Every candidate with its rank: of one name, the highest rank stays. Index entries rank by
+    // position (the later wins), override files above them all, the first in name order highest
+    // (as FolderListing keeps it).
+    std::vector<Entry> candidates;
+    std::vector<std::size_t> ranks;
 
     if (const KeyIndex* index = m_game->Index()) {
         const auto& archives = index->Archives();
@@ -93,27 +89,39 @@ GameItemCatalog::GameItemCatalog(std::shared_ptr<const GameFolder> game) : m_gam
                 e.where = "archive " + std::to_string(a);
                 e.reason = m_game->ArchiveProblem(a);
             }
-            place(std::move(e));
+            candidates.push_back(std::move(e));
+            ranks.push_back(i);
         }
     }
 
     m_overrideFolder = FolderListing(m_game->Folder()).Folder("override");
     if (!m_overrideFolder.empty()) {
-        std::unordered_map<std::string, bool> seen;
-        for (const std::filesystem::path& file : ItemFiles(m_overrideFolder)) {
+        std::vector<std::filesystem::path> files = ItemFiles(m_overrideFolder);
+        const std::size_t top = SIZE_MAX - files.size();
+        for (std::size_t j = 0; j < files.size(); ++j) {
             Entry e;
-            const std::string fileName = file.filename().string();
+            const std::string fileName = files[j].filename().string();
             e.name = Upper(std::string_view(fileName).substr(0, fileName.size() - 4));
-            if (!seen.emplace(e.name, true).second)
-                continue;
             e.place = Place::Override;
             e.where = "override";
-            e.file = file;
-            place(std::move(e));
+            e.file = std::move(files[j]);
+            candidates.push_back(std::move(e));
+            ranks.push_back(top - j);
         }
     }
-    std::sort(m_entries.begin(), m_entries.end(),
-              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+
+    // Sorting positions rather than entries moves each entry once.
+    std::vector<std::size_t> order(candidates.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        const int c = candidates[x].name.compare(candidates[y].name);
+        return c != 0 ? c < 0 : ranks[x] < ranks[y];
+    });
+    m_entries.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (i + 1 == order.size() || candidates[order[i + 1]].name != candidates[order[i]].name)
+            m_entries.push_back(std::move(candidates[order[i]]));
 }
 
 GameItemCatalog::~GameItemCatalog() = default;

@@ -222,3 +222,22 @@ TEST(GameItemCatalog, GamesWithoutIndexOrOverrideHaveWhatTheyHold)
     EXPECT_EQ(Names(one), std::vector<std::string>{"A"});
     EXPECT_TRUE(GameItemCatalog(nullptr).Entries().empty());
 }
+
+// An index may name an item "../X" or "A\B": it is listed and read, but never saved under a
+// name that leads out of override/.
+TEST(GameItemCatalog, NamesThatAreNoFileNamesHaveNoSaveFile)
+{
+    TempDir dir;
+    std::vector<GW::Archive> archives = {
+        {"data\\Items.bif",
+         {{"../EVIL", ResourceType::Itm, ItemBytes(1, 1, 1, "", "")},
+          {"A\\B", ResourceType::Itm, ItemBytes(1, 1, 1, "", "")},
+          {"PLAIN", ResourceType::Itm, ItemBytes(1, 1, 1, "", "")}}}};
+    GW::WriteGame(dir.Path(), archives);
+    GameItemCatalog catalog(OpenGame(dir.Path()));
+    ASSERT_EQ(Names(catalog), (std::vector<std::string>{"../EVIL", "A\\B", "PLAIN"}));
+    EXPECT_TRUE(catalog.Read(*catalog.Find("../evil")).IsFound());
+    EXPECT_EQ(catalog.SaveFile(*catalog.Find("../evil")), fs::path());
+    EXPECT_EQ(catalog.SaveFile(*catalog.Find("a\\b")), fs::path());
+    EXPECT_EQ(catalog.SaveFile(*catalog.Find("plain")), dir / "override/PLAIN.ITM");
+}

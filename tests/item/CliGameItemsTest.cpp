@@ -116,6 +116,7 @@ TEST_F(CliGameItemsTest, ListWithoutAStringTableHasNoTextsAndAWholeGameSucceeds)
     EXPECT_EQ(Lines(r.out),
               (std::vector<std::string>{"AX1H01\toverride\t25", "MODITEM\toverride\t2",
                                         "SW1H01\tdata\\Items.bif\t20"}));
+    EXPECT_EQ(RunCli({"--game", game, "list"}).out, r.out); // --game before the command word
     const Json list = Json::parse(RunCli({"list", "--game", game, "--json"}).out);
     EXPECT_FALSE(list[0].contains("identifiedName"));
     EXPECT_EQ(list[0]["identifiedNameRef"], 2);
