@@ -21,6 +21,7 @@ struct CommandEntry {
     bool takesJson;
     const char* description;
     bool takesGame = false;
+    bool takesReadResources = false;
     bool needsGame = false;
     bool takesWhere = false;  // --where EXPR, once or more
     bool writesFiles = false; // -o FOLDER and --force
@@ -33,13 +34,14 @@ constexpr CommandEntry kCommands[] = {
      "'# name' where the editor's pages name the value; with\n"
      "--json one JSON document that keeps every byte; with\n"
      "--game DIR, each string reference's text from the\n"
-     "game's string table",
+     "game's string table (text lines only: --json and\n"
+     "--game together are refused)",
      true},
     {"import", "import ITEM.json OUT", "ITEM.json OUT", false,
      "write the item file OUT from a 'dump --json' document:\n"
      "the records come out byte for byte as listed; nothing\n"
      "is written when the document has an error"},
-    {"check", "check [--json] [--game DIR] FILE...", "FILE...", true,
+    {"check", "check [--json] [--game DIR [--read-resources]] FILE...", "FILE...", true,
      "report what the editor's writer would change in each\n"
      "file (offsets, first effect indexes, bytes after the\n"
      "last record) and what does not match its counts (a\n"
@@ -49,8 +51,13 @@ constexpr CommandEntry kCommands[] = {
      "also icons and replacement items found in none of the\n"
      "item's folders, the game's override/ and its archives,\n"
      "and string references past the end of the game's\n"
-     "string table",
-     true},
+     "string table. That check reads the index and the\n"
+     "folders' listings only, no archive, so chitin.key and\n"
+     "the string table are enough; --read-resources also\n"
+     "opens each icon and item named and reports a missing\n"
+     "or damaged archive, a resource its archive lacks, and\n"
+     "an icon that does not decode or is BAM V2",
+     true, true},
     {"diff", "diff [--json] A B", "A B", true,
      "list the fields that differ between the items A and\n"
      "B, the abilities and effects added or removed, and\n"
@@ -73,7 +80,7 @@ constexpr CommandEntry kCommands[] = {
      "no type, its reason on standard error. --json adds\n"
      "price, unidentified name and such reasons. An item\n"
      "in override/ replaces the archived one of its name",
-     true, true},
+     true, false, true},
     {"extract", "extract --game DIR NAME... [-o FOLDER] [--force]", "NAME...", false,
      "write each named item of the game (any case, '.itm'\n"
      "optional), exactly as the game holds it, to\n"
@@ -81,7 +88,7 @@ constexpr CommandEntry kCommands[] = {
      "existing file is left as it is unless --force; a\n"
      "name the game lacks is reported and the others are\n"
      "still written",
-     true, true, false, true},
+     true, false, true, false, true},
     {"find", "find [--game DIR] [--json] --where EXPR... [FILE...]", "[FILE...]", true,
      "print the items that meet every --where EXPR (give\n"
      "it once for each), one a line:\n"
@@ -100,7 +107,7 @@ constexpr CommandEntry kCommands[] = {
      "their texts for ~ and names:\n"
      "header.identifiedName~sword. An unknown FIELD is a\n"
      "usage error naming the nearest known fields",
-     true, false, true},
+     true, false, false, true},
 };
 
 constexpr const char* kProgram = "orvandel-cli";
@@ -219,6 +226,8 @@ void AddCommandOptions(CLI::App& command, const CommandEntry& entry, CliInvocati
         command.add_flag("--json", result.json, "print JSON");
     if (entry.takesGame)
         command.add_option("--game", result.game, "the game folder");
+    if (entry.takesReadResources)
+        command.add_flag("--read-resources", result.readResources, "open what the item names");
     if (entry.takesWhere)
         command.add_option("--where", result.where, "a condition")
             ->expected(1)
@@ -340,6 +349,11 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
             return UsageError(entry, "--game given twice");
         result.game = gameBefore;
     }
+    if (result.readResources && result.game.empty())
+        return UsageError(entry, "--read-resources needs --game");
+    if (result.json && !result.game.empty() && std::string_view(entry->name) == "dump")
+        return UsageError(entry, "--game adds texts to the text dump only; it is refused with "
+                                 "--json, whose document is read back by import");
 
     result.operands = std::move(chosen->operands);
     result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());

@@ -10,6 +10,7 @@ struct CliInvocation {
     std::string command; // "dump", "check", ...; empty for the program's own help and version
     bool json = false;
     std::string game;               // --game DIR, before or after the command word; or empty
+    bool readResources = false;     // check --read-resources: open each resource named
     std::vector<std::string> where; // find: each --where EXPR, in the order given
     std::string outputFolder;       // extract: -o FOLDER, or empty for the current folder
     bool force = false;             // extract: --force, write over existing files

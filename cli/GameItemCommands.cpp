@@ -4,7 +4,6 @@
 #include "cli/CliParser.h"
 #include "cli/ItemFileReader.h"
 #include "cli/NewFileWriter.h"
-#include "framework/core/CDocument.h"
 #include "framework/core/SafeFileWriter.h"
 #include "game/GameFolder.h"
 #include "game/GameItemCatalog.h"
@@ -163,15 +162,11 @@ int GameItemCommands::Extract(const std::shared_ptr<const GameFolder>& game,
         }
         const std::string target = (dir / (e->name + ".ITM")).string();
         if (force) {
-            // The framework's messages about the file go to err, prefixed by its name.
-            CDocument::SetErrorReporter(
-                [&err, &target](const std::string& m) { err << target << ": " << m << '\n'; });
-            const bool ok = SafeFileWriter::Write(
+            const SafeFileWriter::Result written = SafeFileWriter::Write(
                 target, [&r](CFile& device) { device.Write(r.bytes.data(), r.bytes.size()); });
-            CDocument::SetErrorReporter(
-                [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
-            if (!ok) {
-                err << target << ": cannot be written\n";
+            if (!written) {
+                err << target << ": cannot be written"
+                    << (written.reason.empty() ? "" : ": " + written.reason) << '\n';
                 worsen(CliCommands::FileError);
                 continue;
             }

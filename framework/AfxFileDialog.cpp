@@ -1,5 +1,7 @@
 #include "framework/AfxFileDialog.h"
 
+#include "framework/widgets/ComboBoxAccessible.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -46,6 +48,8 @@ std::optional<QString> AfxPromptFileName(const FileDialogRequest& request)
     if (handler()) {
         chosen = handler()(request);
     } else {
+        // Its file-type box is announced by its label, even with no type to show.
+        ComboBoxAccessible::Install();
         QFileDialog dlg(QApplication::activeWindow(), request.title);
         dlg.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dlg.setFileMode(request.bFolder ? QFileDialog::Directory

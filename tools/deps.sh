@@ -4,8 +4,8 @@
 #   tools/deps.sh run    only what building and running the editor and orvandel-cli needs
 #   tools/deps.sh tidy   everything, and clang-tidy for tools/tidy.sh
 set -euo pipefail
-run_packages=(build-essential cmake qt6-base-dev libgl-dev libx11-dev nlohmann-json3-dev
-              libcli11-dev zlib1g-dev fonts-dejavu-core)
+run_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libx11-dev
+              nlohmann-json3-dev libcli11-dev zlib1g-dev libacl1-dev fonts-dejavu-core)
 test_packages=(clang-14 libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth dpkg-dev file
                help2man bash-completion lintian desktop-file-utils appstream poppler-utils
                dbus-daemon at-spi2-core zsh fish)

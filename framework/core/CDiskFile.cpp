@@ -51,7 +51,7 @@ std::size_t CDiskFile::Read(void* buffer, std::size_t n)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw CFileException("read failed");
+            throw CFileException("read failed", errno);
         }
         if (got == 0)
             break;
@@ -69,7 +69,7 @@ void CDiskFile::Write(const void* buffer, std::size_t n)
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            throw CFileException("write failed");
+            throw CFileException("write failed", errno);
         }
         done += static_cast<std::size_t>(put);
     }
@@ -81,10 +81,13 @@ void CDiskFile::Close()
         return;
     int fd = m_fd;
     m_fd = -1;
-    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok)
-        throw CFileException("close failed");
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        throw CFileException("close failed", error);
 }
 
 long long CDiskFile::Length() const

@@ -16,8 +16,8 @@ IMPLEMENT_DYNAMIC(CDocument, CObject)
 namespace {
 CDocument::ErrorReporter& reporter()
 {
-    static CDocument::ErrorReporter r = [](const std::string& message) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+    static CDocument::ErrorReporter r = [](const CDocument::FileMessage& message) {
+        std::fprintf(stderr, "%s\n", message.Describe().c_str());
     };
     return r;
 }
@@ -27,8 +27,20 @@ void CDocument::SetErrorReporter(ErrorReporter r) { reporter() = std::move(r); }
 
 void CDocument::ReportError(const std::string& message)
 {
+    ReportError(FileMessage{message, {}, {}});
+}
+
+void CDocument::ReportError(const FileMessage& message)
+{
     if (reporter())
         reporter()(message);
+}
+
+std::string CDocument::FileMessage::Describe() const
+{
+    if (reason.empty())
+        return text;
+    return text + '\n' + (path.empty() ? reason : path + ": " + reason);
 }
 
 void CDocument::Serialize(CArchive&) {}
@@ -108,13 +120,13 @@ bool CDocument::LoadFrom(CFile& file, std::uint64_t length, const std::string& s
 
 bool CDocument::OnSaveDocument(const std::string& path)
 {
-    const bool ok = SafeFileWriter::Write(path, [this](CFile& file) {
+    const SafeFileWriter::Result written = SafeFileWriter::Write(path, [this](CFile& file) {
         CArchive ar(file, CArchive::store);
         Serialize(ar);
         ar.Flush();
     });
-    if (!ok) {
-        ReportError(AFX_IDP_FAILED_TO_SAVE_DOC);
+    if (!written) {
+        ReportError(FileMessage{AFX_IDP_FAILED_TO_SAVE_DOC, path, written.reason});
         return false;
     }
     SetModifiedFlag(false);
