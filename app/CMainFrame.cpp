@@ -31,6 +31,8 @@ bool CMainFrame::OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* re
 {
     if (kind != MsgKind::Notify && m_editCommands.OnCmdMsg(kind, id, code, arg, result))
         return true;
+    if (kind != MsgKind::Notify && m_openFromGame.OnCmdMsg(kind, id, code, arg, result))
+        return true;
     return CFrameWnd::OnCmdMsg(kind, id, code, arg, result);
 }
 

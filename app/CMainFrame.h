@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/OpenFromGameCommand.h"
 #include "framework/CDialogBar.h"
 #include "framework/CFrameWnd.h"
 #include "framework/CReBar.h"
@@ -16,7 +17,8 @@ public:
     ~CMainFrame() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    // The Edit menu's commands come first, then the frame's usual route.
+    // The Edit menu's commands and File, "Open from Game..." come first, then the frame's
+    // usual route.
     bool OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* result) override;
     // The title follows the document's name, and so does the folder its icons are looked up in
     // first (after Save As, the new one).
@@ -27,6 +29,8 @@ public:
     CReBar m_wndReBar;
     CDialogBar m_wndDlgBar;
     CEditCommands m_editCommands{this};
+    // What the game's own items add to the File menu.
+    OpenFromGameCommand m_openFromGame{this};
 
 protected:
     int OnCreate(CCreateContext* pContext) override;

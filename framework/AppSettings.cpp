@@ -16,6 +16,17 @@ constexpr int kPreviewPagesDefault = 0;
 constexpr const char* kGameFolder = "GameFolder";
 constexpr const char* kGameChoice = "Game";
 constexpr const char* kGameChoiceDefault = "auto";
+constexpr const char* kGameItemsSection = "Open from Game";
+constexpr const char* kGameItemFilter = "Filter";
+constexpr const char* kGameItemSortColumn = "SortColumn";
+constexpr int kGameItemSortColumnDefault = 0;
+constexpr const char* kGameItemSortDescending = "SortDescending";
+constexpr bool kGameItemSortDescendingDefault = false;
+
+QString key(const char* section, const char* name)
+{
+    return QString::fromLatin1(section) + u'/' + QString::fromLatin1(name);
+}
 } // namespace
 
 void AppSettings::SetNames(const QString& organization, const QString& application)
@@ -103,4 +114,36 @@ void AppSettings::SetGameChoice(const QString& keyword)
     QSettings s(s_organization, s_application);
     s.setValue(QString::fromLatin1(kSettingsSection) + u'/' + QString::fromLatin1(kGameChoice),
                keyword);
+}
+
+QString AppSettings::GameItemFilter()
+{
+    QSettings s(s_organization, s_application);
+    return s.value(key(kGameItemsSection, kGameItemFilter)).toString();
+}
+
+void AppSettings::SetGameItemFilter(const QString& filter)
+{
+    QSettings s(s_organization, s_application);
+    s.setValue(key(kGameItemsSection, kGameItemFilter), filter);
+}
+
+int AppSettings::GameItemSortColumn()
+{
+    QSettings s(s_organization, s_application);
+    return s.value(key(kGameItemsSection, kGameItemSortColumn), kGameItemSortColumnDefault).toInt();
+}
+
+bool AppSettings::GameItemSortDescending()
+{
+    QSettings s(s_organization, s_application);
+    return s.value(key(kGameItemsSection, kGameItemSortDescending), kGameItemSortDescendingDefault)
+        .toBool();
+}
+
+void AppSettings::SetGameItemSort(int column, bool bDescending)
+{
+    QSettings s(s_organization, s_application);
+    s.setValue(key(kGameItemsSection, kGameItemSortColumn), column);
+    s.setValue(key(kGameItemsSection, kGameItemSortDescending), bDescending);
 }

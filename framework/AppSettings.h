@@ -27,6 +27,13 @@ public:
     // "ee"), or "auto" (the default) for the family the game folder holds.
     static QString GameChoice();
     static void SetGameChoice(const QString& keyword);
+    // "Open from Game" / "Filter", "SortColumn", "SortDescending": what the dialog of the
+    // game's items showed when it last closed (defaults: no filter, by name, ascending).
+    static QString GameItemFilter();
+    static void SetGameItemFilter(const QString& filter);
+    static int GameItemSortColumn();
+    static bool GameItemSortDescending();
+    static void SetGameItemSort(int column, bool bDescending);
 
 private:
     static QString s_organization;

@@ -8,8 +8,12 @@
 #include "framework/Resources.h"
 #include "framework/core/CDocument.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 
@@ -117,9 +121,37 @@ bool CDocTemplate::SaveModified(CDocument* pDocument)
 bool CDocTemplate::DoFileSave(CDocument* pDocument)
 {
     const std::string& path = pDocument->GetPathName();
+    if (path.empty() && !pDocument->GetSaveTarget().empty())
+        return SaveToTarget(pDocument);
     if (path.empty() || CDocument::IsReadOnlyFile(path))
         return DoSave(pDocument, nullptr);
     const QString name = fromNative(path);
+    return DoSave(pDocument, &name);
+}
+
+bool CDocTemplate::SaveToTarget(CDocument* pDocument)
+{
+    const std::filesystem::path target(pDocument->GetSaveTarget());
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec)) {
+        // The target did not exist when the document was made, else it would have been opened
+        // instead: whatever wrote it since is not replaced without asking.
+        if (CDocument::IsReadOnlyFile(target.string()))
+            return DoSave(pDocument, nullptr);
+        const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QDir::toNativeSeparators(fromNative(target.string())));
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return DoSave(pDocument, nullptr);
+    } else if (const std::filesystem::path folder = target.parent_path();
+               !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        // Only the last folder is made: a target whose place is gone altogether is not
+        // recreated behind the user's back.
+        if (!std::filesystem::create_directory(folder, ec) || ec) {
+            CDocument::ReportError(AFX_IDP_FAILED_TO_SAVE_DOC);
+            return false;
+        }
+    }
+    const QString name = fromNative(target.string());
     return DoSave(pDocument, &name);
 }
 

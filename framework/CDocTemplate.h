@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class CDocument;
 class CFrameWnd;
@@ -33,6 +35,11 @@ public:
     // Opens path, or makes a new document when path is null. Returns the document, or nullptr
     // when that failed (the framework's message has then been shown).
     virtual CDocument* OpenDocumentFile(const QString* path, bool bMakeVisible = true) = 0;
+    // Opens a document from bytes that are no file of their own, titled title, which Save
+    // writes to saveTarget (see CDocument::GetSaveTarget). The usual question about unsaved
+    // changes comes first. Returns the document, or nullptr when that failed.
+    virtual CDocument* OpenDocumentData(std::vector<std::uint8_t> bytes, const QString& title,
+                                        const QString& saveTarget, bool bMakeVisible = true) = 0;
     virtual CDocument* GetDocument() const = 0;
     virtual CFrameWnd* GetFrame() const = 0;
     virtual void CloseAllDocuments(bool bEndSession) = 0;
@@ -46,7 +53,8 @@ public:
     // Whether the last SaveModified returned false: the user kept the document (Cancel) or it
     // could not be saved. Something that opens several files in a row stops there.
     bool SaveModifiedDeclined() const { return m_bSaveDeclined; }
-    // Save: to the document's file, or through Save As when it has none or it is read-only.
+    // Save: to the document's file, or to its save target when it has no file (its folder
+    // made when missing), or through Save As when it has neither or the file is read-only.
     bool DoFileSave(CDocument* pDocument);
     // Saves under path, or under a name the user chooses when path is null; with bReplace
     // the file becomes the document's file and a recent file.
@@ -58,6 +66,9 @@ public:
     CCmdTarget* GetDocCommandTarget() const;
 
 protected:
+    // Save to the document's save target; a file found there now is replaced only when the
+    // user says so, else the user is asked for a name.
+    bool SaveToTarget(CDocument* pDocument);
     CDocTemplate(int nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,
                  const CRuntimeClass* pViewClass);
     CDocument* CreateNewDocument();

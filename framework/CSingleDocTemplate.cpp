@@ -19,10 +19,10 @@ CSingleDocTemplate::CSingleDocTemplate(int nIDResource, const CRuntimeClass* pDo
 
 CSingleDocTemplate::~CSingleDocTemplate() { CSingleDocTemplate::CloseAllDocuments(true); }
 
-CDocument* CSingleDocTemplate::OpenDocumentFile(const QString* path, bool bMakeVisible)
+CDocument* CSingleDocTemplate::PrepareDocument(bool& bCreated)
 {
     CDocument* doc = m_pOnlyDoc;
-    bool bCreated = false;
+    bCreated = false;
     if (doc != nullptr) {
         if (!SaveModified(doc))
             return nullptr;
@@ -48,6 +48,38 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString* path, bool bMakeV
         }
         bCreated = true;
     }
+    return doc;
+}
+
+void CSingleDocTemplate::HandleFailedOpen(CDocument* doc, bool bCreated, bool bWasModified,
+                                          bool bMakeVisible)
+{
+    if (bCreated) {
+        CloseAllDocuments(false);
+    } else if (doc->ReadStartedOnFailedOpen()) {
+        // The old item is gone: start a new one, and bring the view in line with it so that no
+        // page keeps referring to records that no longer exist.
+        SetDefaultTitle(doc);
+        doc->OnNewDocument();
+        InitialUpdateFrame(m_pFrame, doc, bMakeVisible);
+    } else {
+        doc->SetModifiedFlag(bWasModified);
+    }
+}
+
+void CSingleDocTemplate::FinishOpen(CDocument* doc, bool bMakeVisible)
+{
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == nullptr)
+        app->m_pMainWnd = m_pFrame;
+    InitialUpdateFrame(m_pFrame, doc, bMakeVisible);
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(const QString* path, bool bMakeVisible)
+{
+    bool bCreated = false;
+    CDocument* doc = PrepareDocument(bCreated);
+    if (doc == nullptr)
+        return nullptr;
 
     if (path == nullptr) {
         SetDefaultTitle(doc);
@@ -59,27 +91,35 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString* path, bool bMakeV
     } else {
         const bool bWasModified = doc->IsModified();
         if (!doc->OnOpenDocument(QFile::encodeName(*path).toStdString())) {
-            if (bCreated) {
-                CloseAllDocuments(false);
-            } else if (doc->ReadStartedOnFailedOpen()) {
-                // The old item is gone: start a new one, and bring the view in line with it
-                // so that no page keeps referring to records that no longer exist.
-                SetDefaultTitle(doc);
-                doc->OnNewDocument();
-                InitialUpdateFrame(m_pFrame, doc, bMakeVisible);
-            } else {
-                doc->SetModifiedFlag(bWasModified);
-            }
+            HandleFailedOpen(doc, bCreated, bWasModified, bMakeVisible);
             return nullptr;
         }
         doc->SetPathName(QFile::encodeName(QFileInfo(*path).absoluteFilePath()).toStdString());
         if (CWinApp* app = AfxGetApp())
             app->AddToRecentFileList(*path);
     }
+    FinishOpen(doc, bMakeVisible);
+    return doc;
+}
 
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == nullptr)
-        app->m_pMainWnd = m_pFrame;
-    InitialUpdateFrame(m_pFrame, doc, bMakeVisible);
+CDocument* CSingleDocTemplate::OpenDocumentData(std::vector<std::uint8_t> bytes,
+                                                const QString& title, const QString& saveTarget,
+                                                bool bMakeVisible)
+{
+    bool bCreated = false;
+    CDocument* doc = PrepareDocument(bCreated);
+    if (doc == nullptr)
+        return nullptr;
+    const bool bWasModified = doc->IsModified();
+    if (!doc->OnOpenDocumentData(std::move(bytes), QFile::encodeName(title).toStdString())) {
+        HandleFailedOpen(doc, bCreated, bWasModified, bMakeVisible);
+        return nullptr;
+    }
+    // A document of no file: no recent-file entry, and Save goes to the target.
+    doc->SetPathName({});
+    doc->SetTitle(QFile::encodeName(title).toStdString());
+    doc->SetSaveTarget(QFile::encodeName(saveTarget).toStdString());
+    FinishOpen(doc, bMakeVisible);
     return doc;
 }
 

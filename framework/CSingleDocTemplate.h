@@ -12,6 +12,8 @@ public:
     ~CSingleDocTemplate() override;
 
     CDocument* OpenDocumentFile(const QString* path, bool bMakeVisible = true) override;
+    CDocument* OpenDocumentData(std::vector<std::uint8_t> bytes, const QString& title,
+                                const QString& saveTarget, bool bMakeVisible = true) override;
     CDocument* GetDocument() const override { return m_pOnlyDoc; }
     CFrameWnd* GetFrame() const override { return m_pFrame; }
     // Destroys the frame (and with it the views), empties and destroys the document.
@@ -19,6 +21,15 @@ public:
     void OnFrameDestroyed(CFrameWnd* pFrame) override;
 
 private:
+    // The document to load into, after the question about its unsaved changes, with the frame
+    // made when there is none yet; nullptr when the user cancelled or that failed. bCreated
+    // says whether the document or the frame are new.
+    CDocument* PrepareDocument(bool& bCreated);
+    // After a failed load: a new document and frame go, an emptied document starts afresh,
+    // an untouched one keeps its modified flag.
+    void HandleFailedOpen(CDocument* doc, bool bCreated, bool bWasModified, bool bMakeVisible);
+    void FinishOpen(CDocument* doc, bool bMakeVisible);
+
     CDocument* m_pOnlyDoc = nullptr;
     CFrameWnd* m_pFrame = nullptr;
 };

@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to the string table reader: every input is read or refused without a
-// crash, a leak or unbounded memory, and every text handed out is valid UTF-8.
+// crash, a leak or unbounded memory, every text handed out is valid UTF-8, and many texts asked
+// for at once are each the text asked for alone.
 #include "game/StringTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -43,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!lazy || lazy->Count() != table->Count())
         std::abort();
+    std::vector<std::int64_t> refs;
     for (std::int64_t ref = -1; ref < 256 && ref <= static_cast<std::int64_t>(table->Count());
          ++ref) {
+        refs.push_back(ref);
         std::optional<std::string> text = table->Text(ref);
         if (text && !ValidUtf8(*text)) {
             std::fprintf(stderr, "string table fuzzer: text %lld is not UTF-8\n",
@@ -54,6 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (lazy->Text(ref) != text)
             std::abort();
     }
+    // Asked for at once, backwards so that the runs are not in the order asked.
+    std::reverse(refs.begin(), refs.end());
+    const std::vector<std::optional<std::string>> texts = table->Texts(refs);
+    const std::vector<std::optional<std::string>> lazyTexts = lazy->Texts(refs);
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        if (texts[i] != table->Text(refs[i]) || lazyTexts[i] != texts[i])
+            std::abort();
     // Any bytes at all convert.
     if (!ValidUtf8(StringTable::ToUtf8({reinterpret_cast<const char*>(data), size})))
         std::abort();

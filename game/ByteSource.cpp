@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -20,18 +21,14 @@ struct ByteSource::OpenFile {
 ByteSource ByteSource::FromFile(const std::filesystem::path& file, std::string& reason)
 {
     ByteSource s;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    // One look gives both the kind and the size: a list of a game's items makes thousands.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         reason = "Not a file: " + file.string();
         return s;
     }
-    std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        reason = "Cannot read " + file.string() + ": " + ec.message();
-        return s;
-    }
     s.m_file = file;
-    s.m_size = size;
+    s.m_size = static_cast<std::uint64_t>(st.st_size);
     s.m_open = std::make_shared<OpenFile>();
     return s;
 }

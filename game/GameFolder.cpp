@@ -242,6 +242,14 @@ std::optional<std::string> GameFolder::StringText(std::int64_t ref) const
     return m_state->strings ? m_state->strings->Text(ref) : std::nullopt;
 }
 
+std::vector<std::optional<std::string>>
+GameFolder::StringTexts(std::span<const std::int64_t> refs) const
+{
+    if (!m_state->strings)
+        return std::vector<std::optional<std::string>>(refs.size());
+    return m_state->strings->Texts(refs);
+}
+
 bool GameFolder::IsPastStringTable(std::int64_t ref) const
 {
     const auto index = static_cast<std::uint32_t>(ref);

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class BifArchive;
 class ListingCache;
@@ -77,6 +79,8 @@ public:
 
     // The text of a string reference as UTF-8 (see StringTable::Text); nothing without a table.
     std::optional<std::string> StringText(std::int64_t ref) const;
+    // The texts of many references at once (see StringTable::Texts); all empty without a table.
+    std::vector<std::optional<std::string>> StringTexts(std::span<const std::int64_t> refs) const;
     // True when the game has a string table and the reference (its 32 bits) is neither -1 nor
     // inside it.
     bool IsPastStringTable(std::int64_t ref) const;

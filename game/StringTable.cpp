@@ -3,6 +3,7 @@
 #include "game/LittleEndian.h"
 #include "game/ResourceType.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -143,6 +144,59 @@ std::optional<std::string> StringTable::Text(std::int64_t ref) const
     std::string_view stored(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     stored = stored.substr(0, stored.find('\0'));
     return ToUtf8(stored);
+}
+
+std::vector<std::optional<std::string>> StringTable::Texts(std::span<const std::int64_t> refs) const
+{
+    // Texts are read together while the gap to the next is at most kGap bytes and the run at
+    // most kRun: a read of a few kilobytes costs about what one more read does, and a run never
+    // holds more than a megabyte in memory.
+    constexpr std::uint64_t kGap = 4096;
+    constexpr std::uint64_t kRun = std::uint64_t{1} << 20;
+    struct Wanted {
+        std::uint64_t offset;
+        std::uint32_t length;
+        std::size_t at;
+    };
+    std::vector<std::optional<std::string>> texts(refs.size());
+    std::vector<Wanted> wanted;
+    wanted.reserve(refs.size());
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const auto index = static_cast<std::uint32_t>(refs[i]);
+        if (index == 0xFFFFFFFFu || index >= m_count)
+            continue;
+        const std::optional<Entry> e = EntryAt(index);
+        if (e && (e->flags & HasText) && e->length != 0)
+            wanted.push_back({e->offset, e->length, i});
+    }
+    std::sort(wanted.begin(), wanted.end(),
+              [](const Wanted& a, const Wanted& b) { return a.offset < b.offset; });
+    std::vector<std::uint8_t> run;
+    for (std::size_t first = 0; first < wanted.size();) {
+        const std::uint64_t begin = wanted[first].offset;
+        std::uint64_t end = begin + wanted[first].length;
+        std::size_t last = first + 1;
+        for (; last < wanted.size(); ++last) {
+            const std::uint64_t next = wanted[last].offset + wanted[last].length;
+            if (wanted[last].offset > end + kGap || std::max(end, next) - begin > kRun)
+                break;
+            end = std::max(end, next);
+        }
+        if (m_source.Read(m_textsOffset + begin, static_cast<std::size_t>(end - begin), run)) {
+            for (std::size_t k = first; k < last; ++k) {
+                std::string_view stored(
+                    reinterpret_cast<const char*>(run.data() + (wanted[k].offset - begin)),
+                    wanted[k].length);
+                texts[wanted[k].at] = ToUtf8(stored.substr(0, stored.find('\0')));
+            }
+        } else {
+            // Part of the run lies outside the file: each text on its own, as Text reads it.
+            for (std::size_t k = first; k < last; ++k)
+                texts[wanted[k].at] = Text(refs[wanted[k].at]);
+        }
+        first = last;
+    }
+    return texts;
 }
 
 std::string StringTable::ToUtf8(std::string_view stored)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ public:
     // The text of a string reference: nothing for -1 (0xFFFFFFFF), a number past the table, an
     // entry that holds no text, or a text that lies outside the file.
     std::optional<std::string> Text(std::int64_t ref) const;
+    // The texts of many references, each as Text gives it, for a caller that needs thousands at
+    // once (a list of every item's names): texts that lie close together in the file are read
+    // in one go instead of one read each.
+    std::vector<std::optional<std::string>> Texts(std::span<const std::int64_t> refs) const;
     // Text is stored as UTF-8 where it decodes as UTF-8, else as Windows-1252.
     static std::string ToUtf8(std::string_view stored);
     // Bytes as Windows-1252, as resource names are stored, whatever they look like.

@@ -29,6 +29,7 @@ constexpr StringDef kStrings[] = {
     {ID_INDICATOR_SCRL, "SCRL"},
     {ID_FILE_NEW, "Create a new document\nNew"},
     {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_OPEN_FROM_GAME, "Open one of the game's items; needs a game folder\nOpen from Game"},
     {ID_FILE_SAVE, "Save the active document\nSave"},
     {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
     {ID_FILE_PRINT, "Print the active document\nPrint"},
@@ -54,6 +55,7 @@ constexpr MenuItemDef kMenu128[] = {
     {K::Popup, 0, "&File"},
     {K::Item, ID_FILE_NEW, "&New\tCtrl+N"},
     {K::Item, ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    {K::Item, ID_FILE_OPEN_FROM_GAME, "Open from &Game...\tCtrl+Shift+O"},
     {K::Item, ID_FILE_SAVE, "&Save\tCtrl+S"},
     {K::Item, ID_FILE_SAVE_AS, "Save &As..."},
     {K::Separator, 0, nullptr},
@@ -84,12 +86,23 @@ constexpr MenuItemDef kMenu128[] = {
 };
 
 constexpr AcceleratorDef kAccelerators128[] = {
-    {"Ctrl+N", ID_FILE_NEW},        {"Ctrl+O", ID_FILE_OPEN},   {"Ctrl+S", ID_FILE_SAVE},
-    {"Ctrl+P", ID_FILE_PRINT},      {"Ctrl+Z", ID_EDIT_UNDO},   {"Ctrl+X", ID_EDIT_CUT},
-    {"Ctrl+C", ID_EDIT_COPY},       {"Ctrl+V", ID_EDIT_PASTE},  {"Alt+Backspace", ID_EDIT_UNDO},
-    {"Shift+Del", ID_EDIT_CUT},     {"Ctrl+Ins", ID_EDIT_COPY}, {"Shift+Ins", ID_EDIT_PASTE},
-    {"F6", ID_NEXT_PANE},           {"Shift+F6", ID_PREV_PANE}, {"Ctrl+Y", ID_EDIT_REDO},
+    {"Ctrl+N", ID_FILE_NEW},
+    {"Ctrl+O", ID_FILE_OPEN},
+    {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+P", ID_FILE_PRINT},
+    {"Ctrl+Z", ID_EDIT_UNDO},
+    {"Ctrl+X", ID_EDIT_CUT},
+    {"Ctrl+C", ID_EDIT_COPY},
+    {"Ctrl+V", ID_EDIT_PASTE},
+    {"Alt+Backspace", ID_EDIT_UNDO},
+    {"Shift+Del", ID_EDIT_CUT},
+    {"Ctrl+Ins", ID_EDIT_COPY},
+    {"Shift+Ins", ID_EDIT_PASTE},
+    {"F6", ID_NEXT_PANE},
+    {"Shift+F6", ID_PREV_PANE},
+    {"Ctrl+Y", ID_EDIT_REDO},
     {"Ctrl+Shift+Z", ID_EDIT_REDO},
+    {"Ctrl+Shift+O", ID_FILE_OPEN_FROM_GAME},
 };
 
 constexpr int kToolBar128Buttons[] = {

@@ -2,6 +2,7 @@
 
 #include "framework/core/CArchive.h"
 #include "framework/core/CDiskFile.h"
+#include "framework/core/CMemFile.h"
 #include "framework/core/SafeFileWriter.h"
 
 #include <cstdio>
@@ -54,6 +55,7 @@ bool CDocument::OnNewDocument()
 {
     DeleteContents();
     m_strPathName.clear();
+    m_strSaveTarget.clear();
     m_strTitle = "Untitled";
     SetModifiedFlag(false);
     return true;
@@ -62,38 +64,54 @@ bool CDocument::OnNewDocument()
 void CDocument::SetPathName(const std::string& path)
 {
     m_strPathName = path;
+    m_strSaveTarget.clear();
     m_strTitle = std::filesystem::path(path).filename().string();
 }
 
 bool CDocument::OnOpenDocument(const std::string& path)
 {
     m_bReadStartedOnFailedOpen = false;
-    // The described message, then which file and why on a line of its own.
-    auto reportFailedOpen = [&path](const std::string& why) {
-        ReportError(std::string(AFX_IDP_FAILED_TO_OPEN_DOC) + '\n' + path + ": " + why);
-    };
     CDiskFile file;
     if (!file.Open(path, CDiskFile::Mode::Read)) {
-        reportFailedOpen(file.OpenFailure());
+        ReportFailedOpen(path, file.OpenFailure());
         return false;
     }
+    return LoadFrom(file, static_cast<std::uint64_t>(file.Length()), path);
+}
+
+bool CDocument::OnOpenDocumentData(std::vector<std::uint8_t> bytes, const std::string& source)
+{
+    m_bReadStartedOnFailedOpen = false;
+    const std::uint64_t length = bytes.size();
+    CMemFile file(std::move(bytes));
+    return LoadFrom(file, length, source);
+}
+
+void CDocument::ReportFailedOpen(const std::string& source, const std::string& why)
+{
+    // The described message, then which file and why on a line of its own.
+    ReportError(std::string(AFX_IDP_FAILED_TO_OPEN_DOC) + '\n' + source + ": " + why);
+}
+
+bool CDocument::LoadFrom(CFile& file, std::uint64_t length, const std::string& source)
+{
     DeleteContents();
     SetModifiedFlag(true);
     try {
-        if (file.Length() != 0) {
+        if (length != 0) {
             CArchive ar(file, CArchive::load);
             Serialize(ar);
         }
     } catch (const std::bad_alloc&) {
         DeleteContents();
         m_bReadStartedOnFailedOpen = true;
-        reportFailedOpen("out of memory");
+        ReportFailedOpen(source, "out of memory");
         return false;
     } catch (const std::exception& e) {
         // Covers stream errors and items the format cannot hold.
         DeleteContents();
         m_bReadStartedOnFailedOpen = true;
-        reportFailedOpen(e.what());
+        ReportFailedOpen(source, e.what());
         return false;
     }
     SetModifiedFlag(false);

@@ -72,3 +72,35 @@ TEST(StringTableOnDemand, RefusesWhatTheTableReadAtOpeningRefusesWithTheSameReas
     EXPECT_EQ(StringTable::Open(dir / "missing.tlk", reason, kOnDemand), nullptr);
     EXPECT_FALSE(reason.empty());
 }
+
+// Many texts at once answer as each one alone: in any order, repeated, with references that
+// have no text, and with texts read together in runs (also one that reaches past the file).
+TEST(StringTableOnDemand, ManyTextsAtOnceAnswerAsEachAlone)
+{
+    TempDir dir;
+    const fs::path file = dir / "dialog.tlk";
+    std::vector<GW::TlkString> strings = {
+        {"Plain"}, {"Caf\xE9"}, {"", 1}, {"No text flag", 0}, {std::string("Be\0fore", 8)}};
+    for (int i = 0; i < 3000; ++i) // enough for several runs
+        strings.push_back({std::string(static_cast<std::size_t>(500 + i % 7), 'a' + i % 26)});
+    strings.push_back({"Out of the file"});
+    GW::Bytes tlk = GW::Tlk(strings);
+    GW::PutU32(tlk, 18 + 26 * (strings.size() - 1) + 18, 1u << 30);
+    GW::WriteFile(file, tlk);
+    for (const auto entries : {StringTable::Entries::AtOpening, kOnDemand}) {
+        std::string reason;
+        const std::unique_ptr<StringTable> table = StringTable::Open(file, reason, entries);
+        ASSERT_NE(table, nullptr) << reason;
+        std::vector<std::int64_t> refs = {-1, 0, 1, 2, 3, 4, 100000, 0xFFFFFFFFLL, 4, 0};
+        for (std::int64_t r = static_cast<std::int64_t>(strings.size()) - 1; r >= 0; r -= 3)
+            refs.push_back(r);
+        const std::vector<std::optional<std::string>> texts = table->Texts(refs);
+        ASSERT_EQ(texts.size(), refs.size());
+        for (std::size_t i = 0; i < refs.size(); ++i)
+            ASSERT_EQ(texts[i], table->Text(refs[i])) << refs[i];
+        EXPECT_EQ(texts[1], std::optional<std::string>("Plain"));
+        EXPECT_EQ(texts[2], std::optional<std::string>("Caf\xC3\xA9"));
+        EXPECT_EQ(texts[5], std::optional<std::string>("Be"));
+        EXPECT_TRUE(table->Texts({}).empty());
+    }
+}

@@ -81,8 +81,11 @@ void GameSession::ForgetGame()
     m_strings.reset();
     m_bGameTried = false;
     m_game.reset();
+    m_gameProblem.clear();
     ForgetLookups();
     EffectReading::Instance().Invalidate();
+    m_gameFinder.reset();
+    m_gamePictures.clear();
 }
 
 void GameSession::SetGameFolder(const QString& folder)
@@ -187,8 +190,10 @@ const GameFolder* GameSession::Game()
         if (m_game != nullptr) {
             m_strings.reset(); // the game holds its own
             ReportOpened(*m_game);
-        } else
+        } else {
+            m_gameProblem = r.reason;
             ReportFailure(r.reason);
+        }
         // Its index now tells the family, for whatever waited for it.
         EffectReading::Instance().Invalidate();
     }
@@ -263,7 +268,20 @@ GameSession::Picture GameSession::IconPicture(const QString& name)
         m_pictureUse.splice(m_pictureUse.begin(), m_pictureUse, it->second.use);
         return it->second.picture;
     }
-    const IconImage icon = Finder()->LoadIcon(key);
+    Picture p = Load(*Finder(), key);
+    // The least recently used picture goes first.
+    if (m_pictures.size() >= kMaxPictures) {
+        m_pictures.erase(m_pictureUse.back());
+        m_pictureUse.pop_back();
+    }
+    m_pictureUse.push_front(cacheKey);
+    m_pictures.emplace(cacheKey, CachedPicture{p, m_pictureUse.begin()});
+    return p;
+}
+
+GameSession::Picture GameSession::Load(const ResourceFinder& finder, const std::string& key)
+{
+    const IconImage icon = finder.LoadIcon(key);
     Picture p;
     if (icon.IsShown()) {
         const RgbaImage& img = icon.image;
@@ -277,12 +295,48 @@ GameSession::Picture GameSession::IconPicture(const QString& name)
     } else if (icon.status != IconImage::Status::NoName) {
         p.problem = QString::fromStdString(icon.reason);
     }
-    // The least recently used picture goes first.
-    if (m_pictures.size() >= kMaxPictures) {
-        m_pictures.erase(m_pictureUse.back());
-        m_pictureUse.pop_back();
+    return p;
+}
+
+std::shared_ptr<const GameFolder> GameSession::OpenGame(QString& reason)
+{
+    reason.clear();
+    if (m_folder.isEmpty())
+        return nullptr;
+    if (!IsGameFolder()) {
+        const std::optional<std::string> refusal = GameFolder::NotAGame(toPath(m_folder));
+        reason =
+            refusal
+                ? QString::fromStdString(*refusal)
+                : QStringLiteral("%1 is no game folder").arg(QDir::toNativeSeparators(m_folder));
+        return nullptr;
     }
-    m_pictureUse.push_front(cacheKey);
-    m_pictures.emplace(cacheKey, CachedPicture{p, m_pictureUse.begin()});
+    if (Game() == nullptr)
+        reason = QString::fromStdString(m_gameProblem);
+    return m_game;
+}
+
+void GameSession::ForgetGameIcons()
+{
+    if (m_gameFinder != nullptr)
+        m_gameFinder->Refresh();
+    m_gamePictures.clear();
+}
+
+GameSession::Picture GameSession::GameIconPicture(const QString& name)
+{
+    const std::string key = ResourceFinder::NameOf(name.toLatin1().toStdString());
+    if (key.empty() || Game() == nullptr)
+        return {};
+    const QString cacheKey = QString::fromLatin1(key).toUpper();
+    if (auto it = m_gamePictures.find(cacheKey); it != m_gamePictures.end())
+        return it->second;
+    if (m_gameFinder == nullptr)
+        m_gameFinder = std::make_unique<ResourceFinder>(m_game, fs::path(), m_listings);
+    Picture p = Load(*m_gameFinder, key);
+    // A list scrolled from end to end shows thousands of icons; the rows on screen need a few.
+    if (m_gamePictures.size() >= kMaxPictures)
+        m_gamePictures.clear();
+    m_gamePictures.emplace(cacheKey, p);
     return p;
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 class GameFolder;
 class ListingCache;
@@ -65,6 +66,15 @@ public:
     // folder holds (an Enhanced Edition when it has lang/, else as its index says), else the
     // Enhanced Editions'. Nothing when only the index could tell and bMayOpenGame is false.
     std::optional<EffectFamily> EffectFamilyOfGame(bool bMayOpenGame);
+    // The game of the game folder, opened now if it is not yet, for what lists the game's own
+    // resources; null when there is none, with the reason (empty when no folder is set).
+    std::shared_ptr<const GameFolder> OpenGame(QString& reason);
+    // An icon as the game itself finds it (override/, then the archives), never from the open
+    // item's folders: the pictures of a list of the game's items.
+    Picture GameIconPicture(const QString& name);
+    // The game's folders are looked at afresh on the next GameIconPicture (a list of the game's
+    // items that opens again reads the folder again).
+    void ForgetGameIcons();
 
     // Forgets the game and the item (tests start each case afresh).
     void Reset();
@@ -85,6 +95,7 @@ private:
     void ForgetGame();
     void ForgetLookups();
     void ForgetPictures();
+    static Picture Load(const ResourceFinder& finder, const std::string& key);
 
     // A picture kept, with its place in the order of use.
     struct CachedPicture {
@@ -104,4 +115,7 @@ private:
     std::optional<bool> m_hasModIcons;
     std::map<QString, CachedPicture> m_pictures;
     std::list<QString> m_pictureUse; // most recently used first
+    std::string m_gameProblem;
+    std::unique_ptr<ResourceFinder> m_gameFinder;
+    std::map<QString, Picture> m_gamePictures;
 };
