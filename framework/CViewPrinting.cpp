@@ -136,6 +136,8 @@ void CView::OnFilePrintPreview()
     QWidget* parent = GetSafeHwnd() != nullptr ? GetSafeHwnd()->window() : nullptr;
     QPrintPreviewDialog preview(info.m_pPrinter, parent);
     preview.setObjectName(QStringLiteral("printpreview"));
+    // Qt adds the job's name to the caption; the dialog's caption is its own.
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
     auto* widget = preview.findChild<QPrintPreviewWidget*>();
     if (widget != nullptr && AppSettings::PreviewPages() == 2)
         widget->setViewMode(QPrintPreviewWidget::FacingPagesView);
