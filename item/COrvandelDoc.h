@@ -58,6 +58,8 @@ public:
                            const std::vector<std::size_t>& effectCounts);
     bool FitsFormat() const;
 
+    // Modified only while the bytes differ from the saved ones: a change made and made back in
+    // other steps (a box ticked and unticked) leaves nothing to save.
     // The undo history. The adds and deletes above record themselves; a page records a
     // change of a record's bytes through RecordChanged. New and Open clear it, saving marks
     // where the file stands, and IsModified follows undo and redo to and from that point.
@@ -70,8 +72,12 @@ public:
     bool CanRedo() const { return m_history.CanRedo(); }
     std::string UndoKind() const { return m_history.UndoKind(); }
     std::string RedoKind() const { return m_history.RedoKind(); }
-    bool Undo();
-    bool Redo();
+    // applied, when given, is set to the step taken back or done again (valid until the next
+    // change of the item).
+    bool Undo(const ItemHistory::Step** applied = nullptr);
+    bool Redo(const ItemHistory::Step** applied = nullptr);
+    // The next typed character starts a step of its own.
+    void EndTyping() { m_history.CloseMerge(); }
     const ItemHistory& History() const { return m_history; }
     // Where record sits now, or nothing when it is not one of this item's records.
     std::optional<RecordRef> Locate(const void* record, std::size_t size) const;

@@ -1,5 +1,6 @@
 #include "views/CEditCommands.h"
 
+#include "framework/AfxMessageBox.h"
 #include "framework/AfxRes.h"
 #include "framework/CCmdUI.h"
 #include "framework/CFormView.h"
@@ -8,13 +9,18 @@
 #include "views/CAbilityView.h"
 #include "views/CStatsView.h"
 #include "views/CTabCtrlView.h"
+#include "views/FieldPlaces.h"
 #include "views/RecordClipboard.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 
 #include <cstring>
 
@@ -44,6 +50,8 @@ constexpr int kDeleteAbility = 1012;
 constexpr int kAbilityEffectList = 1033;
 constexpr int kNewAbilityEffect = 1034;
 constexpr int kDeleteAbilityEffect = 1035;
+constexpr int kStatsTab = 3;
+constexpr int kAbilitiesTab = 4;
 
 void Click(CFormView* page, int id) { page->SendChildNotify(MsgKind::Command, id, BN_CLICKED); }
 
@@ -111,6 +119,44 @@ CEditCommands::CEditCommands(CFrameWnd* pFrame)
     : m_pFrame(pFrame), m_pShortcutFilter(std::make_unique<UndoKeysFilter>(pFrame))
 {
     qApp->installEventFilter(m_pShortcutFilter.get());
+    QObject::connect(qApp, &QApplication::focusChanged, m_pShortcutFilter.get(),
+                     [this](QWidget* old, QWidget* now) { OnFocusChanged(old, now); });
+}
+
+namespace {
+// The menu bar and its menus take the keyboard while they are open (and the bar after Escape)
+// without being where the user works.
+bool IsMenu(const QWidget* w)
+{
+    return qobject_cast<const QMenuBar*>(w) != nullptr || qobject_cast<const QMenu*>(w) != nullptr;
+}
+} // namespace
+
+void CEditCommands::OnFocusChanged(QWidget* old, QWidget* now)
+{
+    if (now == nullptr || IsMenu(now))
+        return;
+    m_pLastFocus = now;
+    // Leaving a box ends what was typed into it as one step.
+    if (old != now && qobject_cast<QLineEdit*>(old) != nullptr)
+        if (COrvandelDoc* doc = ItemDoc())
+            doc->EndTyping();
+}
+
+QWidget* CEditCommands::FocusWidget() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || IsMenu(focus))
+        focus = m_pLastFocus.data();
+    return focus;
+}
+
+QLineEdit* CEditCommands::FocusedEdit() const
+{
+    auto* edit = qobject_cast<QLineEdit*>(FocusWidget());
+    if (edit == nullptr || edit->window() != m_pFrame->GetSafeHwnd())
+        return nullptr;
+    return edit;
 }
 
 CEditCommands::~CEditCommands() = default;
@@ -134,7 +180,7 @@ CFormView* CEditCommands::CurrentPage() const
 CEditCommands::FocusedList CEditCommands::GetFocusedList() const
 {
     CFormView* page = CurrentPage();
-    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* focus = FocusWidget();
     if (page == nullptr || focus == nullptr || ItemDoc() == nullptr)
         return {};
     if (page->IsKindOf(RUNTIME_CLASS(CStatsView)) && HasFocus(page, kStatsEffectList, focus))
@@ -166,7 +212,11 @@ int CEditCommands::CopyableRow(const FocusedList& list) const
         return j < doc->GetAbilityEffectCount(i) ? j : -1;
     }
     case ListKind::Abilities: {
-        const int i = static_cast<CAbilityView*>(list.page)->m_nCurrentAbility;
+        // The highlighted row, which the arrow keys move without making it current.
+        auto* page = static_cast<CAbilityView*>(list.page);
+        int i = page->m_listAbilities.GetNextItem(-1, LVNI_SELECTED);
+        if (i < 0)
+            i = page->m_nCurrentAbility;
         return i < doc->GetAbilityCount() ? i : -1;
     }
     case ListKind::None:
@@ -175,17 +225,18 @@ int CEditCommands::CopyableRow(const FocusedList& list) const
     return -1;
 }
 
+// Paste is offered wherever records of ours are on the clipboard; one that does not go where
+// the focus is says why.
 bool CEditCommands::CanPaste(const FocusedList& list) const
 {
     switch (list.kind) {
     case ListKind::EquippedEffects:
-        return RecordClipboard::HasEffects();
+    case ListKind::Abilities:
+        return RecordClipboard::HasRecords();
     case ListKind::AbilityEffects: {
         const int i = static_cast<CAbilityView*>(list.page)->m_nCurrentAbility;
-        return i >= 0 && i < ItemDoc()->GetAbilityCount() && RecordClipboard::HasEffects();
+        return i >= 0 && i < ItemDoc()->GetAbilityCount() && RecordClipboard::HasRecords();
     }
-    case ListKind::Abilities:
-        return RecordClipboard::HasAbility();
     case ListKind::None:
         break;
     }
@@ -219,16 +270,39 @@ bool CEditCommands::Copy(const FocusedList& list)
     return false;
 }
 
-void CEditCommands::OnEditCopy() { Copy(GetFocusedList()); }
+void CEditCommands::OnEditCopy()
+{
+    if (QLineEdit* edit = FocusedEdit()) {
+        edit->copy();
+        return;
+    }
+    Copy(GetFocusedList());
+}
 
 void CEditCommands::OnEditCut()
 {
+    if (QLineEdit* edit = FocusedEdit()) {
+        edit->cut();
+        return;
+    }
     const FocusedList list = GetFocusedList();
     COrvandelDoc* doc = ItemDoc();
+    const int row = CopyableRow(list);
     if (doc == nullptr || !Copy(list))
         return;
     const bool ability = list.kind == ListKind::Abilities;
-    doc->BeginStep(ability ? "Cut Ability" : "Cut Effect");
+    auto* abilities = ability ? static_cast<CAbilityView*>(list.page) : nullptr;
+    if (abilities != nullptr && abilities->m_nCurrentAbility != row) {
+        // Delete takes the current ability: the highlighted one becomes current first.
+        NMHDR hdr;
+        list.page->SendChildNotify(MsgKind::Notify, kAbilityList, NM_CLICK, &hdr);
+        if (abilities->m_nCurrentAbility != row)
+            return;
+    }
+    doc->BeginStep((ability                                 ? "Cut Ability "
+                    : list.kind == ListKind::AbilityEffects ? "Cut Target Effect "
+                                                            : "Cut Effect ") +
+                   std::to_string(row));
     Click(list.page, list.kind == ListKind::EquippedEffects ? kStatsDeleteEffect
                      : ability                              ? kDeleteAbility
                                                             : kDeleteAbilityEffect);
@@ -237,11 +311,29 @@ void CEditCommands::OnEditCut()
 
 void CEditCommands::OnEditPaste()
 {
+    if (QLineEdit* edit = FocusedEdit()) {
+        edit->paste();
+        return;
+    }
     const FocusedList list = GetFocusedList();
     if (!CanPaste(list))
         return;
-    Paste(list, list.kind == ListKind::Abilities ? RecordClipboard::Ability()
-                                                 : RecordClipboard::Effects());
+    const bool ability = list.kind == ListKind::Abilities;
+    const std::vector<std::uint8_t> records =
+        ability ? RecordClipboard::Ability() : RecordClipboard::Effects();
+    if (records.empty()) {
+        if (ability && RecordClipboard::HasEffects())
+            AfxMessageBox(QStringLiteral("The clipboard holds effects, which go into an effect "
+                                         "list, not into the list of abilities."));
+        else if (!ability && RecordClipboard::HasAbility())
+            AfxMessageBox(QStringLiteral("The clipboard holds an ability, which goes into the "
+                                         "list of abilities, not into an effect list."));
+        else
+            AfxMessageBox(QStringLiteral("The records on the clipboard are damaged: their size "
+                                         "is no whole number of records."));
+        return;
+    }
+    Paste(list, records);
 }
 
 void CEditCommands::Fill(std::uint8_t* record, const std::uint8_t* bytes, std::size_t size)
@@ -277,10 +369,25 @@ void CEditCommands::Paste(const FocusedList& list, const std::vector<std::uint8_
     } else {
         equipped += effects;
     }
-    if (!COrvandelDoc::FitsFormat(abilities, equipped, counts))
+    if (!COrvandelDoc::FitsFormat(abilities, equipped, counts)) {
+        AfxMessageBox(QStringLiteral("The item cannot hold the records on the clipboard: an item "
+                                     "file has room for 65535 records in each list, and for "
+                                     "65535 effects before an ability's own."));
         return;
+    }
 
-    doc->BeginStep(ability ? "Paste Ability" : effects == 1 ? "Paste Effect" : "Paste Effects");
+    const std::size_t firstRow = ability ? abilities - 1
+                                 : list.kind == ListKind::AbilityEffects
+                                     ? static_cast<std::size_t>(doc->GetAbilityEffectCount(current))
+                                     : static_cast<std::size_t>(doc->GetEquippedEffectCount());
+    const char* what = ability ? "Paste Ability "
+                       : list.kind == ListKind::AbilityEffects
+                           ? (effects == 1 ? "Paste Target Effect " : "Paste Target Effects ")
+                           : (effects == 1 ? "Paste Effect " : "Paste Effects ");
+    std::string name = what + std::to_string(firstRow);
+    if (!ability && effects > 1)
+        name += " to " + std::to_string(firstRow + effects - 1);
+    doc->BeginStep(name);
     int owner = -1;
     if (ability) {
         const int before = doc->GetAbilityCount();
@@ -321,18 +428,49 @@ void CEditCommands::Paste(const FocusedList& list, const std::vector<std::uint8_
 void CEditCommands::OnEditUndo()
 {
     COrvandelDoc* doc = ItemDoc();
-    if (doc != nullptr && doc->Undo())
-        RefreshPage();
+    const ItemHistory::Step* step = nullptr;
+    if (doc != nullptr && doc->Undo(&step))
+        ShowChange(step);
 }
 
 void CEditCommands::OnEditRedo()
 {
     COrvandelDoc* doc = ItemDoc();
-    if (doc != nullptr && doc->Redo())
-        RefreshPage();
+    const ItemHistory::Step* step = nullptr;
+    if (doc != nullptr && doc->Redo(&step))
+        ShowChange(step);
 }
 
-void CEditCommands::RefreshPage()
+void CEditCommands::ShowChange(const ItemHistory::Step* step)
+{
+    Place place;
+    if (step != nullptr && !step->changes.empty()) {
+        // The step's first change is the record it is about (a paste's new ability, a cut's
+        // record, the field typed into).
+        const ItemChange& change = step->changes.front();
+        switch (change.ref.list) {
+        case RecordRef::List::Header:
+            place.tab = FieldPlaces::HeaderTab(change.offset);
+            break;
+        case RecordRef::List::Equipped:
+            place.tab = kStatsTab;
+            place.effect = change.ref.index;
+            break;
+        case RecordRef::List::Ability:
+            place.tab = kAbilitiesTab;
+            place.ability = change.ref.index;
+            break;
+        case RecordRef::List::AbilityEffect:
+            place.tab = kAbilitiesTab;
+            place.ability = change.ref.ability;
+            place.effect = change.ref.index;
+            break;
+        }
+    }
+    RefreshPage(place);
+}
+
+void CEditCommands::RefreshPage(const Place& place)
 {
     COrvandelDoc* doc = ItemDoc();
     CFormView* page = CurrentPage();
@@ -345,10 +483,31 @@ void CEditCommands::RefreshPage()
         effectRow = s->m_listEffects.GetNextItem(-1, LVNI_SELECTED);
     }
 
-    m_pFrame->InitialUpdateFrame(doc, false);
+    QMainWindow* w = m_pFrame->GetMainWindow();
+    auto* tabs =
+        w != nullptr ? dynamic_cast<CTabCtrlView*>(CView::FromWidget(w->centralWidget())) : nullptr;
+    if (tabs != nullptr && place.tab >= 0 && place.tab < tabs->GetTabCount() &&
+        tabs->GetTabCtrl().GetCurSel() != place.tab) {
+        // Another page: it reads the item as it is now when it is made.
+        tabs->GetTabCtrl().SetCurSel(place.tab);
+        tabs->OnSelChange(nullptr, nullptr);
+        ability = -1;
+        effectRow = -1;
+    } else {
+        m_pFrame->InitialUpdateFrame(doc, false);
+    }
+    if (place.ability >= 0) {
+        // Another ability's effect row means nothing on this one.
+        if (place.effect >= 0 || place.ability != ability)
+            effectRow = place.effect;
+        ability = place.ability;
+    } else if (place.effect >= 0) {
+        effectRow = place.effect;
+    }
 
     page = CurrentPage();
     if (auto* a = dynamic_cast<CAbilityView*>(page)) {
+        // A record the step took out is not there to select: the page's first stays current.
         if (ability > 0 && ability < doc->GetAbilityCount()) {
             a->m_listAbilities.SetItemState(ability, LVIS_SELECTED, LVIS_SELECTED);
             NMHDR hdr;
@@ -378,17 +537,32 @@ void CEditCommands::OnUpdateEditRedo(CCmdUI* pCmdUI)
     pCmdUI->SetText(MenuText("&Redo", can ? doc->RedoKind() : std::string(), "Ctrl+Y"));
 }
 
+// In an edit box the three commands are the box's, as the platform's edit menus are.
 void CEditCommands::OnUpdateEditCut(CCmdUI* pCmdUI)
 {
+    if (const QLineEdit* edit = FocusedEdit()) {
+        pCmdUI->Enable(edit->hasSelectedText() && !edit->isReadOnly() &&
+                       edit->echoMode() == QLineEdit::Normal);
+        return;
+    }
     pCmdUI->Enable(CopyableRow(GetFocusedList()) >= 0);
 }
 
 void CEditCommands::OnUpdateEditCopy(CCmdUI* pCmdUI)
 {
+    if (const QLineEdit* edit = FocusedEdit()) {
+        pCmdUI->Enable(edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal);
+        return;
+    }
     pCmdUI->Enable(CopyableRow(GetFocusedList()) >= 0);
 }
 
 void CEditCommands::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {
+    if (const QLineEdit* edit = FocusedEdit()) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        pCmdUI->Enable(!edit->isReadOnly() && data != nullptr && data->hasText());
+        return;
+    }
     pCmdUI->Enable(CanPaste(GetFocusedList()));
 }

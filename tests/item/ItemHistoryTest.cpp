@@ -54,12 +54,12 @@ const Operation kOperations[] = {
      [](COrvandelDoc& d) {
          Store(d, d.GetEquippedEffect(1), [](ItemEffect& e) { e.parameter1 = 0xFFFFFFFFu; });
      }},
-    {"New Ability", [](COrvandelDoc& d) { d.AddAbility(); }},
-    {"Delete Ability", [](COrvandelDoc& d) { d.DeleteAbility(0); }},
-    {"New Effect", [](COrvandelDoc& d) { d.AddAbilityEffect(0); }},
-    {"Delete Effect", [](COrvandelDoc& d) { d.DeleteAbilityEffect(0, 1); }},
-    {"New Effect", [](COrvandelDoc& d) { d.AddEquippedEffect(); }},
-    {"Delete Effect", [](COrvandelDoc& d) { d.DeleteEquippedEffect(0); }},
+    {"New Ability 2", [](COrvandelDoc& d) { d.AddAbility(); }},
+    {"Delete Ability 0", [](COrvandelDoc& d) { d.DeleteAbility(0); }},
+    {"New Target Effect 3", [](COrvandelDoc& d) { d.AddAbilityEffect(0); }},
+    {"Delete Target Effect 1", [](COrvandelDoc& d) { d.DeleteAbilityEffect(0, 1); }},
+    {"New Effect 2", [](COrvandelDoc& d) { d.AddEquippedEffect(); }},
+    {"Delete Effect 0", [](COrvandelDoc& d) { d.DeleteEquippedEffect(0); }},
     {"Paste Ability",
      [](COrvandelDoc& d) {
          d.BeginStep("Paste Ability");
