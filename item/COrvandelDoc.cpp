@@ -223,6 +223,55 @@ void COrvandelDoc::DeleteEquippedEffect(int j)
     RemoveEffectAt(ref);
 }
 
+int COrvandelDoc::AppendRecords(const RecordRef& list, const std::vector<std::uint8_t>& records,
+                                std::string_view kind)
+{
+    const bool ability = list.list == RecordRef::List::Ability;
+    const std::size_t first = ability ? kAbilitySize : 0;
+    if (records.size() < first || records.empty() || (records.size() - first) % kEffectSize != 0)
+        return -1;
+    if (list.list == RecordRef::List::AbilityEffect && !IsValidAbility(list.ability))
+        return -1;
+    if (list.list == RecordRef::List::Header)
+        return -1;
+    const std::size_t effects = (records.size() - first) / kEffectSize;
+    std::vector<std::size_t> counts(m_abilityEffects.size());
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        counts[i] = static_cast<std::size_t>(m_abilityEffects[i].GetSize());
+    std::size_t equipped = static_cast<std::size_t>(m_equippedEffects.GetSize());
+    if (ability)
+        counts.push_back(effects);
+    else if (list.list == RecordRef::List::AbilityEffect)
+        counts[static_cast<std::size_t>(list.ability)] += effects;
+    else
+        equipped += effects;
+    if (!FitsFormat(counts.size(), equipped, counts))
+        return -1;
+
+    int at = 0;
+    if (ability) {
+        // One record in the history: the ability with its effects, as a delete keeps it.
+        at = GetAbilityCount();
+        const RecordRef ref{RecordRef::List::Ability, -1, at};
+        InsertRecords(ref, records);
+        RecordInsert(ref, kind);
+    } else {
+        RecordRef ref = list;
+        ref.index = list.list == RecordRef::List::Equipped ? m_equippedEffects.GetSize()
+                                                           : GetAbilityEffectCount(list.ability);
+        at = ref.index;
+        m_history.BeginGroup(kind);
+        for (std::size_t k = 0; k < effects; ++k, ++ref.index) {
+            std::memcpy(RecordBytes(InsertEffectAt(ref)), records.data() + k * kEffectSize,
+                        kEffectSize);
+            RecordInsert(ref, kind);
+        }
+        m_history.EndGroup();
+    }
+    CDocument::SetModifiedFlag(!m_history.IsAtSaved());
+    return at;
+}
+
 // --- history ----------------------------------------------------------------------------
 
 void COrvandelDoc::RecordInsert(const RecordRef& ref, std::string_view kind)

@@ -51,6 +51,14 @@ public:
     int AddEquippedEffect();
     void DeleteEquippedEffect(int j);
 
+    // Appends records as one step named kind: at list.list == Ability a new last ability with
+    // its effects (56 bytes, then 48 for each effect), else effects of 48 bytes each at the end
+    // of the equipped list or of ability list.ability's. Returns the index of the first new
+    // record, or -1, changing nothing, when the records are no whole ones or the item could
+    // not hold them (see FitsFormat).
+    int AppendRecords(const RecordRef& list, const std::vector<std::uint8_t>& records,
+                      std::string_view kind);
+
     // The one rule of what an item file can hold: at most 65535 records in every list, and every
     // ability's first effect index (the equipped effects plus the effects of the abilities
     // before it) at most 65535. Loading, adding and saving all apply it.

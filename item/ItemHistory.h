@@ -100,7 +100,8 @@ public:
     bool BytesMatchSaved(BytesAt bytesAt) const;
 
     std::size_t StepCount() const { return Count(); }
-    // What the history holds, in bytes, as allocated.
+    // What the history holds, in bytes, as allocated (with the allocator's own share of each
+    // block).
     std::size_t MemoryUsed() const { return m_memory; }
 
 private:

@@ -22,8 +22,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 
-#include <cstring>
-
 IMPLEMENT_DYNAMIC(CEditCommands, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CEditCommands, CCmdTarget)
@@ -42,13 +40,10 @@ END_MESSAGE_MAP()
 namespace {
 // The controls of the two pages with record lists.
 constexpr int kStatsEffectList = 1028;
-constexpr int kStatsNewEffect = 1017;
 constexpr int kStatsDeleteEffect = 1018;
 constexpr int kAbilityList = 1029;
-constexpr int kNewAbility = 1011;
 constexpr int kDeleteAbility = 1012;
 constexpr int kAbilityEffectList = 1033;
-constexpr int kNewAbilityEffect = 1034;
 constexpr int kDeleteAbilityEffect = 1035;
 constexpr int kStatsTab = 3;
 constexpr int kAbilitiesTab = 4;
@@ -60,15 +55,6 @@ bool HasFocus(const CWnd* page, int id, const QWidget* focus)
     const CWnd* control = page->GetDlgItem(id);
     const QWidget* w = control != nullptr ? control->GetSafeHwnd() : nullptr;
     return w != nullptr && focus != nullptr && (w == focus || w->isAncestorOf(focus));
-}
-
-std::vector<std::size_t> EffectCounts(COrvandelDoc& doc)
-{
-    std::vector<std::size_t> counts;
-    counts.reserve(static_cast<std::size_t>(doc.GetAbilityCount()) + 1);
-    for (int i = 0; i < doc.GetAbilityCount(); ++i)
-        counts.push_back(static_cast<std::size_t>(doc.GetAbilityEffectCount(i)));
-    return counts;
 }
 
 QString MenuText(const char* verb, const std::string& kind, const char* keys)
@@ -336,93 +322,50 @@ void CEditCommands::OnEditPaste()
     Paste(list, records);
 }
 
-void CEditCommands::Fill(std::uint8_t* record, const std::uint8_t* bytes, std::size_t size)
-{
-    std::uint8_t before[kHeaderSize];
-    std::memcpy(before, record, size);
-    std::memcpy(record, bytes, size);
-    ItemDoc()->RecordChanged(record, before, size, "Paste");
-}
-
 void CEditCommands::Paste(const FocusedList& list, const std::vector<std::uint8_t>& records)
 {
     COrvandelDoc* doc = ItemDoc();
     if (doc == nullptr || records.empty())
         return;
     const bool ability = list.kind == ListKind::Abilities;
-    const std::size_t first = ability ? kAbilitySize : 0;
-    const std::size_t effects = (records.size() - first) / kEffectSize;
-
-    // All or nothing: refused as a New that the item cannot hold is.
-    std::vector<std::size_t> counts = EffectCounts(*doc);
-    std::size_t abilities = counts.size();
-    std::size_t equipped = static_cast<std::size_t>(doc->GetEquippedEffectCount());
+    const std::size_t effects = (records.size() - (ability ? kAbilitySize : 0)) / kEffectSize;
     // The ability whose effect list takes the records.
     const int current = list.kind == ListKind::AbilityEffects
                             ? static_cast<CAbilityView*>(list.page)->m_nCurrentAbility
                             : -1;
-    if (ability) {
-        ++abilities;
-        counts.push_back(effects);
-    } else if (list.kind == ListKind::AbilityEffects) {
-        counts[static_cast<std::size_t>(current)] += effects;
-    } else {
-        equipped += effects;
-    }
-    if (!COrvandelDoc::FitsFormat(abilities, equipped, counts)) {
-        AfxMessageBox(QStringLiteral("The item cannot hold the records on the clipboard: an item "
-                                     "file has room for 65535 records in each list, and for "
-                                     "65535 effects before an ability's own."));
-        return;
-    }
-
-    const std::size_t firstRow = ability ? abilities - 1
-                                 : list.kind == ListKind::AbilityEffects
-                                     ? static_cast<std::size_t>(doc->GetAbilityEffectCount(current))
-                                     : static_cast<std::size_t>(doc->GetEquippedEffectCount());
+    RecordRef target;
+    target.list = ability                                 ? RecordRef::List::Ability
+                  : list.kind == ListKind::AbilityEffects ? RecordRef::List::AbilityEffect
+                                                          : RecordRef::List::Equipped;
+    target.ability = current;
+    const int firstRow = ability ? doc->GetAbilityCount()
+                         : list.kind == ListKind::AbilityEffects
+                             ? doc->GetAbilityEffectCount(current)
+                             : doc->GetEquippedEffectCount();
     const char* what = ability ? "Paste Ability "
                        : list.kind == ListKind::AbilityEffects
                            ? (effects == 1 ? "Paste Target Effect " : "Paste Target Effects ")
                            : (effects == 1 ? "Paste Effect " : "Paste Effects ");
     std::string name = what + std::to_string(firstRow);
     if (!ability && effects > 1)
-        name += " to " + std::to_string(firstRow + effects - 1);
-    doc->BeginStep(name);
-    int owner = -1;
+        name += " to " + std::to_string(firstRow + static_cast<int>(effects) - 1);
+
+    // All or nothing, in one go: the page fills its lists once, not once a record.
+    const int at = doc->AppendRecords(target, records, name);
+    if (at < 0) {
+        AfxMessageBox(QStringLiteral("The item cannot hold the records on the clipboard: an item "
+                                     "file has room for 65535 records in each list, and for "
+                                     "65535 effects before an ability's own."));
+        return;
+    }
+    Place place;
     if (ability) {
-        const int before = doc->GetAbilityCount();
-        Click(list.page, kNewAbility);
-        if (doc->GetAbilityCount() == before + 1) {
-            owner = before;
-            Fill(RecordBytes(doc->GetAbility(owner)), records.data(), kAbilitySize);
-        }
-    } else if (list.kind == ListKind::AbilityEffects) {
-        owner = current;
+        place.ability = at;
+    } else {
+        place.ability = current;
+        place.effect = at + static_cast<int>(effects) - 1;
     }
-    for (std::size_t k = 0; k < effects; ++k) {
-        const std::uint8_t* bytes = records.data() + first + k * kEffectSize;
-        if (list.kind == ListKind::EquippedEffects) {
-            const int before = doc->GetEquippedEffectCount();
-            Click(list.page, kStatsNewEffect);
-            if (doc->GetEquippedEffectCount() != before + 1)
-                break;
-            Fill(RecordBytes(doc->GetEquippedEffect(before)), bytes, kEffectSize);
-        } else {
-            if (owner < 0)
-                break;
-            const int before = doc->GetAbilityEffectCount(owner);
-            Click(list.page, kNewAbilityEffect);
-            if (doc->GetAbilityEffectCount(owner) != before + 1)
-                break;
-            Fill(RecordBytes(doc->GetAbilityEffect(owner, before)), bytes, kEffectSize);
-        }
-    }
-    if (ability && owner >= 0) {
-        // The page showed the new ability while it was still empty.
-        NMHDR hdr;
-        list.page->SendChildNotify(MsgKind::Notify, kAbilityList, NM_CLICK, &hdr);
-    }
-    doc->EndStep();
+    RefreshPage(place);
 }
 
 void CEditCommands::OnEditUndo()

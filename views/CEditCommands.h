@@ -19,8 +19,8 @@ class QObject;
 
 // The Edit menu on the item: Undo and Redo through the document's history, showing the page and
 // the record they changed; Cut, Copy and Paste of effects and abilities while the focus is in
-// one of the pages' record lists, done through the pages' own New and Delete buttons, and of
-// the text of an edit box that has the focus.
+// one of the pages' record lists (Cut through the pages' own Delete buttons, Paste straight into
+// the item, then the page filled again), and of the text of an edit box that has the focus.
 class CEditCommands : public CCmdTarget {
     DECLARE_DYNAMIC(CEditCommands)
 public:
@@ -64,10 +64,8 @@ private:
     bool CanPaste(const FocusedList& list) const;
     bool Copy(const FocusedList& list);
     // Pastes records (effects of 48 bytes, or one ability with its effects) at the end of list
-    // as one step; nothing when the item could not hold them.
+    // as one step, the last of them selected; a message when the item could not hold them.
     void Paste(const FocusedList& list, const std::vector<std::uint8_t>& records);
-    // Writes bytes into a record the page has just made, as part of the step.
-    void Fill(std::uint8_t* record, const std::uint8_t* bytes, std::size_t size);
     // Where an undone or redone step shows: a tab, and an ability and effect row on it (-1 for
     // none).
     struct Place {

@@ -1230,3 +1230,34 @@ TEST_F(EditHistoryTest, EditCommandsActOnTheTextOfTheFocusedBox)
     EXPECT_EQ(price->text(), QStringLiteral("101"));
     EXPECT_EQ(static_cast<int>(w.Doc().GetHeader().price), 101);
 }
+
+TEST_F(EditHistoryTest, AnAbilityWithTenThousandEffectsPastesAsOneStep)
+{
+    COrvandelDoc from;
+    const int a = from.AddAbility();
+    from.GetAbility(a) = Patterned<ItemAbility>(60);
+    for (int j = 0; j < 10000; ++j)
+        from.GetAbilityEffect(a, from.AddAbilityEffect(a)) =
+            Patterned<ItemEffect>(static_cast<std::uint8_t>(j));
+    RecordClipboard::PutAbility(from, a);
+    const ByteVec start = OpenItem();
+    Tab(kAbilitiesTab);
+    FocusList(List(kAbilityList));
+    Press("Ctrl+V");
+    ASSERT_EQ(w.Doc().GetAbilityCount(), 3);
+    ASSERT_EQ(w.Doc().GetAbilityEffectCount(2), 10000);
+    EXPECT_EQ(RecordData(w.Doc().GetAbility(2)), RecordData(from.GetAbility(0)));
+    EXPECT_EQ(RecordData(w.Doc().GetAbilityEffect(2, 9999)),
+              RecordData(from.GetAbilityEffect(0, 9999)));
+    // Shown as the current ability, its effects listed once each.
+    EXPECT_EQ(SelectedRow(List(kAbilityList)), 2);
+    EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 10000);
+    EXPECT_EQ(w.Doc().History().StepCount(), 1u);
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste Ability 2\tCtrl+Z"));
+    // The step holds the records once: about their 480,056 bytes.
+    EXPECT_LT(w.Doc().History().MemoryUsed(), 500000u);
+    Press("Ctrl+Z");
+    EXPECT_EQ(Bytes(), start);
+    Press("Ctrl+Y");
+    EXPECT_EQ(w.Doc().GetAbilityEffectCount(2), 10000);
+}

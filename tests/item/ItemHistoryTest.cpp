@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <functional>
+#include <memory>
 #include <random>
 
 using namespace itemtest;
@@ -274,4 +277,30 @@ TEST(ItemHistory, OldestStepsGoWhenTheHistoryGrowsTooLarge)
     while (history.Undo() != nullptr) {
     }
     EXPECT_FALSE(history.IsAtSaved()) << "the saved state went with the oldest steps";
+}
+
+TEST(ItemHistory, MemoryUsedIsWhatTheAllocatorGaveIt)
+{
+    // Many small steps (one effect each, as a paste of many effects makes), some with names too
+    // long to live in the string, and one large one.
+    // Small blocks come from the heap, the large one from a mapping of its own.
+    const auto allocated = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const std::size_t before = allocated();
+    auto history = std::make_unique<ItemHistory>();
+    for (int n = 0; n < 4000; ++n)
+        history->AddRecords(ItemChange::Op::Insert, {RecordRef::List::Equipped, -1, n},
+                            std::vector<std::uint8_t>(kEffectSize),
+                            n % 2 == 0 ? "New Effect" : "Paste Effects 1000 to 4999");
+    history->AddRecords(ItemChange::Op::Insert, {RecordRef::List::Ability, -1, 0},
+                        std::vector<std::uint8_t>(kAbilitySize + 10000 * kEffectSize),
+                        "Paste Ability 0");
+    const std::size_t held = allocated() - before;
+    if (held == 0)
+        GTEST_SKIP() << "the allocator does not report what it gave (a sanitizer's)";
+    const double used = static_cast<double>(history->MemoryUsed());
+    EXPECT_GT(used, 0.95 * static_cast<double>(held)) << history->MemoryUsed() << " of " << held;
+    EXPECT_LT(used, 1.05 * static_cast<double>(held)) << history->MemoryUsed() << " of " << held;
 }
