@@ -1,6 +1,10 @@
 #include "app/CMainFrame.h"
 
 #include "framework/AfxRes.h"
+#include "framework/core/CDocument.h"
+#include "views/game/GameSession.h"
+
+#include <QFile>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -27,6 +31,14 @@ bool CMainFrame::OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* re
     if (kind != MsgKind::Notify && m_editCommands.OnCmdMsg(kind, id, code, arg, result))
         return true;
     return CFrameWnd::OnCmdMsg(kind, id, code, arg, result);
+}
+
+void CMainFrame::OnUpdateFrameTitle()
+{
+    CFrameWnd::OnUpdateFrameTitle();
+    if (CDocument* doc = GetActiveDocument())
+        GameSession::Instance().SetItemFile(
+            QFile::decodeName(QByteArray::fromStdString(doc->GetPathName())));
 }
 
 int CMainFrame::OnCreate(CCreateContext* pContext)

@@ -18,6 +18,9 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The Edit menu's commands come first, then the frame's usual route.
     bool OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* result) override;
+    // The title follows the document's name, and so does the folder its icons are looked up in
+    // first (after Save As, the new one).
+    void OnUpdateFrameTitle() override;
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;

@@ -21,6 +21,9 @@ void GameFolderChooser::UseAtStart(const QString& commandLineFolder)
 
 QString GameFolderChooser::RefusalMessage(const QString& folder)
 {
+    if (!QFileInfo::exists(folder))
+        return QStringLiteral("%1\ndoes not exist. The game folder stays as it was.")
+            .arg(QDir::toNativeSeparators(folder));
     return QStringLiteral("%1\nholds neither chitin.key nor dialog.tlk, so it is not a game "
                           "folder. The game folder stays as it was.")
         .arg(QDir::toNativeSeparators(folder));
@@ -46,6 +49,13 @@ void GameFolderChooser::Choose()
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // A damaged index still leaves the texts and override/; the folder is taken, and the user
+    // told what is missing.
+    if (r.game->IndexDamaged())
+        AfxMessageBox(QStringLiteral("%1\nThe texts and the icons in override/ are shown; the "
+                                     "archives are not searched.")
+                          .arg(QString::fromStdString(r.game->IndexProblem())),
+                      MB_OK | MB_ICONEXCLAMATION);
     AppSettings::SetGameFolder(folder);
     GameSession::Instance().SetGame(std::move(r.game));
 }

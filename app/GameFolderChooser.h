@@ -10,6 +10,6 @@ public:
     static void UseAtStart(const QString& commandLineFolder);
     // Asks for a folder; one that is not a game is refused with a message and not taken.
     static void Choose();
-    // The message for a folder with neither chitin.key nor dialog.tlk.
+    // The message for a folder that does not exist or has neither chitin.key nor dialog.tlk.
     static QString RefusalMessage(const QString& folder);
 };

@@ -166,8 +166,9 @@ bool BlockThroughFiles(const std::string& from, const std::string& to)
     ByteVec buffer(static_cast<std::size_t>(in.GetLength()));
     if (in.Read(buffer.data(), buffer.size()) != buffer.size())
         return false;
-    return SafeFileWriter::Write(
+    const SafeFileWriter::Result written = SafeFileWriter::Write(
         to, [&buffer](CFile& out) { out.Write(buffer.data(), buffer.size()); });
+    return written.saved;
 }
 
 // A folder of its own for the files of the memory runs, removed with everything in it.

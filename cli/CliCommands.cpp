@@ -24,21 +24,27 @@ namespace {
 using Json = ItemDump::Json;
 
 // Sends the framework's file messages to err while a command runs, then back to stderr; with a
-// file name, each message is prefixed by it (for commands over several files).
+// file name, each message is prefixed by it (for commands over several files). A save that
+// failed for a known reason says "OUT: cannot be saved: REASON".
 class ScopedErrorReporter {
 public:
     explicit ScopedErrorReporter(std::ostream& err, const std::string* prefix = nullptr)
     {
-        CDocument::SetErrorReporter([&err, prefix](const std::string& message) {
+        CDocument::SetErrorReporter([&err, prefix](const CDocument::FileMessage& message) {
+            if (!message.reason.empty() && !message.path.empty()) {
+                err << message.path << ": cannot be saved: " << message.reason << '\n';
+                return;
+            }
             if (prefix != nullptr)
                 err << *prefix << ": ";
-            err << message << '\n';
+            err << message.text << '\n';
         });
     }
     ~ScopedErrorReporter()
     {
-        CDocument::SetErrorReporter(
-            [](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); });
+        CDocument::SetErrorReporter([](const CDocument::FileMessage& message) {
+            std::fprintf(stderr, "%s\n", message.Describe().c_str());
+        });
     }
     ScopedErrorReporter(const ScopedErrorReporter&) = delete;
     ScopedErrorReporter& operator=(const ScopedErrorReporter&) = delete;
@@ -66,6 +72,24 @@ Json FindingToJson(const CheckFinding& f)
         j["expected"] = *f.expected;
     j["message"] = f.message;
     return j;
+}
+
+// A line as the terminal shows it: control bytes (a name's, a path's) as \xNN.
+std::string EscapedControls(const std::string& line)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (char ch : line) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += kDigits[b >> 4];
+            out += kDigits[b & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
 }
 
 // "PATH: Failed to open document: no such file": the editor's message, and why.
@@ -201,7 +225,12 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
                               : opened.reason + '\n');
                 return usage ? BadUsage : FileError;
             }
-            game.emplace(std::move(opened.game));
+            // Without a readable index the look-ups still use override/ and the string table;
+            // the findings say so, and so does this warning.
+            if (opened.game->IndexDamaged())
+                err << "warning: --game: " << opened.game->IndexProblem()
+                    << "; the archives are not searched\n";
+            game.emplace(std::move(opened.game), call.readResources);
         }
         const GameNotes* notes = game ? &*game : nullptr;
         if (command == "roundtrip")
@@ -252,19 +281,27 @@ int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std
 int CliCommands::Import(const std::string& jsonPath, const std::string& outPath, std::ostream& err)
 {
     // A JSON document has no size bound of its own; one byte short of the largest size_t.
-    const auto text = ItemFileReader::Read(jsonPath, static_cast<std::size_t>(-2));
+    auto text = ItemFileReader::Read(jsonPath, static_cast<std::size_t>(-2));
     if (!text.error.empty()) {
         err << jsonPath << ": cannot be opened or read: " << text.error << '\n';
         return FileError;
     }
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = ItemImport::FromText(std::string(text.bytes.begin(), text.bytes.end()));
+        // The text is parsed where it was read, and let go once its document stands.
+        Json root = ItemImport::Parse(
+            std::string_view(reinterpret_cast<const char*>(text.bytes.data()), text.bytes.size()));
+        JsonReleaser release(root);
+        text.bytes = {};
+        bytes = ItemImport::FromJson(root);
     } catch (const ImportError& e) {
         err << jsonPath << ": " << e.what() << '\n';
         return FileError;
+    } catch (const std::bad_alloc&) {
+        err << jsonPath << ": cannot be imported: out of memory\n";
+        return FileError;
     } catch (const std::exception& e) {
-        // Out of memory, or a check the import lacks: still a refusal, never an abort.
+        // A check the import lacks: still a refusal, never an abort.
         err << jsonPath << ": cannot be imported: " << e.what() << '\n';
         return FileError;
     }
@@ -331,8 +368,9 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
             if (json)
                 list.push_back(GameNotes::ToJson(f));
             else
-                out << path << ": " << f.record << '.' << f.field << " at offset " << f.offset
-                    << ": " << f.message << '\n';
+                out << EscapedControls(path + ": " + f.record + '.' + f.field + " at offset " +
+                                       std::to_string(f.offset) + ": " + f.message)
+                    << '\n';
         }
         entry["findings"] = std::move(list);
         files.push_back(std::move(entry));
@@ -380,9 +418,18 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
     const std::uint64_t sizeB =
         itemB->contents.tooLarge ? itemB->contents.fileSize : itemB->contents.bytes.size();
     bool sameTail = sizeA - endA == sizeB - endB;
-    if (sameTail && (itemA->contents.tooLarge || itemB->contents.tooLarge))
-        sameTail = ItemFileReader::SameTail(a, endA, b, endB);
-    else if (sameTail)
+    bool tailsCompared = true;
+    if (sameTail && (itemA->contents.tooLarge || itemB->contents.tooLarge)) {
+        // Read no further into them than twice the largest item: a file larger than any item
+        // can be is not read past the largest item by the other commands either.
+        constexpr std::uint64_t kTailLimit = 2 * ItemFileReader::kLargestItem;
+        const auto tails = ItemFileReader::CompareTails(a, endA, b, endB, kTailLimit);
+        sameTail = tails != ItemFileReader::Tails::Different;
+        tailsCompared = tails != ItemFileReader::Tails::NotCompared;
+        if (!tailsCompared)
+            err << "warning: " << a << ", " << b << ": the bytes past offsets " << endA + kTailLimit
+                << " and " << endB + kTailLimit << " are not compared; they may differ\n";
+    } else if (sameTail)
         sameTail = std::equal(itemA->contents.bytes.begin() + static_cast<std::ptrdiff_t>(endA),
                               itemA->contents.bytes.end(),
                               itemB->contents.bytes.begin() + static_cast<std::ptrdiff_t>(endB));
@@ -416,7 +463,8 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
     }
     if (json)
         list.Finish();
-    return Finish(out, err, count == 0 ? Success : Findings);
+    // Files whose ends were not compared are not known to be equal.
+    return Finish(out, err, count == 0 && tailsCompared ? Success : Findings);
 }
 
 int CliCommands::Normalize(const std::vector<std::string>& paths, std::ostream& out,

@@ -20,6 +20,7 @@ struct CommandEntry {
     bool takesJson;
     const char* description;
     bool takesGame = false;
+    bool takesReadResources = false;
 };
 
 constexpr CommandEntry kCommands[] = {
@@ -29,13 +30,14 @@ constexpr CommandEntry kCommands[] = {
      "'# name' where the editor's pages name the value; with\n"
      "--json one JSON document that keeps every byte; with\n"
      "--game DIR, each string reference's text from the\n"
-     "game's string table",
+     "game's string table (text lines only: --json and\n"
+     "--game together are refused)",
      true},
     {"import", "import ITEM.json OUT", "ITEM.json OUT", false,
      "write the item file OUT from a 'dump --json' document:\n"
      "the records come out byte for byte as listed; nothing\n"
      "is written when the document has an error"},
-    {"check", "check [--json] [--game DIR] FILE...", "FILE...", true,
+    {"check", "check [--json] [--game DIR [--read-resources]] FILE...", "FILE...", true,
      "report what the editor's writer would change in each\n"
      "file (offsets, first effect indexes, bytes after the\n"
      "last record) and what does not match its counts (a\n"
@@ -45,8 +47,13 @@ constexpr CommandEntry kCommands[] = {
      "also icons and replacement items found in none of the\n"
      "item's folders, the game's override/ and its archives,\n"
      "and string references past the end of the game's\n"
-     "string table",
-     true},
+     "string table. That check reads the index and the\n"
+     "folders' listings only, no archive, so chitin.key and\n"
+     "the string table are enough; --read-resources also\n"
+     "opens each icon and item named and reports a missing\n"
+     "or damaged archive, a resource its archive lacks, and\n"
+     "an icon that does not decode or is BAM V2",
+     true, true},
     {"diff", "diff [--json] A B", "A B", true,
      "list the fields that differ between the items A and\n"
      "B, the abilities and effects added or removed, and\n"
@@ -80,19 +87,55 @@ std::vector<std::string> Words(const char* text)
     return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
 }
 
+constexpr std::size_t kHelpWidth = 80;
+
+// The words of text filled into lines of at most width characters; a word longer than that
+// stands on a line of its own. Line breaks in the text are spaces, so a description is written
+// once and always fits the terminal's 80 columns, whatever column it starts at.
+std::vector<std::string> Wrapped(const char* text, std::size_t width)
+{
+    // Words part at single spaces and line breaks; a run of spaces ("V1  ") stays in its word.
+    std::vector<std::string> words;
+    bool glue = false;
+    std::string flat(text);
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    std::istringstream in(flat);
+    for (std::string token; std::getline(in, token, ' ');) {
+        if (token.empty() && !words.empty()) {
+            words.back() += ' ';
+            glue = true;
+        } else if (glue) {
+            words.back() += ' ' + token;
+            glue = false;
+        } else if (!token.empty()) {
+            words.push_back(token);
+        }
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& word : words) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
 // "  diff [--json] A B         list the fields ...", the description's further lines indented to
 // the same column.
 void AppendHelpEntry(std::string& out, const std::string& left, const char* description)
 {
-    std::istringstream lines(description);
-    std::string line;
     bool first = true;
     // A usage too long for the column stands on a line of its own.
     if (left.size() + 3 > kHelpColumn) {
         out += "  " + left + '\n';
         first = false;
     }
-    while (std::getline(lines, line)) {
+    for (const std::string& line : Wrapped(description, kHelpWidth - kHelpColumn)) {
         std::string lead = first ? "  " + left : std::string();
         lead.resize(std::max(kHelpColumn, lead.size() + 1), ' ');
         out += lead + line + '\n';
@@ -142,6 +185,8 @@ void AddCommandOptions(CLI::App& command, const CommandEntry& entry, CliInvocati
         command.add_flag("--json", result.json, "print JSON");
     if (entry.takesGame)
         command.add_option("--game", result.game, "the game folder");
+    if (entry.takesReadResources)
+        command.add_flag("--read-resources", result.readResources, "open what the item names");
 }
 
 // Checks the operands against the command's operand names.
@@ -237,6 +282,11 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
             return UsageError(entry, "--game given twice");
         result.game = gameBefore;
     }
+    if (result.readResources && result.game.empty())
+        return UsageError(entry, "--read-resources needs --game");
+    if (result.json && !result.game.empty() && std::string_view(entry->name) == "dump")
+        return UsageError(entry, "--game adds texts to the text dump only; it is refused with "
+                                 "--json, whose document is read back by import");
 
     result.operands = std::move(chosen->operands);
     result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());
@@ -263,7 +313,16 @@ const std::string& CliParser::Help()
                "  1  check: a finding; diff: a difference; normalize: a file refused\n"
                "  2  bad usage\n"
                "  3  a file could not be opened, read or written, or an import document is\n"
-               "     not a valid item\n";
+               "     not a valid item\n"
+               "\n"
+               "Examples:\n"
+               "  orvandel-cli dump sw1h01.itm           every field, one line each\n"
+               "  git config diff.itm.textconv \"orvandel-cli dump\"\n"
+               "                                         readable 'git diff' of *.itm files\n"
+               "  orvandel-cli check mod/itm/*.itm       a CI step: exit 1 on a finding\n"
+               "  orvandel-cli diff old.itm new.itm      the fields that differ\n"
+               "  orvandel-cli dump --json a.itm > a.json && orvandel-cli import a.json b.itm\n"
+               "                                         edit as JSON, write it back\n";
         return out;
     }();
     return text;
@@ -275,8 +334,7 @@ std::string CliParser::CommandHelp(const std::string& command)
     if (entry == nullptr)
         return Help();
     std::string out = UsageLine(entry) + "\n\n";
-    std::istringstream lines(entry->description);
-    for (std::string line; std::getline(lines, line);)
+    for (const std::string& line : Wrapped(entry->description, kHelpWidth - 2))
         out += "  " + line + '\n';
     return out;
 }

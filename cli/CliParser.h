@@ -10,6 +10,7 @@ struct CliInvocation {
     std::string command; // "dump", "check", ...; empty for the program's own help and version
     bool json = false;
     std::string game; // --game DIR (dump and check), before or after the command word; or empty
+    bool readResources = false; // check --read-resources: open each resource named
     std::vector<std::string> operands;
     // For UsageError: the error line, then the usage line of the command (or of the program),
     // then where the full help is. For Help: the text to print.

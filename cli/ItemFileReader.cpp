@@ -144,18 +144,21 @@ std::string ItemFileReader::Load(COrvandelDoc& doc, const std::vector<std::uint8
     return {};
 }
 
-bool ItemFileReader::SameTail(const std::string& pathA, std::uint64_t fromA,
-                              const std::string& pathB, std::uint64_t fromB)
+ItemFileReader::Tails ItemFileReader::CompareTails(const std::string& pathA, std::uint64_t fromA,
+                                                   const std::string& pathB, std::uint64_t fromB,
+                                                   std::uint64_t limit)
 {
     std::string error;
     Descriptor a(OpenRegular(pathA, error));
     Descriptor b(OpenRegular(pathB, error));
     if (a.Get() < 0 || b.Get() < 0 || ::lseek(a.Get(), static_cast<off_t>(fromA), SEEK_SET) < 0 ||
         ::lseek(b.Get(), static_cast<off_t>(fromB), SEEK_SET) < 0)
-        return false;
+        return Tails::Different;
     std::uint8_t bufferA[kChunk];
     std::uint8_t bufferB[kChunk];
-    for (;;) {
+    for (std::uint64_t compared = 0;; compared += kChunk) {
+        if (compared >= limit)
+            return Tails::NotCompared;
         // Full chunks from each side, so that short reads cannot misalign the comparison.
         auto fill = [](int fd, std::uint8_t* buffer) -> long {
             std::size_t have = 0;
@@ -173,8 +176,8 @@ bool ItemFileReader::SameTail(const std::string& pathA, std::uint64_t fromA,
         const long gotB = fill(b.Get(), bufferB);
         if (gotA < 0 || gotB < 0 || gotA != gotB ||
             std::memcmp(bufferA, bufferB, static_cast<std::size_t>(gotA)) != 0)
-            return false;
+            return Tails::Different;
         if (gotA == 0)
-            return true;
+            return Tails::Same;
     }
 }

@@ -29,7 +29,9 @@ public:
     // Loads bytes into doc as Open does; returns why not ("has counts an item file cannot index",
     // "out of memory", ...) or an empty text.
     static std::string Load(COrvandelDoc& doc, const std::vector<std::uint8_t>& bytes);
-    // Whether the files hold the same bytes from the given offsets to their ends.
-    static bool SameTail(const std::string& pathA, std::uint64_t fromA, const std::string& pathB,
-                         std::uint64_t fromB);
+    // Whether the files hold the same bytes from the given offsets to their ends, reading at
+    // most limit bytes of each: NotCompared when they agree that far and go on.
+    enum class Tails { Same, Different, NotCompared };
+    static Tails CompareTails(const std::string& pathA, std::uint64_t fromA,
+                              const std::string& pathB, std::uint64_t fromB, std::uint64_t limit);
 };

@@ -1,5 +1,9 @@
 #include "framework/CCmdTarget.h"
 
+#include "framework/AfxMessageBox.h"
+
+#include <new>
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const MessageMap* CCmdTarget::GetThisMessageMap()
@@ -29,7 +33,17 @@ bool CCmdTarget::OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* re
     if (e == nullptr)
         return false;
     LRESULT ignored = 0;
-    e->pfn(this, arg, result != nullptr ? result : &ignored);
+    // A handler that runs out of memory ends there, and says so; it must not unwind through the
+    // toolkit, which does not expect exceptions.
+    try {
+        e->pfn(this, arg, result != nullptr ? result : &ignored);
+    } catch (const std::bad_alloc&) {
+        try {
+            AfxMessageBox(QString::fromLatin1(AFX_IDP_COMMAND_OUT_OF_MEMORY));
+        } catch (const std::bad_alloc&) {
+            // Not even the message fits; the command has ended all the same.
+        }
+    }
     return true;
 }
 

@@ -82,3 +82,6 @@ protected:                                                                      
     {MsgKind::UpdateCommandUI, 0, id, [](CCmdTarget* t, void* a, LRESULT*) {                       \
          static_cast<ThisClass*>(t)->memberFxn(static_cast<CCmdUI*>(a));                           \
      }},
+
+// What a command that ran out of memory says; it changed nothing it could not finish.
+inline constexpr const char* AFX_IDP_COMMAND_OUT_OF_MEMORY = "The command failed: out of memory.";

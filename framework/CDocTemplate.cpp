@@ -146,7 +146,8 @@ bool CDocTemplate::DoSave(CDocument* pDocument, const QString* path, bool bRepla
         // A read-only file is not replaced behind its owner's back, even where the folder
         // would allow it.
         if (CDocument::IsReadOnlyFile(toNative(newName))) {
-            CDocument::ReportError(AFX_IDP_FAILED_TO_SAVE_DOC);
+            CDocument::ReportError(CDocument::FileMessage{AFX_IDP_FAILED_TO_SAVE_DOC,
+                                                          toNative(newName), "read-only file"});
             return false;
         }
     }

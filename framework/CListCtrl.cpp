@@ -1,11 +1,16 @@
 #include "framework/CListCtrl.h"
 
+#include "framework/core/MemoryHeadroom.h"
 #include "framework/widgets/ListViewWidget.h"
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
 namespace {
 ListViewWidget* list(QWidget* w) { return qobject_cast<ListViewWidget*>(w); }
+
+// What a row costs the view at most, measured generously: its item, text, layout and selection.
+constexpr std::size_t kBytesPerRow = 1024;
+constexpr std::size_t kRowsPerMemoryCheck = 1024;
 } // namespace
 
 int CListCtrl::InsertColumn(int nCol, const CString& heading, int, int nWidth)
@@ -40,6 +45,11 @@ int CListCtrl::InsertItem(int nItem, const CString& text)
     ListViewWidget* l = list(GetSafeHwnd());
     if (l == nullptr || nItem < 0)
         return -1;
+    // The view lays out and selects its rows without checking its allocations: a list of many
+    // rows is refused, every so many rows, while there is still room to say so.
+    const auto rows = static_cast<std::size_t>(l->topLevelItemCount());
+    if (rows % kRowsPerMemoryCheck == 0)
+        MemoryHeadroom::Require((rows + kRowsPerMemoryCheck) * kBytesPerRow);
     return l->insertRow(nItem, text.GetQString());
 }
 

@@ -14,6 +14,7 @@
 #include "framework/core/CDocument.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -46,8 +47,16 @@ CWinApp::CWinApp(const char* lpszAppName)
         m_pszAppName = QString::fromLatin1(lpszAppName);
     currentApp() = this;
     // The framework's file messages appear in its message box.
-    CDocument::SetErrorReporter(
-        [](const std::string& message) { AfxMessageBox(QString::fromStdString(message)); });
+    CDocument::SetErrorReporter([](const CDocument::FileMessage& message) {
+        QString text = QString::fromStdString(message.text);
+        if (!message.reason.empty())
+            text += u'\n' +
+                    (message.path.empty()
+                         ? QString()
+                         : QFile::decodeName(message.path.c_str()) + QStringLiteral(": ")) +
+                    QString::fromStdString(message.reason);
+        AfxMessageBox(text);
+    });
 }
 
 CWinApp::~CWinApp()
@@ -57,6 +66,7 @@ CWinApp::~CWinApp()
     m_pDocTemplate.reset();
     if (currentApp() == this)
         currentApp() = nullptr;
+    AfxSetMessagesToStandardError(false);
     CDocument::SetErrorReporter({});
 }
 
@@ -142,6 +152,8 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo: {
         m_nCmdShow = SW_HIDE;
+        // No window is shown: what goes wrong is told on standard error.
+        AfxSetMessagesToStandardError(true);
         if (rCmdInfo.m_strFileName.isEmpty() || OpenDocumentFile(rCmdInfo.m_strFileName) == nullptr)
             return FALSE;
         if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {

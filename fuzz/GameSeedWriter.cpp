@@ -22,6 +22,9 @@ int main(int argc, char** argv)
                                                {"DATA/Icons.bif", files}};
     GW::WriteFile(dir / "key/two-archives.key", GW::Key(archives, {}));
     GW::WriteFile(dir / "key/empty.key", GW::Key({}, {}));
+    const std::string ini = "[Program Options]\r\nCD1:=x\r\n[Alias]\r\nHD0:=C:\\BG\\\r\n"
+                            "CD1:=C:\\BG\\CD1\\;\r\nCD2:=D:\\;C:\\BG\\cds\\disc2\\\r\n";
+    GW::WriteFile(dir / "ini/baldur.ini", GW::Bytes(ini.begin(), ini.end()));
     const GW::Bytes biff = GW::Biff(files);
     GW::WriteFile(dir / "bif/plain.bif", biff);
     GW::WriteFile(dir / "bif/compressed.bif", GW::Bifc(biff, 40));

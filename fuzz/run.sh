@@ -23,7 +23,7 @@ game_seeder="$build/fuzz/game_fuzz_seeds"
 cli="$build/cli/orvandel-cli"
 shared="$here/../../shared/corpus"
 corpus_src="$shared/real"
-game_fuzzers=(key_index bif_archive string_table bam_decoder)
+game_fuzzers=(key_index bif_archive string_table bam_decoder game_ini)
 for exe in "$fuzzer" "$import_fuzzer" "$seeder" "$game_seeder" "$cli"; do
     [ -x "$exe" ] || { echo "missing $exe (build with -DORVANDEL_FUZZ=ON)" >&2; exit 2; }
 done
@@ -63,7 +63,8 @@ export ASAN_OPTIONS="quarantine_size_mb=64:malloc_context_size=10${ASAN_OPTIONS:
 if [ -d "$shared/bam" ]; then
     find "$shared/bam" -iname '*.bam' -type f -exec cp -t "$work/game-seeds/bam" {} +
 fi
-declare -A seed_folder=([key_index]=key [bif_archive]=bif [string_table]=tlk [bam_decoder]=bam)
+declare -A seed_folder=([key_index]=key [bif_archive]=bif [string_table]=tlk [bam_decoder]=bam
+                        [game_ini]=ini)
 for name in "${game_fuzzers[@]}"; do
     mkdir -p "$work/corpus-$name"
     "$build/fuzz/${name}_fuzzer" -max_total_time="$game_seconds" -rss_limit_mb=512 -timeout=10 \

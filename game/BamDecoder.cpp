@@ -1,6 +1,7 @@
 #include "game/BamDecoder.h"
 
 #include "game/LittleEndian.h"
+#include "game/ResourceType.h"
 
 #include <zlib.h>
 
@@ -101,6 +102,9 @@ IconImage DecodeV1(const std::uint8_t* d, std::size_t size, std::size_t cycle,
     const std::uint64_t dataOffset = dataWord & 0x7FFFFFFFu;
     const bool rle = (dataWord & 0x80000000u) == 0;
     const std::size_t pixels = width * height;
+    if (pixels == 0)
+        return Damaged("frame " + std::to_string(frame) + " is " + std::to_string(width) + " x " +
+                       std::to_string(height) + " pixels, so there is nothing to show");
     if (pixels > BamDecoder::MaxFramePixels)
         return Damaged("frame " + std::to_string(frame) + " is too large (" +
                        std::to_string(width) + " x " + std::to_string(height) + ")");
@@ -177,15 +181,15 @@ IconImage BamDecoder::DecodeFrame(const std::uint8_t* data, std::size_t size, st
         return Damaged("too short for a BAM file");
     if (std::memcmp(data, "BAMC", 4) == 0) {
         if (std::memcmp(data + 4, "V1  ", 4) != 0)
-            return Damaged("BAMC version " +
-                           std::string(reinterpret_cast<const char*>(data) + 4, 4) +
+            return Damaged("BAMC version " + ResourceType::VersionText(data + 4, 4) +
                            " is not read");
         if (size < CompressedHeaderSize)
             return Damaged("too short for a BAMC header");
         const std::uint64_t stated = LittleEndian::U32(data + 8);
         if (stated > MaxInflatedSize)
-            return Damaged("states " + std::to_string(stated) + " bytes inflated, more than " +
-                           std::to_string(MaxInflatedSize >> 20) + " MB");
+            return Damaged("too large: states " + std::to_string(stated) +
+                           " bytes inflated, more than " + std::to_string(MaxInflatedSize >> 20) +
+                           " MB");
         if (stated > (size - CompressedHeaderSize) * MaxInflateRatio)
             return Damaged("states more inflated bytes than its data can hold");
         std::vector<std::uint8_t> inflated(static_cast<std::size_t>(stated));
@@ -204,7 +208,6 @@ IconImage BamDecoder::DecodeFrame(const std::uint8_t* data, std::size_t size, st
         return r;
     }
     if (std::memcmp(data + 4, "V1  ", 4) != 0)
-        return Damaged("BAM version " + std::string(reinterpret_cast<const char*>(data) + 4, 4) +
-                       " is not read");
+        return Damaged("BAM version " + ResourceType::VersionText(data + 4, 4) + " is not read");
     return DecodeV1(data, size, cycle, frameInCycle);
 }

@@ -1,6 +1,7 @@
 #include "game/BifArchive.h"
 
 #include "game/LittleEndian.h"
+#include "game/ResourceType.h"
 
 #include <zlib.h>
 
@@ -64,6 +65,19 @@ struct BifArchive::Impl {
     std::uint64_t size = 0; // of the archive, inflated for a BIFC
     std::vector<Block> blocks;
     std::vector<FileEntry> files;
+
+    // The row of the file with this index (the locator's low 14 bits), or null. The table is
+    // normally in index order; anything else is searched.
+    const FileEntry* EntryOf(std::uint32_t fileIndex) const
+    {
+        fileIndex &= 0x3FFF;
+        if (fileIndex < files.size() && (files[fileIndex].locator & 0x3FFF) == fileIndex)
+            return &files[fileIndex];
+        for (const auto& f : files)
+            if ((f.locator & 0x3FFF) == fileIndex)
+                return &f;
+        return nullptr;
+    }
 
     // The last inflated block, since neighbouring resources often share one.
     mutable std::mutex cacheMutex;
@@ -222,7 +236,7 @@ std::unique_ptr<BifArchive> BifArchive::FromSource(ByteSource source, std::strin
     }
     if (std::memcmp(sig.data(), "BIFC", 4) == 0) {
         if (std::memcmp(sig.data() + 4, "V1.0", 4) != 0) {
-            reason = "BIFC version " + std::string(sig.begin() + 4, sig.end()) + " is not read";
+            reason = "BIFC version " + ResourceType::VersionText(sig.data() + 4, 4) + " is not read";
             return nullptr;
         }
         std::vector<std::uint8_t> stated;
@@ -233,7 +247,8 @@ std::unique_ptr<BifArchive> BifArchive::FromSource(ByteSource source, std::strin
         impl->compressed = true;
         impl->size = LittleEndian::U32(stated.data());
         if (impl->size > MaxInflatedSize) {
-            reason = "it states more inflated data than is read";
+            reason = "too large: it states " + std::to_string(impl->size) +
+                     " bytes inflated, more than is read";
             return nullptr;
         }
         if (!impl->ScanBlocks(impl->size, reason))
@@ -249,21 +264,17 @@ std::unique_ptr<BifArchive> BifArchive::FromSource(ByteSource source, std::strin
 std::size_t BifArchive::FileCount() const { return m_impl->files.size(); }
 bool BifArchive::IsCompressed() const { return m_impl->compressed; }
 
+bool BifArchive::HasFile(std::uint32_t fileIndex, std::uint16_t type) const
+{
+    const Impl::FileEntry* entry = m_impl->EntryOf(fileIndex);
+    return entry != nullptr && entry->type == type;
+}
+
 bool BifArchive::ReadFile(std::uint32_t fileIndex, std::uint16_t type,
                           std::vector<std::uint8_t>& out, std::string& reason) const
 {
     fileIndex &= 0x3FFF;
-    const auto& files = m_impl->files;
-    const Impl::FileEntry* entry = nullptr;
-    // The table is normally in index order; anything else is searched.
-    if (fileIndex < files.size() && (files[fileIndex].locator & 0x3FFF) == fileIndex)
-        entry = &files[fileIndex];
-    else
-        for (const auto& f : files)
-            if ((f.locator & 0x3FFF) == fileIndex) {
-                entry = &f;
-                break;
-            }
+    const Impl::FileEntry* entry = m_impl->EntryOf(fileIndex);
     if (!entry) {
         reason = "holds no file " + std::to_string(fileIndex);
         return false;

@@ -25,6 +25,8 @@ public:
 
     std::size_t FileCount() const;
     bool IsCompressed() const;
+    // Whether the file table holds a file of this index and type.
+    bool HasFile(std::uint32_t fileIndex, std::uint16_t type) const;
     // The data of the file with this index (the locator's low 14 bits); false and a reason when
     // there is no such file, its type differs from the stated one, or its data is damaged.
     bool ReadFile(std::uint32_t fileIndex, std::uint16_t type, std::vector<std::uint8_t>& out,

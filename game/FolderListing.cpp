@@ -45,3 +45,35 @@ std::vector<std::filesystem::path> FolderListing::Folders() const
             r.push_back(item.path);
     return r;
 }
+
+std::vector<std::filesystem::path> FolderListing::Files() const
+{
+    std::vector<std::filesystem::path> r;
+    for (const auto& [name, item] : m_items)
+        if (!item.isFolder)
+            r.push_back(item.path);
+    return r;
+}
+
+bool FolderListing::AllFilesEndWith(std::string_view suffix) const
+{
+    const std::string lower = AsciiCase::Lower(suffix);
+    bool any = false;
+    for (const auto& [name, item] : m_items) {
+        if (item.isFolder || name.starts_with('.'))
+            continue;
+        if (!name.ends_with(lower))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool FolderListing::AnyFileEndsWith(std::string_view suffix) const
+{
+    const std::string lower = AsciiCase::Lower(suffix);
+    for (const auto& [name, item] : m_items)
+        if (!item.isFolder && name.ends_with(lower))
+            return true;
+    return false;
+}

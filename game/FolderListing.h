@@ -20,6 +20,11 @@ public:
     std::filesystem::path Folder(std::string_view name) const;
     // The subfolders in name order, letters compared in any case.
     std::vector<std::filesystem::path> Folders() const;
+    std::vector<std::filesystem::path> Files() const;
+    // True when the folder holds at least one file and every file's name, in any case, ends with
+    // suffix; names starting with a dot are left aside.
+    bool AllFilesEndWith(std::string_view suffix) const;
+    bool AnyFileEndsWith(std::string_view suffix) const;
 
 private:
     // One entry: its path, and whether it is a folder.

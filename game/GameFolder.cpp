@@ -1,20 +1,29 @@
 #include "game/GameFolder.h"
 
+#include "game/AsciiCase.h"
 #include "game/BifArchive.h"
 #include "game/ByteSource.h"
 #include "game/FolderListing.h"
+#include "game/GameIni.h"
 #include "game/KeyIndex.h"
+#include "game/ListingCache.h"
 #include "game/ResourceType.h"
 #include "game/StringTable.h"
 
-#include <map>
+#include <array>
 #include <mutex>
 #include <system_error>
 
 namespace {
+namespace fs = std::filesystem;
 
 // Far above any real index; keeps a damaged or wrong file from being read whole.
 constexpr std::uint64_t MaxKeySize = std::uint64_t{256} << 20;
+// A game's .ini is a few kilobytes; only its [Alias] lines are read.
+constexpr std::uint64_t MaxIniSize = std::uint64_t{1} << 20;
+// Location bits 2 to 7 of an archive entry stand for CD1 to CD6.
+constexpr int FirstCdBit = 2;
+constexpr int CdCount = GameIni::CdCount;
 
 ResourceLookup NotFound(std::string_view name, std::uint16_t type)
 {
@@ -28,124 +37,183 @@ ResourceLookup NotFound(std::string_view name, std::uint16_t type)
 // What an opened game holds: the index, the string table, and what is read on first use.
 struct GameFolder::State {
     std::optional<KeyIndex> key;
+    std::string indexProblem;
+    bool indexDamaged = false;
     std::unique_ptr<StringTable> strings;
-    FolderListing top;
+    std::shared_ptr<ListingCache> listings;
 
     // One archive of the index: opened on first use, or why it could not be.
     struct ArchiveSlot {
         bool tried = false;
         std::unique_ptr<BifArchive> archive;
-        std::filesystem::path file;
+        fs::path file;
         std::string reason;
     };
     std::mutex mutex; // guards everything below
     std::vector<ArchiveSlot> archives;
-    std::map<std::filesystem::path, FolderListing> listings;
-    bool overrideListed = false;
-    FolderListing overrideFolder;
+    bool cdFoldersFound = false;
+    // Per CD: the folders inside the game that may hold its archives, as relative parts.
+    std::array<std::vector<std::vector<std::string>>, CdCount> cdFolders;
 
-    const FolderListing& ListingOf(const std::filesystem::path& folder)
+    // The file or folder of these parts below base, each part in any case; empty when absent.
+    fs::path Resolve(const fs::path& base, const std::vector<std::string>& parts, bool folder)
     {
-        auto it = listings.find(folder);
-        if (it == listings.end())
-            it = listings.emplace(folder, FolderListing(folder)).first;
-        return it->second;
-    }
-
-    // An index names its archives relative to the game folder with '\' and in any case.
-    std::filesystem::path ResolveArchive(const std::filesystem::path& gameFolder,
-                                         std::string_view name)
-    {
-        std::vector<std::string_view> parts;
-        std::size_t start = 0;
-        for (std::size_t i = 0; i <= name.size(); ++i) {
-            if (i == name.size() || name[i] == '\\' || name[i] == '/') {
-                std::string_view part = name.substr(start, i - start);
-                if (!part.empty() && part != ".")
-                    parts.push_back(part);
-                start = i + 1;
-            }
-        }
         if (parts.empty())
             return {};
-        std::filesystem::path folder = gameFolder;
+        fs::path at = base;
         for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-            folder = ListingOf(folder).Folder(parts[i]);
-            if (folder.empty())
+            at = listings->Listing(at)->Folder(parts[i]);
+            if (at.empty())
                 return {};
         }
-        return ListingOf(folder).File(parts.back());
+        const auto listing = listings->Listing(at);
+        return folder ? listing->Folder(parts.back()) : listing->File(parts.back());
+    }
+
+    void FindCdFolders(const fs::path& gameFolder)
+    {
+        if (cdFoldersFound)
+            return;
+        cdFoldersFound = true;
+        const auto top = listings->Listing(gameFolder);
+        std::vector<fs::path> inis;
+        for (const fs::path& file : top->Files())
+            if (AsciiCase::Lower(file.filename().string()).ends_with(".ini"))
+                inis.push_back(file);
+        for (const fs::path& ini : inis) {
+            std::string reason;
+            const ByteSource source = ByteSource::FromFile(ini, reason);
+            std::vector<std::uint8_t> bytes;
+            if (!reason.empty() || !source.ReadAll(MaxIniSize, bytes))
+                continue;
+            const auto folders = GameIni::CdFolders(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            for (std::size_t cd = 0; cd < folders.size(); ++cd)
+                cdFolders[cd].insert(cdFolders[cd].end(), folders[cd].begin(), folders[cd].end());
+        }
+        for (int cd = 0; cd < CdCount; ++cd)
+            cdFolders[static_cast<std::size_t>(cd)].push_back({"CD" + std::to_string(cd + 1)});
+    }
+
+    // An index names its archives relative to the game folder with '\' and in any case; one on a
+    // CD lies in that CD's folder.
+    fs::path ResolveArchive(const fs::path& gameFolder, const KeyIndex::Archive& archive)
+    {
+        const std::vector<std::string> parts = GameIni::PathParts(archive.name);
+        if (fs::path file = Resolve(gameFolder, parts, false); !file.empty())
+            return file;
+        FindCdFolders(gameFolder);
+        for (int cd = 0; cd < CdCount; ++cd) {
+            if ((archive.locations & (1u << (FirstCdBit + cd))) == 0)
+                continue;
+            for (const auto& folderParts : cdFolders[static_cast<std::size_t>(cd)]) {
+                const fs::path folder = Resolve(gameFolder, folderParts, true);
+                if (folder.empty())
+                    continue;
+                if (fs::path file = Resolve(folder, parts, false); !file.empty())
+                    return file;
+            }
+        }
+        return {};
     }
 };
 
 GameFolder::GameFolder() : m_state(std::make_unique<State>()) {}
 GameFolder::~GameFolder() = default;
 
-GameFolder::OpenResult GameFolder::Open(const std::filesystem::path& folder)
+GameFolder::GameFiles GameFolder::FilesOf(const fs::path& folder)
+{
+    GameFiles files;
+    const FolderListing top(folder);
+    files.index = top.File("chitin.key");
+    files.strings = top.File("dialog.tlk");
+    if (!files.strings.empty())
+        return files;
+    // The Enhanced Editions keep one string table per locale under lang/.
+    const fs::path lang = top.Folder("lang");
+    if (lang.empty())
+        return files;
+    const FolderListing locales(lang);
+    const fs::path preferred = locales.Folder(PreferredLocale);
+    if (!preferred.empty())
+        files.strings = FolderListing(preferred).File("dialog.tlk");
+    for (const auto& locale : locales.Folders()) {
+        if (!files.strings.empty())
+            break;
+        files.strings = FolderListing(locale).File("dialog.tlk");
+    }
+    return files;
+}
+
+std::optional<std::string> GameFolder::NotAGame(const fs::path& folder)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (!fs::exists(status))
+        return "No such folder: " + folder.string();
+    if (!fs::is_directory(status))
+        return "Not a folder: " + folder.string();
+    const GameFiles files = FilesOf(folder);
+    if (files.index.empty() && files.strings.empty())
+        return folder.string() + " has neither chitin.key nor dialog.tlk";
+    return std::nullopt;
+}
+
+GameFolder::OpenResult GameFolder::Open(const fs::path& folder,
+                                        std::shared_ptr<ListingCache> listings)
 {
     OpenResult r;
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
+    if (!fs::is_directory(folder, ec)) {
         r.failure = Failure::NoFolder;
-        r.reason = "Not a folder: " + folder.string();
+        r.reason = *NotAGame(folder);
         return r;
     }
     std::shared_ptr<GameFolder> game(new GameFolder());
     game->m_folder = folder;
     State& s = *game->m_state;
-    s.top = FolderListing(folder);
+    s.listings = listings != nullptr ? std::move(listings) : std::make_shared<ListingCache>();
 
-    const std::filesystem::path keyFile = s.top.File("chitin.key");
-    std::filesystem::path tlkFile = s.top.File("dialog.tlk");
-    if (tlkFile.empty()) {
-        // The Enhanced Editions keep one string table per locale under lang/.
-        const std::filesystem::path lang = s.top.Folder("lang");
-        if (!lang.empty()) {
-            FolderListing locales(lang);
-            const std::filesystem::path preferred = locales.Folder(PreferredLocale);
-            if (!preferred.empty())
-                tlkFile = FolderListing(preferred).File("dialog.tlk");
-            for (const auto& locale : locales.Folders()) {
-                if (!tlkFile.empty())
-                    break;
-                tlkFile = FolderListing(locale).File("dialog.tlk");
-            }
-        }
-    }
-    if (keyFile.empty() && tlkFile.empty()) {
+    const GameFiles files = FilesOf(folder);
+    if (files.index.empty() && files.strings.empty()) {
         r.failure = Failure::NoGameFiles;
         r.reason = folder.string() + " has neither chitin.key nor dialog.tlk";
         return r;
     }
 
-    if (!keyFile.empty()) {
+    if (!files.index.empty()) {
         std::string reason;
-        ByteSource source = ByteSource::FromFile(keyFile, reason);
+        ByteSource source = ByteSource::FromFile(files.index, reason);
         std::vector<std::uint8_t> bytes;
         if (reason.empty() && !source.ReadAll(MaxKeySize, bytes))
-            reason = "cannot be read whole";
+            reason = source.Size() > MaxKeySize ? "too large to be an index" : "cannot be read";
         if (reason.empty())
             s.key = KeyIndex::Parse(bytes.data(), bytes.size(), reason);
-        if (!s.key) {
-            r.failure = Failure::Damaged;
-            r.reason = keyFile.string() + ": " + reason;
-            return r;
-        }
-        s.archives.resize(s.key->Archives().size());
+        if (s.key)
+            s.archives.resize(s.key->Archives().size());
+        else
+            s.indexProblem = files.index.string() + ": " + reason;
+        s.indexDamaged = !s.key;
+    } else {
+        s.indexProblem = "no chitin.key";
     }
-    if (!tlkFile.empty()) {
+    if (!files.strings.empty()) {
         std::string reason;
-        s.strings = StringTable::Open(tlkFile, reason);
+        s.strings = StringTable::Open(files.strings, reason, StringTable::Entries::OnDemand);
         if (!s.strings) {
             r.failure = Failure::Damaged;
-            r.reason = tlkFile.string() + ": " + reason;
+            r.reason = files.strings.string() + ": " + reason;
             return r;
         }
-        game->m_stringTableFile = tlkFile;
+        game->m_stringTableFile = files.strings;
     }
     r.game = std::move(game);
     return r;
 }
+
+const std::string& GameFolder::IndexProblem() const { return m_state->indexProblem; }
+bool GameFolder::IndexDamaged() const { return m_state->indexDamaged; }
+const std::shared_ptr<ListingCache>& GameFolder::Listings() const { return m_state->listings; }
 
 bool GameFolder::HasIndex() const { return m_state->key.has_value(); }
 bool GameFolder::HasStrings() const { return m_state->strings != nullptr; }
@@ -196,14 +264,11 @@ std::filesystem::path GameFolder::OverrideFile(std::string_view name, std::uint1
     const std::string fileName = ResourceType::FileName(name, type);
     if (ResourceType::NameOf(name).empty() || fileName.empty())
         return {};
-    std::lock_guard<std::mutex> lock(m_state->mutex);
-    if (!m_state->overrideListed) {
-        m_state->overrideListed = true;
-        const std::filesystem::path folder = m_state->top.Folder("override");
-        if (!folder.empty())
-            m_state->overrideFolder = FolderListing(folder);
-    }
-    return m_state->overrideFolder.File(fileName);
+    // Through the shared listings, so that files copied into override/ are seen.
+    const fs::path folder = m_state->listings->Listing(m_folder)->Folder("override");
+    if (folder.empty())
+        return {};
+    return m_state->listings->Listing(folder)->File(fileName);
 }
 
 ResourceLookup GameFolder::FindInOverride(std::string_view name, std::uint16_t type) const
@@ -213,7 +278,18 @@ ResourceLookup GameFolder::FindInOverride(std::string_view name, std::uint16_t t
         return NotFound(name, type);
     ResourceLookup r = ReadLooseFile(file);
     r.place = ResourceLookup::Place::Override;
+    r.origin = file.parent_path().filename().string() + '/';
     return r;
+}
+
+std::string GameFolder::NotInArchives(std::string_view name, std::uint16_t type) const
+{
+    const std::string shown = ResourceType::DisplayName(name, type);
+    if (m_state->key)
+        return "Not found: " + shown;
+    if (!m_state->indexDamaged)
+        return "Not found: " + shown + "; the game has no chitin.key";
+    return shown + ": the archives were not searched, " + m_state->indexProblem;
 }
 
 ResourceLookup GameFolder::FindInArchives(std::string_view name, std::uint16_t type) const
@@ -221,11 +297,15 @@ ResourceLookup GameFolder::FindInArchives(std::string_view name, std::uint16_t t
     const std::string key = ResourceType::NameOf(name);
     const KeyIndex::Entry* entry =
         m_state->key && !key.empty() ? m_state->key->Find(key, type) : nullptr;
-    if (!entry)
-        return NotFound(name, type);
+    if (!entry) {
+        ResourceLookup r;
+        r.reason = NotInArchives(name, type);
+        return r;
+    }
     ResourceLookup r;
     r.place = ResourceLookup::Place::Archive;
     r.status = ResourceLookup::Status::Damaged;
+    r.fault = ResourceLookup::Fault::FileDamaged;
     const std::uint32_t index = entry->ArchiveIndex();
     if (index >= m_state->archives.size()) {
         r.reason = ResourceType::DisplayName(name, type) + ": the index names archive " +
@@ -236,14 +316,15 @@ ResourceLookup GameFolder::FindInArchives(std::string_view name, std::uint16_t t
         r.reason = ResourceType::DisplayName(name, type) + ": tilesets are not read from archives";
         return r;
     }
-    const std::string& archiveName = m_state->key->Archives()[index].name;
+    const KeyIndex::Archive& archiveEntry = m_state->key->Archives()[index];
+    const std::string& archiveName = archiveEntry.name;
     const BifArchive* archive = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
         State::ArchiveSlot& slot = m_state->archives[index];
         if (!slot.tried) {
             slot.tried = true;
-            slot.file = m_state->ResolveArchive(m_folder, archiveName);
+            slot.file = m_state->ResolveArchive(m_folder, archiveEntry);
             if (slot.file.empty())
                 slot.reason = archiveName + " is not in the game folder";
             else
@@ -253,17 +334,24 @@ ResourceLookup GameFolder::FindInArchives(std::string_view name, std::uint16_t t
         }
         archive = slot.archive.get();
         r.source = slot.file;
+        if (!slot.file.empty())
+            r.origin = slot.file.lexically_relative(m_folder).generic_string();
         if (!archive) {
+            r.fault = slot.file.empty() ? ResourceLookup::Fault::ArchiveMissing
+                                        : ResourceLookup::Fault::ArchiveDamaged;
             r.reason = slot.reason;
             return r;
         }
     }
     std::string reason;
     if (!archive->ReadFile(entry->FileIndex(), type, r.bytes, reason)) {
+        r.fault = archive->HasFile(entry->FileIndex(), type) ? ResourceLookup::Fault::ArchiveDamaged
+                                                             : ResourceLookup::Fault::NotInArchive;
         r.reason = archiveName + ": " + reason;
         return r;
     }
     r.status = ResourceLookup::Status::Found;
+    r.fault = ResourceLookup::Fault::None;
     return r;
 }
 
@@ -272,6 +360,7 @@ ResourceLookup GameFolder::ReadLooseFile(const std::filesystem::path& file)
     ResourceLookup r;
     r.source = file;
     r.status = ResourceLookup::Status::Damaged;
+    r.fault = ResourceLookup::Fault::FileDamaged;
     std::string reason;
     ByteSource source = ByteSource::FromFile(file, reason);
     if (!reason.empty()) {
@@ -285,5 +374,6 @@ ResourceLookup GameFolder::ReadLooseFile(const std::filesystem::path& file)
         return r;
     }
     r.status = ResourceLookup::Status::Found;
+    r.fault = ResourceLookup::Fault::None;
     return r;
 }

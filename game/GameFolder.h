@@ -12,19 +12,27 @@
 
 class BifArchive;
 class KeyIndex;
+class ListingCache;
 class StringTable;
 
 // One game installation opened for reading: its resource index (chitin.key), its string table
 // (dialog.tlk, or lang/<locale>/dialog.tlk) and its override folder. Opening reads the index and
-// the string table's entry table only; an archive is opened when a resource in it is first asked
-// for. Nothing here ever writes to the folder. Safe to use from several threads.
+// the string table's header only; the table's entries are read as texts are asked for, and an
+// archive is opened when a resource in it is first asked for. A damaged index leaves the string
+// table and override/ working and is named where an archived resource is looked for. Nothing here
+// ever writes to the folder. Safe to use from several threads.
 class GameFolder {
 public:
     enum class Failure : std::uint8_t {
         None,
-        NoFolder,    // the path is not a readable folder
+        NoFolder,    // the path does not exist or is not a readable folder
         NoGameFiles, // neither chitin.key nor dialog.tlk
-        Damaged,     // chitin.key or dialog.tlk is there but cannot be read
+        Damaged,     // dialog.tlk is there but cannot be read
+    };
+    // The files that make a folder a game, found without reading them; empty paths for none.
+    struct GameFiles {
+        std::filesystem::path index;   // chitin.key, any case
+        std::filesystem::path strings; // the string table, chosen as PreferredLocale says
     };
     // The opened game, or why there is none.
     struct OpenResult {
@@ -37,7 +45,15 @@ public:
     // without it, the first locale folder in name order.
     static constexpr std::string_view PreferredLocale = "en_US";
 
-    static OpenResult Open(const std::filesystem::path& folder);
+    // The one choice of a game's string table and index, for every reader of a game folder.
+    static GameFiles FilesOf(const std::filesystem::path& folder);
+    // Why the path is no game folder ("No such folder: ...", "... has neither chitin.key nor
+    // dialog.tlk"), or nothing when FilesOf finds one of its files.
+    static std::optional<std::string> NotAGame(const std::filesystem::path& folder);
+
+    // listings: shared with the look-ups of the item's own folders (a new one when null).
+    static OpenResult Open(const std::filesystem::path& folder,
+                           std::shared_ptr<ListingCache> listings = nullptr);
     ~GameFolder();
     GameFolder(const GameFolder&) = delete;
     GameFolder& operator=(const GameFolder&) = delete;
@@ -47,6 +63,13 @@ public:
     const std::filesystem::path& StringTableFile() const { return m_stringTableFile; }
     bool HasIndex() const;
     bool HasStrings() const;
+    // Why the archives are not searched: "no chitin.key", or the damaged index's file and
+    // reason; empty when the index was read.
+    const std::string& IndexProblem() const;
+    // True when the folder has a chitin.key that cannot be read.
+    bool IndexDamaged() const;
+    // The listings this game's look-ups use, to be shared by the finders of its items.
+    const std::shared_ptr<ListingCache>& Listings() const;
 
     std::size_t StringCount() const;
     std::size_t ResourceCount() const;
@@ -58,10 +81,16 @@ public:
     // inside it.
     bool IsPastStringTable(std::int64_t ref) const;
 
-    // The game's own places, first match wins: override/, then the archives.
+    // The game's own places, first match wins: override/, then the archives. An archive is
+    // looked for where the index names it in the game folder, then, for the CD folders its
+    // location bits name (CD1 to CD6), in the folder the game's .ini gives for that CD in its
+    // [Alias] section and in CDn/; names in any case.
     ResourceLookup Find(std::string_view name, std::uint16_t type) const;
     ResourceLookup FindInOverride(std::string_view name, std::uint16_t type) const;
     ResourceLookup FindInArchives(std::string_view name, std::uint16_t type) const;
+    // The reason of a look-up that found nothing in override/ and the archives: "Not found:
+    // SW1H01.ITM", or that the archives were not searched and why (no or a damaged index).
+    std::string NotInArchives(std::string_view name, std::uint16_t type) const;
     // Whether the Find above would find it, without reading its data.
     bool ExistsInOverride(std::string_view name, std::uint16_t type) const;
     bool ExistsInArchives(std::string_view name, std::uint16_t type) const;

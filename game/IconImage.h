@@ -17,6 +17,7 @@ struct IconImage {
     Status status = Status::NoName;
     RgbaImage image;    // filled when Shown
     std::string reason; // one short sentence when not Shown and not NoName
+    std::string origin; // where the file was found, as ResourceLookup::origin says it
 
     bool IsShown() const { return status == Status::Shown; }
 };

@@ -2,6 +2,7 @@
 
 #include "game/AsciiCase.h"
 #include "game/LittleEndian.h"
+#include "game/ResourceType.h"
 
 #include <cstring>
 
@@ -43,7 +44,7 @@ std::optional<KeyIndex> KeyIndex::Parse(const std::uint8_t* data, std::size_t si
         return std::nullopt;
     }
     if (std::memcmp(data + 4, "V1  ", 4) != 0) {
-        reason = "KEY version " + TextUpToNul(data + 4, 4) + " is not read";
+        reason = "KEY version " + ResourceType::VersionText(data + 4, 4) + " is not read";
         return std::nullopt;
     }
     const std::uint64_t archiveCount = LittleEndian::U32(data + 8);

@@ -10,17 +10,22 @@
 #include <string_view>
 #include <vector>
 
+class FolderListing;
 class GameFolder;
+class ListingCache;
 
 // Finds a resource where the editor and orvandel-cli look for it, first match wins: the item's own
-// folder and the folders beside it (its parent folder's direct subfolders, so a mod's itm/ and
-// bam/ side by side work with no setting), then the game's override/, then the game's archives.
-// Works with no game (mod folders only) and with no item file (game only). Names compare in any
-// case; a name is its bytes up to the first NUL; an empty name finds nothing. Each folder is listed
-// once, on first use; make a new finder to see files added since.
+// folder, its own subfolders, and, when the item's folder is a folder of items (named itm or items
+// in any case, or holding .itm files only), the folders beside it (its parent's direct subfolders, so a mod's itm/ and bam/ side by side
+// work with no setting); then the game's override/, then the game's archives. Works with no game
+// (mod folders only) and with no item file (game only). Names compare in any case; a name is its
+// bytes up to the first NUL; an empty name finds nothing. The folders' listings come from a
+// ListingCache shared with the game, and Refresh takes them again where a folder changed.
 class ResourceFinder {
 public:
-    ResourceFinder(std::shared_ptr<const GameFolder> game, const std::filesystem::path& itemFile);
+    // listings: null for the game's own (or a new one without a game).
+    ResourceFinder(std::shared_ptr<const GameFolder> game, const std::filesystem::path& itemFile,
+                   std::shared_ptr<ListingCache> listings = nullptr);
     ~ResourceFinder();
     ResourceFinder(const ResourceFinder&) = delete;
     ResourceFinder& operator=(const ResourceFinder&) = delete;
@@ -28,6 +33,12 @@ public:
     const std::shared_ptr<const GameFolder>& Game() const { return m_game; }
     // The mod folders in the order they are looked in.
     const std::vector<std::filesystem::path>& ModFolders() const { return m_modFolders; }
+    // Takes the mod folders and their listings again where a folder changed since; true when
+    // anything changed, so that what was found before may be found elsewhere now.
+    bool Refresh();
+
+    // Whether a mod folder holds any file of the type (an icon beside the item, say).
+    bool HasModFiles(std::uint16_t type) const;
 
     ResourceLookup Find(std::string_view name, std::uint16_t type) const;
     // Whether Find would find it, without reading archived data.
@@ -41,12 +52,15 @@ public:
     // "A7-I003.BAM": the name in upper case and the type's extension, as messages show it.
     static std::string DisplayName(std::string_view name, std::uint16_t type);
 
-    struct Listings;
-
 private:
     std::filesystem::path ModFile(std::string_view name, std::uint16_t type) const;
+    std::filesystem::path OverrideFile(std::string_view name, std::uint16_t type) const;
 
     std::shared_ptr<const GameFolder> m_game;
+    std::shared_ptr<ListingCache> m_cache;
+    std::filesystem::path m_ownFolder;
     std::vector<std::filesystem::path> m_modFolders;
-    std::unique_ptr<Listings> m_listings;
+    std::vector<std::shared_ptr<const FolderListing>> m_listings; // parallel to m_modFolders
+    std::vector<std::shared_ptr<const FolderListing>> m_layout;   // own and parent folder
+    std::vector<std::shared_ptr<const FolderListing>> m_gameListings; // game and override/
 };

@@ -58,3 +58,24 @@ std::string ResourceType::FileName(std::string_view name, std::uint16_t type)
         return {};
     return AsciiCase::Lower(NameOf(name)) + "." + AsciiCase::Lower(ext);
 }
+
+std::string ResourceType::VersionText(const std::uint8_t* stored, std::size_t size)
+{
+    std::size_t n = 0;
+    while (n < size && stored[n] != 0)
+        ++n;
+    while (n > 0 && stored[n - 1] == ' ')
+        --n;
+    std::string r;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t b = stored[i];
+        if (b >= 0x20 && b < 0x7F) {
+            r += static_cast<char>(b);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(b));
+            r += hex;
+        }
+    }
+    return r;
+}

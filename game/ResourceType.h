@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,4 +25,7 @@ public:
     static std::string DisplayName(std::string_view name, std::uint16_t type);
     // "a7-i003.bam": the loose file's name, compared in any case.
     static std::string FileName(std::string_view name, std::uint16_t type);
+    // A file's stored version as a message shows it: up to the first NUL, without the blanks
+    // that pad it, other bytes than printable ASCII as \xNN ("V2", "V1.0").
+    static std::string VersionText(const std::uint8_t* stored, std::size_t size);
 };

@@ -1,6 +1,7 @@
 #include "game/StringTable.h"
 
 #include "game/LittleEndian.h"
+#include "game/ResourceType.h"
 
 #include <cstring>
 
@@ -89,7 +90,7 @@ std::unique_ptr<StringTable> StringTable::FromSource(ByteSource source, std::str
         return nullptr;
     }
     if (std::memcmp(head.data() + 4, "V1  ", 4) != 0) {
-        reason = "TLK version " + std::string(head.begin() + 4, head.begin() + 8) + " is not read";
+        reason = "TLK version " + ResourceType::VersionText(head.data() + 4, 4) + " is not read";
         return nullptr;
     }
     const std::uint64_t count = LittleEndian::U32(head.data() + 10);
@@ -148,6 +149,11 @@ std::string StringTable::ToUtf8(std::string_view stored)
 {
     if (IsUtf8(stored))
         return std::string(stored);
+    return Windows1252ToUtf8(stored);
+}
+
+std::string StringTable::Windows1252ToUtf8(std::string_view stored)
+{
     std::string out;
     out.reserve(stored.size() + stored.size() / 2);
     for (char ch : stored) {

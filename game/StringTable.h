@@ -29,6 +29,8 @@ public:
     std::optional<std::string> Text(std::int64_t ref) const;
     // Text is stored as UTF-8 where it decodes as UTF-8, else as Windows-1252.
     static std::string ToUtf8(std::string_view stored);
+    // Bytes as Windows-1252, as resource names are stored, whatever they look like.
+    static std::string Windows1252ToUtf8(std::string_view stored);
 
 private:
     // One row of the entry table, as far as the texts need it.

@@ -24,12 +24,21 @@ public:
 
     Json root;
     std::optional<ImportError> error;
+    const BoundedJsonParser::ObjectHook* onObject = nullptr;
 
     bool null() { return Add(Json(nullptr)) != nullptr; }
     bool boolean(bool value) { return Add(Json(value)) != nullptr; }
     bool number_integer(number_integer_t value) { return Add(Json(value)) != nullptr; }
     bool number_unsigned(number_unsigned_t value) { return Add(Json(value)) != nullptr; }
-    bool number_float(number_float_t value, const string_t&) { return Add(Json(value)) != nullptr; }
+    bool number_float(number_float_t value, const string_t& text)
+    {
+        // Written as an integer, but beyond what 64 bits hold: not a fraction to the user.
+        if (text.find_first_of(".eE") == std::string::npos) {
+            error.emplace(Pointer(), "integer out of range");
+            return false;
+        }
+        return Add(Json(value)) != nullptr;
+    }
     bool string(string_t& value) { return Add(Json(std::move(value))) != nullptr; }
     bool binary(binary_t& value) { return Add(Json::binary(std::move(value))) != nullptr; }
     bool start_object(std::size_t) { return Open(Json::object()); }
@@ -39,13 +48,19 @@ public:
         m_frames.back().key = std::move(name);
         return true;
     }
-    bool end_object() { return Close(); }
+    bool end_object()
+    {
+        if (onObject != nullptr && *onObject)
+            (*onObject)(PointerThrough(m_frames.size() - 1, true), *m_frames.back().value);
+        return Close();
+    }
     bool end_array() { return Close(); }
 
     bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e)
     {
         if (dynamic_cast<const nlohmann::detail::out_of_range*>(&e) != nullptr) {
-            error.emplace(Pointer(), "the number " + token + " is too large for any type");
+            error.emplace(Pointer(),
+                          "the number " + Abbreviated(token) + " is too large for any type");
             return false;
         }
         // Drop the library's "[json.exception.parse_error.101] " tag; keep where and why.
@@ -53,6 +68,9 @@ public:
         if (auto close = message.find("] ");
             message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
             message.erase(0, close + 2);
+        // The text last read may be a whole long key or value.
+        if (const auto at = message.rfind(token); !token.empty() && at != std::string::npos)
+            message.replace(at, token.size(), Abbreviated(token));
         error.emplace("", "not valid JSON: " + message);
         return false;
     }
@@ -66,14 +84,19 @@ private:
     };
 
     // The pointer of the value being read now.
-    std::string Pointer() const
+    std::string Pointer() const { return PointerThrough(m_frames.size(), false); }
+
+    // The pointer through the first n open containers: of the value being read in the last of
+    // them, or of its open child.
+    std::string PointerThrough(std::size_t n, bool lastChildOpen) const
     {
         std::string out;
-        for (const Frame& f : m_frames) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Frame& f = m_frames[i];
             out += '/';
             if (f.value->is_array()) {
                 // An open child is the array's last element; a value being read is not in it yet.
-                const bool childOpen = &f != &m_frames.back();
+                const bool childOpen = i + 1 < n || lastChildOpen;
                 out += std::to_string(f.value->size() - (childOpen ? 1 : 0));
                 continue;
             }
@@ -93,12 +116,12 @@ private:
             parent.push_back(std::move(value));
             return &parent.back();
         }
-        // A repeated key keeps its last value, as the library's own parser does.
+        // A key given twice is refused: which of the two a reader takes is anyone's guess.
         Json::object_t& members = *parent.get_ptr<Json::object_t*>();
         const std::string& key = m_frames.back().key;
-        if (auto it = members.find(key); it != members.end()) {
-            it->second = std::move(value);
-            return &it->second;
+        if (members.find(key) != members.end()) {
+            error.emplace(Pointer(), "the key is given twice in its object");
+            return nullptr;
         }
         if (members.size() == members.capacity())
             Grow(members);
@@ -136,6 +159,8 @@ private:
         }
         // The parent gains no other value until this one closes, so the address stays valid.
         Json* added = Add(std::move(container));
+        if (added == nullptr)
+            return false;
         m_frames.push_back({added, {}});
         return true;
     }
@@ -150,11 +175,12 @@ private:
 };
 } // namespace
 
-ItemDump::Json BoundedJsonParser::Parse(const std::string& text)
+ItemDump::Json BoundedJsonParser::Parse(std::string_view text, const ObjectHook& onObject)
 {
     BoundedBuilder builder;
+    builder.onObject = &onObject;
     JsonReleaser release(builder.root);
-    const bool ok = Json::sax_parse(text, &builder);
+    const bool ok = Json::sax_parse(text.data(), text.data() + text.size(), &builder);
     if (builder.error)
         throw *builder.error;
     if (!ok)
@@ -162,9 +188,33 @@ ItemDump::Json BoundedJsonParser::Parse(const std::string& text)
     return std::move(builder.root);
 }
 
+namespace {
+// Where the first limit characters of text end, or npos when it has no more than limit.
+std::size_t CutAt(std::string_view text, std::size_t limit)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // Continuation bytes of UTF-8 belong to the character before them.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters == limit)
+            return i;
+        ++characters;
+    }
+    return std::string_view::npos;
+}
+} // namespace
+
+std::string Abbreviated(std::string_view text)
+{
+    if (CutAt(text, BoundedJsonParser::kMaxQuoted) == std::string_view::npos)
+        return std::string(text);
+    return std::string(text.substr(0, CutAt(text, BoundedJsonParser::kMaxQuoted - 3))) + "...";
+}
+
 void AppendPointerToken(std::string& pointer, std::string_view key)
 {
-    for (char c : key) {
+    for (char c : Abbreviated(key)) {
         if (c == '~')
             pointer += "~0";
         else if (c == '/')

@@ -1,13 +1,17 @@
 #include "record/GameNotes.h"
 
 #include "record/ItemDump.h"
+#include "game/BamDecoder.h"
 #include "game/GameFolder.h"
 #include "game/ResourceFinder.h"
 #include "game/ResourceType.h"
+#include "game/StringTable.h"
 #include "item/COrvandelDoc.h"
 #include "item/ItemRecords.h"
 
 #include <cstddef>
+#include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -38,9 +42,38 @@ std::string NameText(const ItemField& f, const std::uint8_t* record)
         std::string_view(reinterpret_cast<const char*>(record + f.offset), f.size));
 }
 
+// "the item's folders, the game's override/ or its archives", as far as the game has them.
+std::string PlacesLookedIn(const GameFolder* game)
+{
+    if (game == nullptr)
+        return "in none of the item's folders";
+    if (game->HasIndex())
+        return "in none of the item's folders, the game's override/ or its archives";
+    return "in none of the item's folders or the game's override/ (its archives were not "
+           "searched: " +
+           game->IndexProblem() + ")";
+}
+
+GameFinding::Kind KindOfFault(ResourceLookup::Fault fault)
+{
+    switch (fault) {
+    case ResourceLookup::Fault::ArchiveMissing:
+        return GameFinding::Kind::ArchiveMissing;
+    case ResourceLookup::Fault::ArchiveDamaged:
+        return GameFinding::Kind::ArchiveDamaged;
+    case ResourceLookup::Fault::NotInArchive:
+        return GameFinding::Kind::NotInArchive;
+    default:
+        return GameFinding::Kind::ResourceDamaged;
+    }
+}
+
 } // namespace
 
-GameNotes::GameNotes(std::shared_ptr<const GameFolder> game) : m_game(std::move(game)) {}
+GameNotes::GameNotes(std::shared_ptr<const GameFolder> game, bool readResources)
+    : m_game(std::move(game)), m_bReadResources(readResources)
+{
+}
 GameNotes::~GameNotes() = default;
 
 std::string GameNotes::Quote(const std::string& utf8)
@@ -78,11 +111,25 @@ std::string GameNotes::Describe(const ItemField& field, const std::uint8_t* reco
     return text ? Quote(*text) : std::string();
 }
 
+std::string GameNotes::NameToUtf8(const std::string& stored)
+{
+    return StringTable::Windows1252ToUtf8(stored);
+}
+
 std::vector<GameFinding> GameNotes::Inspect(COrvandelDoc& doc,
                                             const std::filesystem::path& itemFile) const
 {
     std::vector<GameFinding> findings;
-    const ResourceFinder finder(m_game, itemFile);
+    // Items of one folder share a finder, and the finders the game's listings: a run lists each
+    // folder once and looks names up in memory.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(itemFile, ec).parent_path();
+    if (m_finder == nullptr || folder != m_finderFolder) {
+        m_finder = std::make_unique<ResourceFinder>(m_game, itemFile);
+        m_finderFolder = folder;
+    }
+    const ResourceFinder& finder = *m_finder;
+    const std::string places = PlacesLookedIn(m_game.get());
     auto look = [&](const std::string& record, std::uint64_t recordOffset,
                     std::span<const ItemField> table, const std::uint8_t* bytes,
                     std::span<const NamedResource> names) {
@@ -91,13 +138,49 @@ std::vector<GameFinding> GameNotes::Inspect(COrvandelDoc& doc,
             if (!f)
                 continue;
             const std::string name = NameText(*f, bytes);
-            if (name.empty() || finder.Exists(name, n.type))
+            if (name.empty())
                 continue;
-            findings.push_back({GameFinding::Kind::MissingResource, record, std::string(f->name),
-                                recordOffset + f->offset, name, 0,
-                                ResourceType::DisplayName(name, n.type) +
-                                    " is in none of the item's folders, the game's override/ "
-                                    "or its archives"});
+            const std::string shown = NameToUtf8(ResourceType::DisplayName(name, n.type));
+            GameFinding finding{GameFinding::Kind::MissingResource,
+                                record,
+                                std::string(f->name),
+                                recordOffset + f->offset,
+                                name,
+                                0,
+                                {}};
+            finding.type = n.type;
+            if (!finder.Exists(name, n.type)) {
+                finding.message = shown;
+                finding.message += " is ";
+                finding.message += places;
+                findings.push_back(std::move(finding));
+                continue;
+            }
+            if (!m_bReadResources)
+                continue;
+            const ResourceLookup r = finder.Find(name, n.type);
+            if (r.status == ResourceLookup::Status::Damaged) {
+                finding.kind = KindOfFault(r.fault);
+                finding.message = shown + ": " + NameToUtf8(r.reason);
+                findings.push_back(std::move(finding));
+                continue;
+            }
+            const std::string from = r.origin.empty() ? std::string() : " from " + r.origin;
+            if (n.type == ResourceType::Bam) {
+                const IconImage icon = BamDecoder::DecodeIcon(r.bytes.data(), r.bytes.size());
+                if (icon.IsShown())
+                    continue;
+                finding.kind = icon.status == IconImage::Status::NotShown
+                                   ? GameFinding::Kind::IconNotShown
+                                   : GameFinding::Kind::ResourceDamaged;
+                finding.message = shown + from + ": " + icon.reason;
+                findings.push_back(std::move(finding));
+            } else if (n.type == ResourceType::Itm &&
+                       (r.bytes.size() < 8 || std::memcmp(r.bytes.data(), "ITM V1  ", 8) != 0)) {
+                finding.kind = GameFinding::Kind::ResourceDamaged;
+                finding.message = shown + from + " is not an item file (ITM V1)";
+                findings.push_back(std::move(finding));
+            }
         }
     };
     const ItemHeader& header = doc.GetHeader();
@@ -115,11 +198,17 @@ std::vector<GameFinding> GameNotes::Inspect(COrvandelDoc& doc,
             const std::int64_t ref = ItemFields::GetInteger(f, RecordBytes(header));
             if (!m_game->IsPastStringTable(ref))
                 continue;
-            findings.push_back({GameFinding::Kind::StringPastTable, "header", std::string(f.name),
-                                f.offset, std::string(), ref,
+            GameFinding finding{GameFinding::Kind::StringPastTable,
+                                "header",
+                                std::string(f.name),
+                                f.offset,
+                                std::string(),
+                                ref,
                                 "string reference " + std::to_string(ref) +
                                     " is past the end of the string table (" +
-                                    std::to_string(m_game->StringCount()) + " strings)"});
+                                    std::to_string(m_game->StringCount()) + " strings)"};
+            finding.tableSize = m_game->StringCount();
+            findings.push_back(std::move(finding));
         }
     }
     return findings;
@@ -127,7 +216,23 @@ std::vector<GameFinding> GameNotes::Inspect(COrvandelDoc& doc,
 
 const char* GameNotes::KindName(GameFinding::Kind kind)
 {
-    return kind == GameFinding::Kind::MissingResource ? "missingResource" : "stringPastTable";
+    switch (kind) {
+    case GameFinding::Kind::MissingResource:
+        return "missingResource";
+    case GameFinding::Kind::StringPastTable:
+        return "stringPastTable";
+    case GameFinding::Kind::ArchiveMissing:
+        return "archiveMissing";
+    case GameFinding::Kind::ArchiveDamaged:
+        return "archiveDamaged";
+    case GameFinding::Kind::NotInArchive:
+        return "notInArchive";
+    case GameFinding::Kind::ResourceDamaged:
+        return "resourceDamaged";
+    case GameFinding::Kind::IconNotShown:
+        return "iconNotShown";
+    }
+    return "?";
 }
 
 nlohmann::ordered_json GameNotes::ToJson(const GameFinding& f)
@@ -137,11 +242,13 @@ nlohmann::ordered_json GameNotes::ToJson(const GameFinding& f)
     j["record"] = f.record;
     j["field"] = f.field;
     j["offset"] = f.offset;
-    if (f.kind == GameFinding::Kind::MissingResource)
-        j["name"] = ItemDump::Latin1ToUtf8(reinterpret_cast<const std::uint8_t*>(f.name.data()),
-                                           f.name.size());
-    else
+    if (f.kind == GameFinding::Kind::StringPastTable) {
         j["found"] = f.number;
+        j["tableSize"] = f.tableSize;
+    } else {
+        j["name"] = NameToUtf8(f.name);
+        j["type"] = std::string(ResourceType::Extension(f.type));
+    }
     j["message"] = f.message;
     return j;
 }

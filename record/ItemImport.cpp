@@ -29,13 +29,24 @@ std::string Child(const std::string& pointer, std::size_t index)
     return pointer + '/' + std::to_string(index);
 }
 
-// A short picture of a value for a message: short values whole, long ones cut.
+// A short picture of a value for a message: short values whole, long ones cut. A long string
+// is cut before it is written out, so a huge one is never copied whole.
 std::string Shown(const Json& value)
 {
-    std::string text = value.dump();
-    if (text.size() > 40)
-        text = text.substr(0, 37) + "...";
-    return text;
+    if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        const std::string head = s.substr(0, 4 * BoundedJsonParser::kMaxQuoted);
+        std::string text = Json(head).dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (head.size() < s.size())
+            text.pop_back(); // the closing quote of a text that goes on
+        return Abbreviated(text);
+    }
+    // A list or object may be as large as the document: only its kind is shown.
+    if (value.is_array())
+        return value.empty() ? "[]" : "[...]";
+    if (value.is_object())
+        return value.empty() ? "{}" : "{...}";
+    return Abbreviated(value.dump());
 }
 
 const char* TypeName(const Json& value)
@@ -217,6 +228,78 @@ Record RecordFromJson(std::span<const ItemField> table, const Json& obj, const s
     return record;
 }
 
+// A record that Parse checked while the text was read is held as its bytes: on its own, or for
+// an ability beside its "effects" under this key, which no record has (an object with it in the
+// text was refused as having an unknown field).
+constexpr const char* kPackedKey = "";
+
+template <typename Record>
+Record RecordFrom(std::span<const ItemField> table, const Json& value, const std::string& pointer,
+                  std::initializer_list<std::string_view> extras = {})
+{
+    const Json* packed = &value;
+    if (value.is_object()) {
+        auto it = value.find(kPackedKey);
+        packed = it != value.end() ? &*it : nullptr;
+    }
+    if (packed != nullptr && packed->is_binary() && packed->get_binary().size() == sizeof(Record)) {
+        Record record{};
+        std::copy(packed->get_binary().begin(), packed->get_binary().end(), RecordBytes(record));
+        return record;
+    }
+    return RecordFromJson<Record>(table, value, pointer, extras);
+}
+
+// "/abilities/12" gives 12 after "/abilities/"; npos when text is not such a pointer.
+std::size_t IndexAfter(std::string_view pointer, std::string_view prefix, std::string_view* rest)
+{
+    if (pointer.substr(0, prefix.size()) != prefix)
+        return std::string_view::npos;
+    std::size_t i = prefix.size();
+    std::size_t index = 0;
+    const std::size_t start = i;
+    while (i < pointer.size() && pointer[i] >= '0' && pointer[i] <= '9' && i - start < 9)
+        index = index * 10 + static_cast<std::size_t>(pointer[i++] - '0');
+    if (i == start)
+        return std::string_view::npos;
+    *rest = pointer.substr(i);
+    return index;
+}
+
+template <typename Record>
+Json Packed(const Record& record)
+{
+    const std::uint8_t* p = RecordBytes(record);
+    return Json::binary(std::vector<std::uint8_t>(p, p + sizeof(Record)));
+}
+
+// Checks each effect and ability record as its object closes and keeps only its bytes, so that
+// the document of a large item is a small part of its text.
+void PackRecord(const std::string& pointer, Json& object)
+{
+    std::string_view rest;
+    if (IndexAfter(pointer, "/equippedEffects/", &rest) != std::string_view::npos && rest.empty()) {
+        object = Packed(RecordFromJson<ItemEffect>(ItemFields::Effect(), object, pointer));
+        return;
+    }
+    if (IndexAfter(pointer, "/abilities/", &rest) == std::string_view::npos)
+        return;
+    if (rest.empty()) {
+        const ItemAbility ability =
+            RecordFromJson<ItemAbility>(ItemFields::Ability(), object, pointer, {"effects"});
+        Json packed = Json::object();
+        auto effects = object.find("effects");
+        if (effects != object.end())
+            packed["effects"] = std::move(*effects);
+        packed[kPackedKey] = Packed(ability);
+        object = std::move(packed);
+        return;
+    }
+    std::string_view effect;
+    if (IndexAfter(rest, "/effects/", &effect) != std::string_view::npos && effect.empty())
+        object = Packed(RecordFromJson<ItemEffect>(ItemFields::Effect(), object, pointer));
+}
+
 void ExpectCount(std::uint64_t stated, std::size_t listed, const std::string& pointer,
                  const char* list)
 {
@@ -299,22 +382,22 @@ std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
     for (std::size_t i = 0; i < abilitiesJson.size(); ++i) {
         const std::string at = Child("/abilities", i);
         abilities.push_back(
-            RecordFromJson<ItemAbility>(ItemFields::Ability(), abilitiesJson[i], at, {"effects"}));
+            RecordFrom<ItemAbility>(ItemFields::Ability(), abilitiesJson[i], at, {"effects"}));
         const Json& effectsJson = Member(abilitiesJson[i], at, "effects");
         ExpectArray(effectsJson, at + "/effects");
         ExpectCount(abilities.back().effectCount, effectsJson.size(), at + "/effectCount",
                     "effects");
         std::vector<ItemEffect> effects;
         for (std::size_t j = 0; j < effectsJson.size(); ++j)
-            effects.push_back(RecordFromJson<ItemEffect>(ItemFields::Effect(), effectsJson[j],
-                                                         Child(at + "/effects", j)));
+            effects.push_back(RecordFrom<ItemEffect>(ItemFields::Effect(), effectsJson[j],
+                                                     Child(at + "/effects", j)));
         counts.push_back(effects.size());
         abilityEffects.push_back(std::move(effects));
     }
     std::vector<ItemEffect> equipped;
     for (std::size_t j = 0; j < equippedJson.size(); ++j)
-        equipped.push_back(RecordFromJson<ItemEffect>(ItemFields::Effect(), equippedJson[j],
-                                                      Child("/equippedEffects", j)));
+        equipped.push_back(RecordFrom<ItemEffect>(ItemFields::Effect(), equippedJson[j],
+                                                  Child("/equippedEffects", j)));
     if (!COrvandelDoc::FitsFormat(abilities.size(), equipped.size(), counts))
         throw ImportError("/abilities", "the item has more effects than an item file can index "
                                         "(at most 65535 before any ability's first effect)");
@@ -332,9 +415,14 @@ std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
     return out;
 }
 
-std::vector<std::uint8_t> ItemImport::FromText(const std::string& text)
+ItemDump::Json ItemImport::Parse(std::string_view text)
 {
-    Json root = BoundedJsonParser::Parse(text);
+    return BoundedJsonParser::Parse(text, PackRecord);
+}
+
+std::vector<std::uint8_t> ItemImport::FromText(std::string_view text)
+{
+    Json root = Parse(text);
     JsonReleaser release(root);
     return FromJson(root);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What is wrong with an item's JSON form: where (a JSON pointer such as
@@ -31,7 +32,10 @@ public:
     // The records in file order: header, abilities, equipped effects, each ability's effects.
     // Throws ImportError.
     static std::vector<std::uint8_t> FromJson(const ItemDump::Json& root);
+    // Parses text for FromJson, checking each ability and effect record as it is read and
+    // keeping only its bytes; throws ImportError as FromText does.
+    static ItemDump::Json Parse(std::string_view text);
     // Parses text first; a syntax error or too deep a nesting is an ImportError without a
     // pointer, a number too large for any type one with its pointer.
-    static std::vector<std::uint8_t> FromText(const std::string& text);
+    static std::vector<std::uint8_t> FromText(std::string_view text);
 };

@@ -1,6 +1,7 @@
 #include "framework/core/CDiskFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,11 +19,20 @@ bool CDiskFile::Open(const std::string& path, Mode mode, unsigned permissions)
     int flags = mode == Mode::Read        ? (O_RDONLY | O_NONBLOCK)
                 : mode == Mode::ReadWrite ? (O_RDWR | O_NONBLOCK)
                                           : (O_WRONLY | O_CREAT | O_EXCL);
+    m_strOpenFailure.clear();
     m_fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(permissions));
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        const int error = errno;
+        m_strOpenFailure = error == ENOENT   ? "no such file"
+                           : error == EACCES ? "permission denied"
+                           : error == EISDIR ? "is a folder"
+                           : error == ELOOP  ? "too many levels of symbolic links"
+                                             : std::strerror(error);
         return false;
+    }
     struct stat st {};
     if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_strOpenFailure = S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
         ::close(m_fd);
         m_fd = -1;
         return false;
@@ -41,7 +51,7 @@ std::size_t CDiskFile::Read(void* buffer, std::size_t n)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw CFileException("read failed");
+            throw CFileException("read failed", errno);
         }
         if (got == 0)
             break;
@@ -59,7 +69,7 @@ void CDiskFile::Write(const void* buffer, std::size_t n)
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            throw CFileException("write failed");
+            throw CFileException("write failed", errno);
         }
         done += static_cast<std::size_t>(put);
     }
@@ -71,10 +81,13 @@ void CDiskFile::Close()
         return;
     int fd = m_fd;
     m_fd = -1;
-    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok)
-        throw CFileException("close failed");
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        throw CFileException("close failed", error);
 }
 
 long long CDiskFile::Length() const

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +15,8 @@ IMPLEMENT_DYNAMIC(CDocument, CObject)
 namespace {
 CDocument::ErrorReporter& reporter()
 {
-    static CDocument::ErrorReporter r = [](const std::string& message) {
-        std::fprintf(stderr, "%s\n", message.c_str());
+    static CDocument::ErrorReporter r = [](const CDocument::FileMessage& message) {
+        std::fprintf(stderr, "%s\n", message.Describe().c_str());
     };
     return r;
 }
@@ -25,8 +26,20 @@ void CDocument::SetErrorReporter(ErrorReporter r) { reporter() = std::move(r); }
 
 void CDocument::ReportError(const std::string& message)
 {
+    ReportError(FileMessage{message, {}, {}});
+}
+
+void CDocument::ReportError(const FileMessage& message)
+{
     if (reporter())
         reporter()(message);
+}
+
+std::string CDocument::FileMessage::Describe() const
+{
+    if (reason.empty())
+        return text;
+    return text + '\n' + (path.empty() ? reason : path + ": " + reason);
 }
 
 void CDocument::Serialize(CArchive&) {}
@@ -55,9 +68,13 @@ void CDocument::SetPathName(const std::string& path)
 bool CDocument::OnOpenDocument(const std::string& path)
 {
     m_bReadStartedOnFailedOpen = false;
+    // The described message, then which file and why on a line of its own.
+    auto reportFailedOpen = [&path](const std::string& why) {
+        ReportError(std::string(AFX_IDP_FAILED_TO_OPEN_DOC) + '\n' + path + ": " + why);
+    };
     CDiskFile file;
     if (!file.Open(path, CDiskFile::Mode::Read)) {
-        ReportError(AFX_IDP_FAILED_TO_OPEN_DOC);
+        reportFailedOpen(file.OpenFailure());
         return false;
     }
     DeleteContents();
@@ -67,11 +84,16 @@ bool CDocument::OnOpenDocument(const std::string& path)
             CArchive ar(file, CArchive::load);
             Serialize(ar);
         }
-    } catch (const std::exception&) {
-        // Covers stream errors, exhausted memory and items the format cannot hold.
+    } catch (const std::bad_alloc&) {
         DeleteContents();
         m_bReadStartedOnFailedOpen = true;
-        ReportError(AFX_IDP_FAILED_TO_OPEN_DOC);
+        reportFailedOpen("out of memory");
+        return false;
+    } catch (const std::exception& e) {
+        // Covers stream errors and items the format cannot hold.
+        DeleteContents();
+        m_bReadStartedOnFailedOpen = true;
+        reportFailedOpen(e.what());
         return false;
     }
     SetModifiedFlag(false);
@@ -80,13 +102,13 @@ bool CDocument::OnOpenDocument(const std::string& path)
 
 bool CDocument::OnSaveDocument(const std::string& path)
 {
-    const bool ok = SafeFileWriter::Write(path, [this](CFile& file) {
+    const SafeFileWriter::Result written = SafeFileWriter::Write(path, [this](CFile& file) {
         CArchive ar(file, CArchive::store);
         Serialize(ar);
         ar.Flush();
     });
-    if (!ok) {
-        ReportError(AFX_IDP_FAILED_TO_SAVE_DOC);
+    if (!written) {
+        ReportError(FileMessage{AFX_IDP_FAILED_TO_SAVE_DOC, path, written.reason});
         return false;
     }
     SetModifiedFlag(false);

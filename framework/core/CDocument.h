@@ -36,10 +36,19 @@ public:
 
     bool ReadStartedOnFailedOpen() const { return m_bReadStartedOnFailedOpen; }
 
+    // One of the framework's file messages; for a failed save also the file and why.
+    struct FileMessage {
+        std::string text;   // "Failed to save document."
+        std::string path;   // the file, when the message is about one
+        std::string reason; // "no space left on device", or empty
+        // The text, and the file with the reason on a second line where there is a reason.
+        std::string Describe() const;
+    };
     // Where the framework's file messages go; the GUI shows them in a message box.
-    using ErrorReporter = std::function<void(const std::string& message)>;
+    using ErrorReporter = std::function<void(const FileMessage& message)>;
     static void SetErrorReporter(ErrorReporter reporter);
     static void ReportError(const std::string& message);
+    static void ReportError(const FileMessage& message);
 
     // True when the file's mode bits grant no one the right to write it (so also for root), or
     // when this user may not write it.

@@ -9,6 +9,13 @@
 class CFileException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // With the system's error number of the failed call, so that a caller can say why.
+    CFileException(const std::string& what, int error) : std::runtime_error(what), m_error(error) {}
+    // The system's error number, or 0 when the failure was not a system call's.
+    int Error() const { return m_error; }
+
+private:
+    int m_error = 0;
 };
 
 // A byte device: reads return fewer bytes than asked only at its end; failures throw.

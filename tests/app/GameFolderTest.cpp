@@ -55,7 +55,9 @@ TEST(GameFolder, MenuItemFollowsPrintSetupWithItsPrompt)
     EXPECT_TRUE(file.at(setup + 2)->isSeparator());
 }
 
-TEST(GameFolder, DamagedGameIsRefusedWithItsReason)
+// A damaged index leaves the texts and override/ icons: the folder is taken, with a message
+// naming the index and its fault.
+TEST(GameFolder, DamagedIndexIsTakenWithItsReason)
 {
     QTemporaryDir game;
     ASSERT_TRUE(game.isValid());
@@ -72,10 +74,11 @@ TEST(GameFolder, DamagedGameIsRefusedWithItsReason)
         ASSERT_TRUE(h.TriggerCommand(ID_FILE_GAME_FOLDER));
     }
     ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts.at(0).contains(QStringLiteral("chitin.key")))
+    EXPECT_TRUE(messages.texts.at(0).contains(QStringLiteral("chitin.key: ")))
         << messages.texts.at(0).toStdString();
-    EXPECT_TRUE(AppSettings::GameFolder().isEmpty());
-    EXPECT_TRUE(GameSession::Instance().GameFolderPath().isEmpty());
+    EXPECT_TRUE(messages.texts.at(0).contains(QStringLiteral("the archives are not searched")));
+    EXPECT_EQ(AppSettings::GameFolder(), QFileInfo(game.path()).absoluteFilePath());
+    EXPECT_EQ(GameSession::Instance().GameFolderPath(), QFileInfo(game.path()).absoluteFilePath());
 }
 
 TEST(GameFolder, FolderWithoutGameFilesIsRefusedAndNotStored)

@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -386,11 +388,17 @@ TEST(GamePages, GeneralShowsTheTextsOfTheStringReferences)
 TEST(GamePages, StatusBarCountsTheGamesStringsAndResources)
 {
     SmallGame game;
-    MainWindowHarness h({QStringLiteral("--game"), game.folder});
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "ginv");
+    MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
     ASSERT_TRUE(h.Started());
     QLabel* pane = messagePane(h);
     ASSERT_NE(pane, nullptr);
-    EXPECT_TRUE(pane->text().contains(QStringLiteral("6 strings, 5 resources")))
+    // Only the string table is read for the texts of the first page: no resource count yet.
+    EXPECT_TRUE(pane->text().endsWith(QStringLiteral(": 6 strings"))) << pane->text().toStdString();
+    // The first picture reads the index, and the count is the index's.
+    h.SelectTab(kGraphicsTab);
+    EXPECT_TRUE(pane->text().endsWith(QStringLiteral("6 strings, 5 resources")))
         << pane->text().toStdString();
 }
 
@@ -428,7 +436,9 @@ TEST(GamePages, GraphicsShowsTheIconsOfTheGame)
     const QRect r = desc->PictureRect();
     EXPECT_EQ(r.width(), desc->width());
     EXPECT_NEAR(r.height(), desc->width() / 4.0, 1.0);
-    EXPECT_TRUE(desc->toolTip().isEmpty());
+    // The tooltip says where each picture came from.
+    EXPECT_EQ(desc->toolTip(), QStringLiteral("GDESC.BAM from override/"));
+    EXPECT_EQ(picture(h, "Inventory icon")->toolTip(), QStringLiteral("GINV.BAM from data/Icons.bif"));
 
     // Each picture follows its box as it is typed; a missing name and a BAM V2 say why.
     typeInto(h.Control<QLineEdit>(1027), QStringLiteral("A7-I003"));
@@ -439,7 +449,8 @@ TEST(GamePages, GraphicsShowsTheIconsOfTheGame)
     EXPECT_EQ(picture(h, "Ground icon")->toolTip(), QStringLiteral("BAM V2 is not shown"));
     typeInto(h.Control<QLineEdit>(1029), QStringLiteral("GINV"));
     expectDrawn(picture(h, "Description icon"), decoded(game.inventory));
-    EXPECT_TRUE(picture(h, "Description icon")->toolTip().isEmpty());
+    EXPECT_EQ(picture(h, "Description icon")->toolTip(),
+              QStringLiteral("GINV.BAM from data/Icons.bif"));
     // An empty name: no picture and nothing to say.
     h.Control<QLineEdit>(1027)->setFocus();
     h.Control<QLineEdit>(1027)->selectAll();
@@ -456,6 +467,107 @@ TEST(GamePages, GraphicsShowsTheIconsOfTheGame)
     EXPECT_EQ(group->focusPolicy(), Qt::NoFocus);
 }
 
+// A mod checkout the editor runs on: icons copied in, renamed or removed while it runs are seen
+// at the next tab change, or when the name is typed again, without opening the item again.
+TEST(GamePages, IconsCopiedInWhileTheEditorRunsShowAfterATabChange)
+{
+    QTemporaryDir dir;
+    const QString item = dir.filePath(QStringLiteral("mod/itm/a.itm"));
+    writeItem(item, "NEWICON");
+    const fs::path bam = toPath(dir.filePath(QStringLiteral("mod/bam")));
+    fs::create_directories(bam);
+    MainWindowHarness h({item});
+    ASSERT_TRUE(h.Started());
+    h.SelectTab(kGraphicsTab);
+    // No icon anywhere yet: the page is as without a game.
+    EXPECT_EQ(additionsOn(h.CurrentPage()), 0);
+
+    const GW::Bytes icon = framedBam(12, 9, 0xFF20A040);
+    GW::WriteFile(bam / "NewIcon.bam", icon);
+    h.SelectTab(kGeneralTab);
+    h.SelectTab(kGraphicsTab);
+    expectDrawn(picture(h, "Inventory icon"), decoded(icon));
+    EXPECT_EQ(picture(h, "Inventory icon")->toolTip(), QStringLiteral("NEWICON.BAM from bam/"));
+
+    // Renamed away: typing the name again says it is gone; back under another name it shows.
+    fs::rename(bam / "NewIcon.bam", bam / "other.bam");
+    typeInto(h.Control<QLineEdit>(1027), QStringLiteral("NEWICON"));
+    EXPECT_TRUE(picture(h, "Inventory icon")->Image().isNull());
+    EXPECT_EQ(picture(h, "Inventory icon")->toolTip(), QStringLiteral("Not found: NEWICON.BAM"));
+    typeInto(h.Control<QLineEdit>(1027), QStringLiteral("other"));
+    expectDrawn(picture(h, "Inventory icon"), decoded(icon));
+    fs::remove(bam / "other.bam");
+    GW::WriteFile(bam / "third.bam", icon); // one icon stays, so the pictures do
+    h.SelectTab(kGeneralTab);
+    h.SelectTab(kGraphicsTab);
+    EXPECT_TRUE(picture(h, "Inventory icon")->Image().isNull());
+    EXPECT_EQ(picture(h, "Inventory icon")->toolTip(), QStringLiteral("Not found: OTHER.BAM"));
+}
+
+// An item at a mod's top folder looks in its own subfolders first; a new item saved into a
+// mod's itm/ takes that folder as its own and shows the icons in bam/ beside it.
+TEST(GamePages, SaveAsIntoAModFolderTakesItsIcons)
+{
+    QTemporaryDir dir;
+    const GW::Bytes icon = framedBam(14, 10, 0xFFA02020);
+    GW::WriteFile(toPath(dir.filePath(QStringLiteral("mymod/bam/MODICON.BAM"))), icon);
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    h.SelectTab(kGraphicsTab);
+    EXPECT_EQ(additionsOn(h.CurrentPage()), 0);
+    typeInto(h.Control<QLineEdit>(1027), QStringLiteral("modicon"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("mymod/itm"))));
+    ASSERT_TRUE(h.SaveAs(dir.filePath(QStringLiteral("mymod/itm/new.itm"))));
+    // At once on the page shown, and from then on.
+    expectDrawn(picture(h, "Inventory icon"), decoded(icon));
+    h.SelectTab(kGeneralTab);
+    h.SelectTab(kGraphicsTab);
+    expectDrawn(picture(h, "Inventory icon"), decoded(icon));
+
+    // mods/modA/sword.itm with mods/modA/bam/: its own subfolder.
+    const QString sword = dir.filePath(QStringLiteral("mods/modA/sword.itm"));
+    writeItem(sword, "modicon");
+    GW::WriteFile(toPath(dir.filePath(QStringLiteral("mods/modA/bam/modicon.bam"))), icon);
+    ASSERT_TRUE(h.OpenFile(sword));
+    expectDrawn(picture(h, "Inventory icon"), decoded(icon));
+}
+
+// A damaged index still leaves the string table and override/: their texts and icons show, and
+// an icon the archives would hold names the broken index.
+TEST(GamePages, DamagedIndexKeepsOverrideIconsAndTexts)
+{
+    SmallGame game;
+    GW::Bytes key(24, 0);
+    std::memcpy(key.data(), "KEY V2  ", 8);
+    GW::WriteFile(toPath(game.folder) / "chitin.key", key);
+    const QString item = game.Item(QStringLiteral("a.itm"));
+    writeItem(item, "GINV", 1, "", "gdesc");
+    MainWindowHarness h({QStringLiteral("--game"), game.folder, item});
+    ASSERT_TRUE(h.Started());
+    EXPECT_EQ(boxText(h.Control(1007)), QString::fromUtf8("\xC3\x89p\xC3\xA9" "e de lumi\xC3\xA8re"));
+    h.SelectTab(kGraphicsTab);
+    ASSERT_NE(picture(h, "Description icon"), nullptr);
+    EXPECT_EQ(picture(h, "Description icon")->Image(), decoded(game.description));
+    IconPicture* inventory = picture(h, "Inventory icon");
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_TRUE(inventory->Image().isNull());
+    EXPECT_EQ(inventory->toolTip().toStdString(),
+              "GINV.BAM: the archives were not searched, " +
+                  (toPath(game.folder) / "chitin.key").string() + ": KEY version V2 is not read");
+    EXPECT_TRUE(messagePane(h)->text().contains(QStringLiteral("KEY version V2 is not read")))
+        << messagePane(h)->text().toStdString();
+}
+
+// A game folder given that does not exist says so.
+TEST(GamePages, AGameFolderThatDoesNotExistSaysSo)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no-such-game"));
+    MainWindowHarness h({QStringLiteral("--game"), missing});
+    ASSERT_TRUE(h.Started());
+    EXPECT_EQ(messagePane(h)->text().toStdString(), "No such folder: " + toPath(missing).string());
+}
+
 // The current ability's quick icon follows the box and the ability clicked.
 TEST(GamePages, AbilitiesShowsTheQuickIcon)
 {
@@ -467,17 +579,22 @@ TEST(GamePages, AbilitiesShowsTheQuickIcon)
     h.SelectTab(kAbilitiesTab);
     IconPicture* quick = picture(h, "Quick icon picture");
     ASSERT_NE(quick, nullptr);
-    EXPECT_EQ(quick->Image(), decoded(game.quick));
-    // Scaled down into its place, proportions kept.
-    EXPECT_EQ(quick->PictureRect().width(), quick->PictureRect().height());
-    EXPECT_LE(quick->PictureRect().height(), quick->height());
-    // In free space of the form: it overlaps no control or label of the page, only lies inside
-    // the group box "Ability Information".
+    expectDrawn(quick, decoded(game.quick));
+    // Its place lies in no control, label or group box of the page: a column of its own.
     for (QWidget* w :
          h.CurrentPage()->GetFormWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w == quick || qobject_cast<QGroupBox*>(w) != nullptr)
+        if (w == quick)
             continue;
         EXPECT_FALSE(w->geometry().intersects(quick->geometry())) << w->objectName().toStdString();
+    }
+    // Ordinary quick icons of 40 to 80 pixels show at their own size.
+    for (int size : {40, 64, 80}) {
+        const GW::Bytes icon = framedBam(size, size, 0xFF3060A0);
+        const std::string name = "Q" + std::to_string(size);
+        GW::WriteFile(toPath(game.folder) / "override" / (name + ".bam"), icon);
+        typeInto(h.Control<QLineEdit>(1027), QString::fromStdString(name));
+        SCOPED_TRACE(size);
+        expectDrawn(quick, decoded(icon));
     }
     typeInto(h.Control<QLineEdit>(1027), QStringLiteral("ginv"));
     EXPECT_EQ(quick->Image(), decoded(game.inventory));
@@ -810,7 +927,10 @@ bool expectPictureFor(IconPicture* shown, const QString& item, const std::string
         const QImage frame = decoded(GW::ReadFile(file));
         EXPECT_FALSE(frame.isNull()) << file;
         EXPECT_EQ(shown->Image(), frame) << file;
-        EXPECT_TRUE(shown->toolTip().isEmpty()) << file;
+        EXPECT_EQ(shown->toolTip(),
+                  QString::fromStdString(ResourceFinder::DisplayName(name, ResourceType::Bam) +
+                                         " from bam/"))
+            << file;
         // Own size when it fits, else scaled down with its proportions kept, never up.
         const QRect r = shown->PictureRect();
         EXPECT_LE(r.width(), std::max(frame.width(), 1));
@@ -1032,4 +1152,38 @@ TEST(GamePages, PrintedSheetShowsTheGamesTextsAndIcons)
         }
         EXPECT_EQ(pdfPicturesOnFirstPage(pdf), withGame ? gameIcons : modIcons);
     }
+}
+
+// The pictures kept for names typed: the least recently used goes first, so a name in use keeps
+// its picture however many others are typed in between.
+TEST(GamePages, PictureCacheDropsTheLeastRecentlyUsed)
+{
+    QTemporaryDir dir;
+    const QString item = dir.filePath(QStringLiteral("mod/itm/a.itm"));
+    writeItem(item);
+    const fs::path bam = toPath(dir.filePath(QStringLiteral("mod/bam")));
+    const GW::Bytes before = framedBam(4, 4, 0xFF112233);
+    const GW::Bytes after = framedBam(4, 4, 0xFF445566);
+    GW::WriteFile(bam / "keep.bam", before);
+    GW::WriteFile(bam / "drop.bam", before);
+    // Folders long unchanged: their listings are kept, and so are the pictures.
+    for (const fs::path& f : {bam, bam.parent_path(), bam.parent_path() / "itm"})
+        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    GameSession& session = GameSession::Instance();
+    session.Reset();
+    session.SetItemFile(item);
+    EXPECT_EQ(session.IconPicture(QStringLiteral("keep")).image, decoded(before));
+    EXPECT_EQ(session.IconPicture(QStringLiteral("drop")).image, decoded(before));
+    // Changed in place, which leaves the folder's listing as it was: only a picture made anew
+    // shows it.
+    GW::WriteFile(bam / "keep.bam", after);
+    GW::WriteFile(bam / "drop.bam", after);
+    for (int i = 0; i < 400; ++i) {
+        session.IconPicture(QStringLiteral("x%1").arg(i));
+        if (i % 16 == 0)
+            session.IconPicture(QStringLiteral("keep"));
+    }
+    EXPECT_EQ(session.IconPicture(QStringLiteral("keep")).image, decoded(before));
+    EXPECT_EQ(session.IconPicture(QStringLiteral("drop")).image, decoded(after));
+    session.Reset();
 }

@@ -114,4 +114,20 @@ TEST(AllocationBound, SmallFilesClaimingHugeContentsAllocateLittle)
         GW::WriteFile(dir / "dialog.tlk", Claiming("TLK V1  "));
         EXPECT_LT(LargestAllocation([&] { GameFolder::Open(dir.Path()); }), Limit);
     }
+    {
+        // A real table of four million entries (a sparse file): the game reads its entries as
+        // texts are asked for, so opening it allocates no entry table.
+        TempDir dir;
+        constexpr std::uint32_t count = 4'000'000;
+        Bytes header(18, 0);
+        std::memcpy(header.data(), "TLK V1  ", 8);
+        GW::PutU32(header, 10, count);
+        GW::PutU32(header, 14, 18 + 26 * count);
+        GW::WriteFile(dir / "dialog.tlk", header);
+        fs::resize_file(dir / "dialog.tlk", 18 + 26 * std::uintmax_t{count} + 16);
+        std::shared_ptr<const GameFolder> game;
+        EXPECT_LT(LargestAllocation([&] { game = GameFolder::Open(dir.Path()).game; }), Limit);
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->StringCount(), count);
+    }
 }

@@ -99,11 +99,15 @@ TEST(BamDecoder, IconIsFrameZeroOfCycleZeroThroughTheLookupTable)
     ExpectPixels(Decode(c), 1, 1, {0x333333FF});
 }
 
-TEST(BamDecoder, EmptyFrameIsShownAsNothing)
+// A frame without pixels has nothing to show; it says so, as other failures do.
+TEST(BamDecoder, EmptyFrameGivesAReason)
 {
-    IconImage icon = Decode(SolidBam(0, 0, 1));
-    EXPECT_TRUE(icon.IsShown());
-    EXPECT_TRUE(icon.image.IsEmpty());
+    for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 5}, std::pair{7, 0}}) {
+        IconImage icon = Decode(SolidBam(w, h, 1));
+        EXPECT_EQ(icon.status, IconImage::Status::Damaged);
+        EXPECT_EQ(icon.reason, "frame 0 is " + std::to_string(w) + " x " + std::to_string(h) +
+                                   " pixels, so there is nothing to show");
+    }
 }
 
 namespace {

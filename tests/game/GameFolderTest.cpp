@@ -26,6 +26,14 @@ void WriteTwoArchiveGame(const fs::path& dir)
     GW::WriteGame(dir, archives, {"Data/ITEMS.bif", "Data/compressed.bif"}, {false, true});
 }
 
+// Sets the location bits of archive `archive` in a chitin.key that GameFileWriter wrote.
+void SetLocations(const fs::path& key, std::size_t archive, std::uint16_t bits)
+{
+    Bytes b = GW::ReadFile(key);
+    GW::PutU16(b, 24 + 12 * archive + 10, bits);
+    GW::WriteFile(key, b);
+}
+
 } // namespace
 
 TEST(GameFolder, OpenFailuresNameTheFolderAndTheReason)
@@ -40,13 +48,20 @@ TEST(GameFolder, OpenFailuresNameTheFolderAndTheReason)
     {
         GameFolder::OpenResult r = GameFolder::Open(dir / "missing");
         EXPECT_EQ(r.failure, GameFolder::Failure::NoFolder);
-        EXPECT_NE(r.reason.find("missing"), std::string::npos);
+        EXPECT_EQ(r.reason, "No such folder: " + (dir / "missing").string());
+        EXPECT_EQ(GameFolder::NotAGame(dir / "missing"), r.reason);
     }
     {
-        GW::WriteFile(dir / "CHITIN.KEY", Tagged("KEY V1  short"));
+        GW::WriteFile(dir / "file", Tagged("x"));
+        GameFolder::OpenResult r = GameFolder::Open(dir / "file");
+        EXPECT_EQ(r.failure, GameFolder::Failure::NoFolder);
+        EXPECT_EQ(r.reason, "Not a folder: " + (dir / "file").string());
+    }
+    {
+        GW::WriteFile(dir / "dialog.tlk", Tagged("TLK V2  "));
         GameFolder::OpenResult r = GameFolder::Open(dir.Path());
         EXPECT_EQ(r.failure, GameFolder::Failure::Damaged);
-        EXPECT_NE(r.reason.find("CHITIN.KEY"), std::string::npos) << r.reason;
+        EXPECT_EQ(r.reason, (dir / "dialog.tlk").string() + ": not a TLK file");
     }
 }
 
@@ -144,6 +159,7 @@ TEST(GameFolder, ResourcesComeFromPlainAndCompressedArchivesInAnyCase)
     EXPECT_EQ(AsText(sword.bytes), "sword from items.bif");
     EXPECT_EQ(sword.place, ResourceLookup::Place::Archive);
     EXPECT_EQ(sword.source, dir / "Data/ITEMS.bif");
+    EXPECT_EQ(sword.origin, "Data/ITEMS.bif");
 
     ResourceLookup axe = g.Find("Ax1H01", ResourceType::Itm);
     ASSERT_TRUE(axe.IsFound()) << axe.reason;
@@ -234,4 +250,65 @@ TEST(GameFolder, IndexEntriesThatPointNowhereAreReportedNotRead)
     r = g->Find("first", ResourceType::Spl);
     EXPECT_EQ(r.status, ResourceLookup::Status::Damaged);
     EXPECT_NE(r.reason.find("another type"), std::string::npos) << r.reason;
+}
+
+// A damaged or missing index leaves the string table and override/ working; what is looked for in
+// the archives then says why they were not searched.
+TEST(GameFolder, DamagedOrMissingIndexKeepsOverrideAndStrings)
+{
+    for (const bool damaged : {true, false}) {
+        TempDir dir;
+        if (damaged)
+            GW::WriteFile(dir / "Chitin.key", Tagged("KEY V2  and nothing else"));
+        GW::WriteFile(dir / "dialog.tlk", GW::Tlk({{"Long Sword"}}));
+        GW::WriteFile(dir / "override/OVR.BAM", Tagged("override icon"));
+        GameFolder::OpenResult r = GameFolder::Open(dir.Path());
+        ASSERT_NE(r.game, nullptr) << r.reason;
+        const GameFolder& g = *r.game;
+        EXPECT_FALSE(g.HasIndex());
+        EXPECT_EQ(g.IndexDamaged(), damaged);
+        EXPECT_EQ(g.StringText(0), "Long Sword");
+        ResourceLookup ovr = g.Find("ovr", ResourceType::Bam);
+        ASSERT_TRUE(ovr.IsFound()) << ovr.reason;
+        EXPECT_EQ(ovr.origin, "override/");
+        ResourceLookup missing = g.Find("nowhere", ResourceType::Bam);
+        EXPECT_EQ(missing.status, ResourceLookup::Status::NotFound);
+        EXPECT_EQ(missing.reason,
+                  damaged ? "NOWHERE.BAM: the archives were not searched, " +
+                                (dir / "Chitin.key").string() + ": KEY version V2 is not read"
+                          : std::string("Not found: NOWHERE.BAM; the game has no chitin.key"));
+    }
+}
+
+// A classic install leaves archives on the CDs: the index's location bits say which CD, and the
+// game's .ini where that CD's folder is; names in any case.
+TEST(GameFolder, ArchivesAreFoundInTheCdFoldersTheIndexAndTheIniName)
+{
+    TempDir dir;
+    std::vector<GW::Archive> archives = {
+        {"data\\Area.bif", {{"AREAICON", ResourceType::Bam, Tagged("from cd2")}}},
+        {"data\\Movies.bif", {{"MOVICON", ResourceType::Bam, Tagged("from disc 3")}}},
+        {"data\\Lost.bif", {{"LOSTICON", ResourceType::Bam, Tagged("on no cd")}}},
+    };
+    GW::WriteGame(dir.Path(), archives, {"cd2/Data/AREA.BIF", "Disc3/data/movies.bif", "x.bif"});
+    SetLocations(dir / "chitin.key", 0, 0x08); // CD2
+    SetLocations(dir / "chitin.key", 1, 0x10); // CD3
+    SetLocations(dir / "chitin.key", 2, 0x04); // CD1, which has no folder
+    GW::WriteFile(dir / "Baldur.ini", Tagged("[Program Options]\r\nCD3:=nothing\r\n[Alias]\r\n"
+                                             "HD0:=C:\\Games\\BG\\\r\n"
+                                             "CD1:=C:\\Games\\BG\\CD1\\;\r\n"
+                                             "CD3:=D:\\;C:\\Games\\BG\\Disc3\\\r\n"));
+    GameFolder::OpenResult r = GameFolder::Open(dir.Path());
+    ASSERT_NE(r.game, nullptr) << r.reason;
+    ResourceLookup area = r.game->Find("areaicon", ResourceType::Bam);
+    ASSERT_TRUE(area.IsFound()) << area.reason;
+    EXPECT_EQ(AsText(area.bytes), "from cd2");
+    EXPECT_EQ(area.origin, "cd2/Data/AREA.BIF");
+    ResourceLookup movies = r.game->Find("MOVICON", ResourceType::Bam);
+    ASSERT_TRUE(movies.IsFound()) << movies.reason;
+    EXPECT_EQ(movies.origin, "Disc3/data/movies.bif");
+    ResourceLookup lost = r.game->Find("losticon", ResourceType::Bam);
+    EXPECT_EQ(lost.status, ResourceLookup::Status::Damaged);
+    EXPECT_EQ(lost.fault, ResourceLookup::Fault::ArchiveMissing);
+    EXPECT_EQ(lost.reason, "data\\Lost.bif is not in the game folder");
 }

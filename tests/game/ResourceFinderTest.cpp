@@ -1,10 +1,13 @@
 #include "game/ResourceFinder.h"
 
 #include "game/GameFolder.h"
+#include "game/ListingCache.h"
 #include "game/ResourceType.h"
 #include "GameTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace gametest;
 using GW = GameFileWriter;
@@ -129,4 +132,102 @@ TEST(ResourceFinder, IconsDecodeOrSayWhyNot)
     IconImage broken = f.LoadIcon("broken");
     EXPECT_EQ(broken.status, IconImage::Status::Damaged);
     EXPECT_EQ(broken.reason, "BROKEN.BAM: too short for a BAM header");
+}
+
+namespace {
+
+// Sets a folder's modification time an hour back, as a checkout's folders are long before a
+// check runs, so that its listing is kept until it changes.
+void Settle(const fs::path& folder)
+{
+    fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+} // namespace
+
+// Own folder, own subfolders, then the folders beside it, but those only from a folder of items
+// (named itm or items, or holding nothing but .itm files): an item in a folder of other files
+// does not look through its parent's every folder.
+TEST(ResourceFinder, LooksBesideTheItemOnlyFromAFolderOfItems)
+{
+    TempDir dir;
+    GW::WriteFile(dir / "mods/modA/sword.itm", Tagged("item"));
+    GW::WriteFile(dir / "mods/modA/bam/own.bam", Tagged("own subfolder"));
+    GW::WriteFile(dir / "mods/modB/beside.bam", Tagged("beside"));
+    GW::WriteFile(dir / "mods/modB/own.bam", Tagged("beside, later"));
+    ResourceFinder top(nullptr, dir / "mods/modA/sword.itm");
+    EXPECT_EQ(FoundText(top, "own"), "own subfolder");
+    EXPECT_EQ(FoundText(top, "beside"), "beside");
+    const std::vector<fs::path> order = {dir / "mods/modA", dir / "mods/modA/bam",
+                                         dir / "mods/modB"};
+    EXPECT_EQ(top.ModFolders(), order);
+
+    GW::WriteFile(dir / "tmp/loose.itm", Tagged("item"));
+    GW::WriteFile(dir / "tmp/notes.txt", Tagged("other file"));
+    GW::WriteFile(dir / "tmp/sub/inner.bam", Tagged("own subfolder"));
+    GW::WriteFile(dir / "elsewhere/far.bam", Tagged("beside"));
+    ResourceFinder loose(nullptr, dir / "tmp/loose.itm");
+    EXPECT_EQ(FoundText(loose, "inner"), "own subfolder");
+    EXPECT_EQ(FoundText(loose, "far"), "(Not found: FAR.BAM)");
+    EXPECT_EQ(loose.ModFolders(), (std::vector<fs::path>{dir / "tmp", dir / "tmp/sub"}));
+
+    // A folder named items counts whatever else it holds.
+    GW::WriteFile(dir / "m/Items/x.itm", Tagged("item"));
+    GW::WriteFile(dir / "m/Items/readme.txt", Tagged("text"));
+    GW::WriteFile(dir / "m/bam/far.bam", Tagged("beside"));
+    EXPECT_EQ(FoundText(ResourceFinder(nullptr, dir / "m/Items/x.itm"), "far"), "beside");
+}
+
+// Files added, renamed and removed are found (or not) once the finder is refreshed; an unchanged
+// folder is listed once however many items are looked at.
+TEST(ResourceFinder, RefreshSeesChangedFoldersAndUnchangedOnesAreListedOnce)
+{
+    TempDir dir;
+    GW::WriteFile(dir / "mod/itm/a.itm", Tagged("item"));
+    fs::create_directories(dir / "mod/bam");
+    ResourceFinder f(nullptr, dir / "mod/itm/a.itm");
+    EXPECT_EQ(FoundText(f, "later"), "(Not found: LATER.BAM)");
+    EXPECT_FALSE(f.HasModFiles(ResourceType::Bam));
+    GW::WriteFile(dir / "mod/bam/Later.bam", Tagged("copied in"));
+    EXPECT_TRUE(f.Refresh());
+    EXPECT_EQ(FoundText(f, "later"), "copied in");
+    EXPECT_TRUE(f.HasModFiles(ResourceType::Bam));
+    fs::rename(dir / "mod/bam/Later.bam", dir / "mod/bam/renamed.bam");
+    f.Refresh();
+    EXPECT_EQ(FoundText(f, "later"), "(Not found: LATER.BAM)");
+    EXPECT_EQ(FoundText(f, "renamed"), "copied in");
+    GW::WriteFile(dir / "mod/newfolder/new.bam", Tagged("in a new folder"));
+    f.Refresh();
+    EXPECT_EQ(FoundText(f, "new"), "in a new folder");
+
+    for (const char* folder : {"mod", "mod/itm", "mod/bam", "mod/newfolder"})
+        Settle(dir / folder);
+    auto listings = std::make_shared<ListingCache>();
+    for (int i = 0; i < 50; ++i) {
+        ResourceFinder each(nullptr, dir / "mod/itm/a.itm", listings);
+        EXPECT_TRUE(each.Exists("renamed", ResourceType::Bam));
+        EXPECT_FALSE(each.Exists("absent", ResourceType::Bam));
+    }
+    EXPECT_EQ(listings->ListingsMade(), 4u); // itm/, mod/, bam/, newfolder/
+}
+
+// A long session lists many folders: those no look-up holds are dropped once a few hundred are
+// kept, and one still held stays listed once.
+TEST(ResourceFinder, ListingsNoLookUpHoldsAreDropped)
+{
+    TempDir dir;
+    ListingCache cache;
+    fs::create_directories(dir / "held");
+    Settle(dir / "held");
+    const auto held = cache.Listing(dir / "held");
+    for (int i = 0; i < 300; ++i) {
+        fs::create_directories(dir / std::to_string(i));
+        Settle(dir / std::to_string(i));
+        cache.Listing(dir / std::to_string(i));
+    }
+    const std::size_t made = cache.ListingsMade();
+    EXPECT_EQ(made, 301u);
+    EXPECT_EQ(cache.Listing(dir / "held"), held);
+    cache.Listing(dir / "0"); // dropped, so listed again
+    EXPECT_EQ(cache.ListingsMade(), made + 1);
 }

@@ -20,6 +20,16 @@ using Json = ItemDump::Json;
 
 namespace {
 
+// The bytes this process has read from files so far, as the kernel counts them.
+std::uint64_t BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.rfind("rchar:", 0) == 0)
+            return std::stoull(line.substr(6));
+    return 0;
+}
+
 ByteVec WithTail(ByteVec bytes, const ByteVec& tail)
 {
     bytes.insert(bytes.end(), tail.begin(), tail.end());
@@ -230,6 +240,28 @@ TEST(CliFiles, DiffSeesBytesAfterTheLastRecord)
                                     "bytes\n";
         // NOLINTNEXTLINE(performance-inefficient-string-concatenation): reads as the output does
         EXPECT_EQ(r.err, "warning: " + a + warning + "warning: " + b + warning);
+    }
+    // Far larger files are not read to their ends: two of 8 GB, sparse, alike up to the last
+    // byte of one. They are not called equal, and what was not compared is said.
+    {
+        WriteFile(a, base);
+        WriteFile(b, base);
+        fs::resize_file(a, 8ull << 30);
+        fs::resize_file(b, 8ull << 30);
+        std::fstream f(b, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((8ll << 30) - 1);
+        f.put('x');
+        f.close();
+        const std::uint64_t before = BytesReadSoFar();
+        Result r = RunCli({"diff", a, b});
+        const std::uint64_t read = BytesReadSoFar() - before;
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find("larger than any item can be"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("are not compared; they may differ\n"), std::string::npos) << r.err;
+        EXPECT_LT(read, 8 * ItemFileReader::kLargestItem) << read;
+        fs::resize_file(a, 12'000'000);
+        fs::resize_file(b, 12'000'000);
     }
     // dump shows the records all the same.
     Result dumped = RunCli({"dump", a});

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace itemtest;
 using namespace clitest;
 namespace fs = std::filesystem;
@@ -153,6 +155,9 @@ TEST_F(CliGameTest, AFolderThatIsNoGameIsAUsageError)
     }
     Result missing = RunCli({"check", "--game", (dir / "nowhere").string(), path});
     EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("--game: No such folder: " + (dir / "nowhere").string()),
+              std::string::npos)
+        << missing.err;
     Result other = RunCli({"--game", game, "diff", path, path});
     EXPECT_EQ(other.code, 2);
     EXPECT_EQ(other.err.rfind("orvandel-cli diff: --game is for dump and check only\n", 0), 0u);
@@ -161,4 +166,155 @@ TEST_F(CliGameTest, AFolderThatIsNoGameIsAUsageError)
     Result damaged = RunCli({"check", "--game", game, path});
     EXPECT_EQ(damaged.code, 3);
     EXPECT_NE(damaged.err.find("dialog.tlk"), std::string::npos) << damaged.err;
+}
+
+TEST_F(CliGameTest, JsonFindingsCarryTypeTableSizeAndTheNameAsItsBytes)
+{
+    Result j = RunCli({"check", "--json", "--game", game, path});
+    const Json findings = Json::parse(j.out)["files"][0]["findings"];
+    ASSERT_EQ(findings.size(), 3u);
+    EXPECT_EQ(findings[0]["type"], "ITM");
+    EXPECT_EQ(findings[1]["type"], "BAM");
+    EXPECT_EQ(findings[2]["tableSize"], 4);
+    EXPECT_FALSE(findings[2].contains("type"));
+
+    // A name's bytes are Windows-1252, in the name and in the message alike; the text output
+    // shows a control byte escaped.
+    RawItem item;
+    item.header.inventoryIcon.SetText("a\x01\x80\xE9");
+    item.Canonicalize();
+    const std::string odd = (dir / "mod/itm/odd.itm").string();
+    WriteFile(odd, item.Bytes());
+    Result oj = RunCli({"check", "--json", "--game", game, odd});
+    const Json f = Json::parse(oj.out)["files"][0]["findings"][0];
+    EXPECT_EQ(f["name"], "a\x01\xE2\x82\xAC\xC3\xA9");
+    EXPECT_EQ(f["message"].get<std::string>().rfind("A\x01\xE2\x82\xAC\xC3\xA9.BAM is in none", 0),
+              0u)
+        << f["message"];
+    Result ot = RunCli({"check", "--game", game, odd});
+    EXPECT_EQ(ot.out, odd + ": header.inventoryIcon at offset 58: A\\x01\xE2\x82\xAC\xC3\xA9.BAM is in "
+                            "none of the item's folders, the game's override/ or its archives\n");
+}
+
+TEST_F(CliGameTest, DumpRefusesJsonWithAGame)
+{
+    Result r = RunCli({"dump", "--json", "--game", game, path});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err.rfind("orvandel-cli dump: --game adds texts to the text dump only", 0), 0u)
+        << r.err;
+    EXPECT_EQ(RunCli({"check", "--read-resources", path}).code, 2);
+}
+
+// A game folder of a CI job may hold only the string table: missing icons are reported from the
+// places it has, and the messages do not claim that archives were searched. A damaged index is
+// said on standard error as well.
+TEST_F(CliGameTest, WithoutAReadableIndexOnlyThePlacesThereAreAreNamed)
+{
+    fs::remove(dir / "game/chitin.key");
+    Result r = RunCli({"check", "--game", game, path});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u) << r.out; // GAMEICON twice now, too
+    EXPECT_EQ(lines[0], path + ": header.replacementItem at offset 16: NOITEM.ITM is in none of "
+                               "the item's folders or the game's override/ (its archives were "
+                               "not searched: no chitin.key)");
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("its archives\n"), std::string::npos);
+
+    GW::WriteFile(dir / "game/CHITIN.KEY", {'K', 'E', 'Y', ' '});
+    Result damaged = RunCli({"check", "--game", game, path});
+    EXPECT_EQ(damaged.code, 1);
+    const std::string problem = (dir / "game/CHITIN.KEY").string() + ": not a KEY file";
+    EXPECT_EQ(damaged.err, "warning: --game: " + problem + "; the archives are not searched\n");
+    EXPECT_NE(damaged.out.find("(its archives were not searched: " + problem + ")"),
+              std::string::npos)
+        << damaged.out;
+}
+
+// check --game reads the index only; --read-resources opens what the item names and reports
+// each kind of failure with its reason.
+TEST_F(CliGameTest, ReadResourcesReportsEachKindOfFailure)
+{
+    GW::Bytes v2 = {'B', 'A', 'M', ' ', 'V', '2', ' ', ' '};
+    v2.resize(32);
+    GW::Bam empty;
+    empty.palette = {0xFF00FF00};
+    empty.frames.push_back({});
+    empty.cycles = {{0}};
+    GW::Bam solid;
+    solid.palette = {0xFF00FF00, 0xFF102030};
+    solid.frames.push_back({2, 2, false, {1, 1, 1, 1}});
+    solid.cycles = {{0}};
+    GW::Bytes goodItem = {'I', 'T', 'M', ' ', 'V', '1', ' ', ' '};
+    goodItem.resize(114);
+    const fs::path g = dir / "ci-game";
+    std::vector<GW::Archive> archives = {
+        {"data\\ok.bif",
+         {{"GOOD", ResourceType::Bam, GW::BamV1(solid)},
+          {"V2ICON", ResourceType::Bam, v2},
+          {"EMPTY", ResourceType::Bam, GW::BamV1(empty)},
+          {"BADICON", ResourceType::Bam, {1, 2, 3}},
+          {"GOODITEM", ResourceType::Itm, goodItem},
+          {"BADITEM", ResourceType::Itm, {'C', 'R', 'E', ' '}},
+          {"DROPPED", ResourceType::Bam, GW::BamV1(solid)}}},
+        {"data\\gone.bif", {{"GONE", ResourceType::Bam, GW::BamV1(solid)}}},
+        {"data\\broken.bif", {{"BROKEN", ResourceType::Bam, GW::BamV1(solid)}}},
+    };
+    GW::WriteGame(g, archives);
+    fs::remove(g / "data/gone.bif");
+    GW::WriteFile(g / "data/broken.bif", {'B', 'I', 'F', 'F', 'V', '9'});
+    // The archive lost its last file after the index was made.
+    std::vector<GW::Resource> fewer = archives[0].files;
+    fewer.pop_back();
+    GW::WriteFile(g / "data/ok.bif", GW::Biff(fewer));
+    GW::WriteFile(g / "override/loose.bam", {9});
+
+    RawItem item;
+    item.header.inventoryIcon.SetText("GOOD");
+    item.header.groundIcon.SetText("V2ICON");
+    item.header.descriptionIcon.SetText("EMPTY");
+    item.header.replacementItem.SetText("BADITEM");
+    for (const char* quick : {"BADICON", "GONE", "BROKEN", "DROPPED", "LOOSE"}) {
+        ItemAbility a{};
+        a.quickIcon.SetText(quick);
+        item.abilities.push_back(a);
+        item.abilityEffects.emplace_back();
+    }
+    item.Canonicalize();
+    const std::string itemPath = (dir / "ci/x.itm").string();
+    fs::create_directories(dir / "ci");
+    WriteFile(itemPath, item.Bytes());
+
+    // Index only: every name is in the index or override/, so nothing to report.
+    Result indexOnly = RunCli({"check", "--game", g.string(), itemPath});
+    EXPECT_EQ(indexOnly.code, 0) << indexOnly.out << indexOnly.err;
+
+    Result r = RunCli({"check", "--json", "--read-resources", "--game", g.string(), itemPath});
+    EXPECT_EQ(r.code, 1) << r.err;
+    std::map<std::string, std::pair<std::string, std::string>> byField;
+    const Json doc = Json::parse(r.out);
+    for (const Json& f : doc["files"][0]["findings"])
+        byField[f["record"].get<std::string>() + "." + f["field"].get<std::string>()] = {
+            f["kind"].get<std::string>(), f["message"].get<std::string>()};
+    using P = std::pair<std::string, std::string>;
+    const std::map<std::string, P> expected = {
+        {"header.groundIcon", P{"iconNotShown", "V2ICON.BAM from data/ok.bif: BAM V2 is not shown"}},
+        {"header.descriptionIcon",
+         P{"resourceDamaged", "EMPTY.BAM from data/ok.bif: frame 0 is 0 x 0 pixels, so there is "
+                              "nothing to show"}},
+        {"header.replacementItem",
+         P{"resourceDamaged", "BADITEM.ITM from data/ok.bif is not an item file (ITM V1)"}},
+        {"abilities[0].quickIcon",
+         P{"resourceDamaged", "BADICON.BAM from data/ok.bif: too short for a BAM file"}},
+        {"abilities[1].quickIcon",
+         P{"archiveMissing", "GONE.BAM: data\\gone.bif is not in the game folder"}},
+        {"abilities[2].quickIcon",
+         P{"archiveDamaged", "BROKEN.BAM: data\\broken.bif: too short for an archive"}},
+        {"abilities[3].quickIcon", P{"notInArchive", "DROPPED.BAM: data\\ok.bif: holds no file 6"}},
+        {"abilities[4].quickIcon",
+         P{"resourceDamaged", "LOOSE.BAM from override/: too short for a BAM file"}},
+    };
+    EXPECT_EQ(byField, expected);
 }

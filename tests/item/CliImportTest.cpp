@@ -250,6 +250,46 @@ TEST_F(CliImportTest, ErrorsNameTheFieldAndWriteNothing)
          [](Json& j) { j["abilities"][0]["effects"][1]["target"] = 987654321; }, nullptr,
          "/abilities/0/effects/1/target: the number -1e999 is too large for any type",
          [](std::string& t) { ReplaceOnce(t, "987654321", "-1e999"); }},
+        {"integer beyond 64 bits", [](Json& j) { j["header"]["price"] = 987654321; }, nullptr,
+         "/header/price: integer out of range\n",
+         [](std::string& t) { ReplaceOnce(t, "987654321", "18446744073709551616"); }},
+        {"negative integer beyond 64 bits in an effect",
+         [](Json& j) { j["abilities"][0]["effects"][1]["target"] = 987654321; }, nullptr,
+         "/abilities/0/effects/1/target: integer out of range\n",
+         [](std::string& t) { ReplaceOnce(t, "987654321", "-99999999999999999999999"); }},
+        // The last of two values of one key used to win without a word.
+        {"key given twice", [](Json& j) { j["header"]["price"] = 987654321; }, nullptr,
+         "/header/price: the key is given twice in its object\n",
+         [](std::string& t) {
+             ReplaceOnce(t, "\"price\": 987654321", "\"price\": 1, \"price\": 2");
+         }},
+        {"key given twice in an effect",
+         [](Json& j) { j["abilities"][0]["effects"][1]["target"] = 987654321; }, nullptr,
+         "/abilities/0/effects/1/target: the key is given twice in its object\n",
+         [](std::string& t) {
+             ReplaceOnce(t, "\"target\": 987654321", "\"target\": 1, \"target\": 1");
+         }},
+        // Long keys and values are quoted in at most 40 characters.
+        {"long unknown key", [](Json& j) { j["header"][std::string(1 << 20, 'k')] = 1; }, nullptr,
+         "/header/kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...: unknown field\n"},
+        {"long string for an integer",
+         [](Json& j) { j["header"]["price"] = std::string(1 << 20, 'v'); }, nullptr,
+         "/header/price: expected an integer (s32), found a string "
+         "\"vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv...\n"},
+        {"long list for an integer",
+         [](Json& j) {
+             j["header"]["price"] = Json::array({1, 2, 3});
+         },
+         nullptr, "/header/price: expected an integer (s32), found an array [...]\n"},
+        {"long key that is no JSON string", nullptr, nullptr,
+         "not valid JSON: parse error at line 1, column 1048579: syntax error while parsing "
+         "object key - invalid string: control character U+0001 (SOH) must be escaped to "
+         "\\u0001; last read: '\"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...'; expected string "
+         "literal\n",
+         [](std::string& t) { t = "{\"" + std::string(1 << 20, 'k') + "\x01\": 1}"; }},
+        {"long number", nullptr, nullptr,
+         "/header: the number 1111111111111111111111111111111111111... is too large for any type\n",
+         [](std::string& t) { t = "{\"header\": 1" + std::string(1 << 20, '1') + "e400}"; }},
         {"deep arrays in a field", [](Json& j) { j["header"]["price"] = 987654321; }, nullptr,
          "nesting deeper than 64 levels",
          [](std::string& t) { ReplaceOnce(t, "987654321", Nested("[", "]", 100000)); }},
@@ -307,10 +347,10 @@ TEST_F(CliImportTest, FileErrorsAndUsage)
          (dir / "folder").string() + ": cannot be opened or read: is a folder\n"},
         {{"import", json, (dir / "nowhere" / "a.itm").string()},
          3,
-         (dir / "nowhere" / "a.itm").string() + ": Failed to save document.\n"},
+         (dir / "nowhere" / "a.itm").string() + ": cannot be saved: no such folder\n"},
         {{"import", json, (dir / "folder").string()},
          3,
-         (dir / "folder").string() + ": Failed to save document.\n"},
+         (dir / "folder").string() + ": cannot be saved: is a folder\n"},
         {{"import", json},
          2,
          "orvandel-cli import: missing OUT\nUsage: orvandel-cli import ITEM.json OUT\n"},

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -116,6 +118,29 @@ TEST_F(CliMemoryTest, JsonDumpOfTheLargestItemStaysWithinTenTimesItsSize)
     EXPECT_EQ(run.code, 0);
     EXPECT_GT(run.peakBytes, 0u);
     EXPECT_LE(run.peakBytes, 10 * fs::file_size(a) + 32 * kMiB) << run.peakBytes / kMiB << " MiB";
+}
+
+TEST_F(CliMemoryTest, ImportOfTheLargestItemsDumpHoldsItsTextOnce)
+{
+    // Some 100 MB of JSON: its text and its document, not a second copy of the text.
+    const std::string a = (dir / "a.itm").string();
+    const std::string json = (dir / "a.json").string();
+    WriteFile(a, LargestItem(1));
+    {
+        clitest::Result dumped = clitest::RunCli({"dump", "--json", a});
+        ASSERT_EQ(dumped.code, 0);
+        std::ofstream(json, std::ios::binary) << dumped.out;
+    }
+    const std::uint64_t size = fs::file_size(json);
+    const ChildRun run = RunProgram({"import", json, (dir / "b.itm").string()});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_GT(run.peakBytes, 0u);
+    std::printf("import of a %llu MiB dump: %llu MiB at its peak (%.1f times)\n",
+                static_cast<unsigned long long>(size / kMiB),
+                static_cast<unsigned long long>(run.peakBytes / kMiB),
+                static_cast<double>(run.peakBytes) / static_cast<double>(size));
+    EXPECT_LE(run.peakBytes, 3 * size) << run.peakBytes / kMiB << " MiB";
+    EXPECT_EQ(ReadFile(dir / "b.itm"), ReadFile(a));
 }
 
 TEST_F(CliMemoryTest, CheckAndNormalizeReadNoMoreThanTheLargestItem)

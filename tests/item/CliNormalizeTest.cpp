@@ -157,7 +157,7 @@ TEST_F(CliNormalizeTest, FailedWriteKeepsTheOldFile)
 
     EXPECT_EQ(r.code, 3);
     EXPECT_TRUE(r.out.empty()) << r.out;
-    EXPECT_EQ(r.err, path + ": Failed to save document.\n");
+    EXPECT_EQ(r.err, path + ": cannot be saved: file too large\n");
     EXPECT_EQ(ReadFile(path), stale);
     EXPECT_EQ(EntryCount(), 1u) << "the temporary file is removed";
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -177,10 +178,10 @@ TEST_F(CliTest, UsageAndExitStatus)
         {{"roundtrip", folder, (dir / "out.itm").string()},
          3,
          folder + ": Failed to open document: is a folder\n"},
-        {{"roundtrip", path, folder}, 3, "Failed to save document.\n"},
+        {{"roundtrip", path, folder}, 3, folder + ": cannot be saved: is a folder\n"},
         {{"roundtrip", path, (dir / "nowhere" / "x.itm").string()},
          3,
-         "Failed to save document.\n"},
+         (dir / "nowhere" / "x.itm").string() + ": cannot be saved: no such folder\n"},
     };
     for (const auto& c : cases) {
         Result r = RunCli(c.args);
@@ -216,6 +217,32 @@ TEST_F(CliTest, UsageAndExitStatus)
             << command;
     EXPECT_FALSE(fs::exists(dir / "out.itm"));
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+// The program's help and every command's usage fit a terminal of 80 columns, and the help
+// ends with examples to copy.
+TEST(CliHelp, FitsEightyColumnsAndShowsExamples)
+{
+    std::vector<std::string> commands;
+    const std::string& help = CliParser::Help();
+    std::istringstream lines(help);
+    bool inCommands = false;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (line == "Commands:")
+            inCommands = true;
+        else if (line.empty())
+            inCommands = false;
+        else if (inCommands && line.rfind("  ", 0) == 0 && line[2] != ' ' && line[2] != '-')
+            commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+    }
+    EXPECT_GE(commands.size(), 6u);
+    for (const std::string& command : commands) {
+        std::istringstream usage(CliParser::CommandHelp(command));
+        for (std::string line; std::getline(usage, line);)
+            EXPECT_LE(line.size(), 80u) << command << ": " << line;
+    }
+    EXPECT_NE(help.find("\nExamples:\n"), std::string::npos);
 }
 
 // File names that look like options, given after "--", reach every command as file names.
@@ -273,6 +300,72 @@ TEST_F(CliTest, RoundTripIsOpenThenSaveAs)
     // Over itself, a file written by the editor stays as it is.
     EXPECT_EQ(RunCli({"roundtrip", out, out}).code, 0);
     EXPECT_EQ(ReadFile(out), canonical);
+}
+
+TEST_F(CliTest, FailedSaveSaysWhy)
+{
+    // A file the editor would write otherwise, for normalize to rewrite.
+    RawItem item;
+    item.header.abilityOffset = 200u;
+    WriteFile(dir / "stale.itm", item.Bytes());
+    const std::string json = (dir / "item.json").string();
+    std::ofstream(json) << RunCli({"dump", "--json", path}).out;
+    fs::create_directory(dir / "folder");
+    fs::create_symlink("loop.itm", dir / "loop.itm");
+    const std::string locked = (dir / "locked.itm").string();
+    fs::copy_file(dir / "stale.itm", locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
+    const std::string folder = (dir / "folder").string();
+    const std::string nowhere = (dir / "nowhere" / "x.itm").string();
+    const std::string loop = (dir / "loop.itm").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        const char* reason;
+    } cases[] = {
+        {{"roundtrip", path, folder}, folder, "is a folder"},
+        {{"import", json, nowhere}, nowhere, "no such folder"},
+        {{"roundtrip", path, loop}, loop, "too many levels of symbolic links"},
+        {{"import", json, locked}, locked, "read-only file"},
+        {{"normalize", locked}, locked, "read-only file"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunCli(c.args);
+        EXPECT_EQ(r.code, 3) << c.args[0] << ' ' << c.out;
+        EXPECT_EQ(r.err, c.out + ": cannot be saved: " + c.reason + '\n') << c.args[0];
+    }
+
+    // A full file system, for each command that saves.
+    const fs::path full = dir / "full";
+    fs::create_directory(full);
+    const int status = WithOwnMounts([&] {
+        if (::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return 77;
+        fs::copy_file(dir / "stale.itm", full / "stale.itm");
+        {
+            std::ofstream filler(full / "filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+                filler.flush();
+        }
+        const std::string a = (full / "a.itm").string();
+        const std::string stale = (full / "stale.itm").string();
+        const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+            {{"roundtrip", path, a}, a}, {{"import", json, a}, a}, {{"normalize", stale}, stale}};
+        int failed = 0;
+        for (const auto& [args, out] : runs) {
+            ++failed;
+            Result r = RunCli(args);
+            if (r.code != 3 || r.err != out + ": cannot be saved: no space left on device\n") {
+                std::fprintf(stderr, "%s: %s", args[0].c_str(), r.err.c_str());
+                return failed;
+            }
+        }
+        return 0;
+    });
+    if (status == 77)
+        GTEST_SKIP() << "no file system to fill for the test";
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(CliTest, TextDumpHasOneLinePerFieldInTableOrder)

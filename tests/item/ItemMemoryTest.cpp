@@ -19,6 +19,7 @@
 #endif
 
 using namespace itemtest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -102,7 +103,8 @@ TEST_F(ItemMemory, LoadOutOfMemoryIsAFailedOpen)
             }
             if (opened)
                 return 2;
-            if (errors.Messages() != std::vector<std::string>{"Failed to open document."})
+            if (errors.Messages() !=
+                std::vector<std::string>{"Failed to open document.\n" + path + ": out of memory"})
                 return 3;
             // Emptied, as after any failed read, and usable again.
             if (doc.GetAbilityCount() != 0 || !doc.ReadStartedOnFailedOpen())
@@ -200,6 +202,20 @@ TEST_F(ItemMemory, CliOutOfMemoryWhileBuildingOrFreeingJsonIsAFailureNotAnAbort)
     // With the memory it needs, the import rebuilds the item.
     ASSERT_EQ(clitest::RunCli({"import", json, out}).code, 0);
     EXPECT_EQ(ReadFile(out), ReadFile(many));
+
+    // Room for the text but not for its document: the user is told in words.
+    const std::size_t size = fs::file_size(json);
+    const int status = WithLittleMemory(size + (6 << 20), [&] {
+        clitest::Result r = clitest::RunCli({"import", json, out});
+        if (r.code != CliCommands::FileError)
+            return 2;
+        if (r.err != json + ": cannot be imported: out of memory\n") {
+            std::fprintf(stderr, "%s", r.err.c_str());
+            return 3;
+        }
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace

@@ -12,10 +12,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Small helpers shared by the item tests: raw files built record by record, and loads and
 // saves through the archive over a memory device.
@@ -177,20 +182,43 @@ class CapturedErrors {
 public:
     CapturedErrors()
     {
-        CDocument::SetErrorReporter([this](const std::string& m) { m_messages.push_back(m); });
+        CDocument::SetErrorReporter([this](const CDocument::FileMessage& m) {
+            m_messages.push_back(m.text);
+            m_reasons.push_back(m.reason);
+        });
     }
     ~CapturedErrors()
     {
-        CDocument::SetErrorReporter(
-            [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); });
+        CDocument::SetErrorReporter([](const CDocument::FileMessage& m) {
+            std::fprintf(stderr, "%s\n", m.Describe().c_str());
+        });
     }
     CapturedErrors(const CapturedErrors&) = delete;
     CapturedErrors& operator=(const CapturedErrors&) = delete;
     const std::vector<std::string>& Messages() const { return m_messages; }
+    // Why each failed, where the message says (empty where not).
+    const std::vector<std::string>& Reasons() const { return m_reasons; }
 
 private:
     std::vector<std::string> m_messages;
+    std::vector<std::string> m_reasons;
 };
+
+// Runs f in a child process with a mount table of its own, so that what it mounts goes with
+// it; returns f's exit status, or 77 when the system gives no such table.
+inline int WithOwnMounts(const std::function<int()>& f)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(77);
+        ::_exit(f());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {

@@ -6,11 +6,14 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 constexpr int kQuickIconBox = 1027;
-// Below the "Animation:" box, right of the check box that ends at 304, inside the group that
-// ends at 328 (dialog units).
-constexpr int kX = 306, kY = 225, kWidth = 20, kHeight = 14;
+// The form has no free space for a quick icon of 40 to 80 pixels, so the picture gets a column
+// of its own right of the "Ability Information" group (which ends at 328), level with the
+// "Quick icon:" box; the form grows by that column and no control moves (dialog units).
+constexpr int kX = 335, kY = 176, kWidth = 48, kHeight = 50, kMargin = 7;
 } // namespace
 
 AbilityPageQuickIcon::AbilityPageQuickIcon(CFormView* page) : PageExtras(page)
@@ -22,11 +25,17 @@ AbilityPageQuickIcon::AbilityPageQuickIcon(CFormView* page) : PageExtras(page)
 void AbilityPageQuickIcon::Show(bool bSources)
 {
     if (!bSources) {
-        delete m_picture.data();
+        if (!m_picture.isNull()) {
+            delete m_picture.data();
+            Form()->resize(m_formSize);
+        }
         return;
     }
     if (m_picture.isNull()) {
         const DialogUnits du(Form()->font());
+        m_formSize = Form()->size();
+        Form()->resize(std::max(m_formSize.width(), du.mapX(kX + kWidth + kMargin)),
+                       m_formSize.height());
         m_picture = new IconPicture(QStringLiteral("Quick icon picture"), Form());
         m_picture->setObjectName(QStringLiteral("Quick icon picture"));
         m_picture->setGeometry(du.map(kX, kY, kWidth, kHeight));
@@ -43,5 +52,5 @@ void AbilityPageQuickIcon::Fill()
     if (name == nullptr)
         return;
     const GameSession::Picture p = GameSession::Instance().IconPicture(name->text());
-    m_picture->Show(p.image, p.problem);
+    m_picture->Show(p.image, p.Tooltip());
 }

@@ -2,18 +2,16 @@
 
 #include "framework/CFrameWnd.h"
 #include "framework/CWinApp.h"
-#include "game/FolderListing.h"
+#include "game/ListingCache.h"
 #include "game/GameFolder.h"
 #include "game/ResourceFinder.h"
+#include "game/ResourceType.h"
 #include "game/StringTable.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QFile>
 
-#include <array>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -21,75 +19,11 @@ namespace fs = std::filesystem;
 
 fs::path toPath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
 
-// The folders beside an item that the finder looks in first: its own and its parent's direct
-// subfolders. True when one of them holds a BAM file.
-bool iconsBeside(const QString& itemFile)
-{
-    if (itemFile.isEmpty())
-        return false;
-    QDir parent = QFileInfo(itemFile).absoluteDir();
-    QStringList folders{parent.absolutePath()};
-    if (parent.cdUp())
-        for (const QString& sub :
-             parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-            folders << parent.filePath(sub);
-    for (const QString& folder : folders) {
-        QDirIterator it(folder, QDir::Files | QDir::Hidden);
-        while (it.hasNext())
-            if (it.next().endsWith(QStringLiteral(".bam"), Qt::CaseInsensitive))
-                return true;
-    }
-    return false;
-}
-
-// The game's string table file, where the game folder's reader takes it from: dialog.tlk in the
-// folder, else lang/<locale>/dialog.tlk (the preferred locale, else the first in name order).
-// The pages need texts at once and the index only for pictures, so the table is opened on its
-// own rather than with the whole game.
-fs::path stringTableFile(const fs::path& folder)
-{
-    const FolderListing top(folder);
-    fs::path tlk = top.File("dialog.tlk");
-    if (!tlk.empty())
-        return tlk;
-    const fs::path lang = top.Folder("lang");
-    if (lang.empty())
-        return {};
-    const FolderListing locales(lang);
-    const fs::path preferred = locales.Folder(GameFolder::PreferredLocale);
-    if (!preferred.empty())
-        tlk = FolderListing(preferred).File("dialog.tlk");
-    for (const fs::path& locale : locales.Folders()) {
-        if (!tlk.empty())
-            break;
-        tlk = FolderListing(locale).File("dialog.tlk");
-    }
-    return tlk;
-}
-
-// The resource count a KEY V1 file's header states (what the status bar reports before the
-// index itself is read), or 0.
-std::size_t statedResourceCount(const fs::path& folder)
-{
-    const fs::path key = FolderListing(folder).File("chitin.key");
-    if (key.empty())
-        return 0;
-    std::array<char, 24> header{};
-    std::ifstream in(key, std::ios::binary);
-    if (!in.read(header.data(), header.size()) ||
-        std::string_view(header.data(), 8) != std::string_view("KEY V1  "))
-        return 0;
-    const auto byte = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(header[i]));
-    };
-    return byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24;
-}
-
 // Typing names one letter at a time leaves a picture for each prefix; a few hundred are plenty.
 constexpr std::size_t kMaxPictures = 256;
 } // namespace
 
-GameSession::GameSession() = default;
+GameSession::GameSession() : m_listings(std::make_shared<ListingCache>()) {}
 GameSession::~GameSession() = default;
 
 GameSession& GameSession::Instance()
@@ -101,7 +35,14 @@ GameSession& GameSession::Instance()
 void GameSession::ForgetLookups()
 {
     m_finder.reset();
+    m_hasModIcons.reset();
+    ForgetPictures();
+}
+
+void GameSession::ForgetPictures()
+{
     m_pictures.clear();
+    m_pictureUse.clear();
 }
 
 void GameSession::ForgetGame()
@@ -111,7 +52,6 @@ void GameSession::ForgetGame()
     m_strings.reset();
     m_bGameTried = false;
     m_game.reset();
-    m_bReported = false;
     ForgetLookups();
 }
 
@@ -132,17 +72,31 @@ void GameSession::SetGame(std::shared_ptr<const GameFolder> game)
     m_bGameTried = true;
     if (m_game != nullptr) {
         m_isGameFolder = true;
-        ReportOpened(m_game->StringCount(), m_game->ResourceCount());
+        m_listings = m_game->Listings();
+        ReportOpened(*m_game);
     }
     emit SourcesChanged();
 }
 
 void GameSession::SetItemFile(const QString& path)
 {
+    if (path == m_itemFile) {
+        // Opened again or saved: an icon rewritten in place (which leaves its folder's listing
+        // as it was) is read anew.
+        ForgetPictures();
+        return;
+    }
     m_itemFile = path;
-    m_hasModIcons.reset();
     ForgetLookups();
     emit SourcesChanged();
+}
+
+void GameSession::Refresh()
+{
+    if (m_finder != nullptr && m_finder->Refresh()) {
+        m_hasModIcons.reset();
+        ForgetPictures();
+    }
 }
 
 void GameSession::Reset()
@@ -150,7 +104,7 @@ void GameSession::Reset()
     ForgetGame();
     m_folder.clear();
     m_itemFile.clear();
-    m_hasModIcons.reset();
+    m_listings = std::make_shared<ListingCache>();
 }
 
 bool GameSession::IsGameFolder()
@@ -158,11 +112,10 @@ bool GameSession::IsGameFolder()
     if (m_folder.isEmpty())
         return false;
     if (!m_isGameFolder) {
-        const fs::path folder = toPath(m_folder);
-        m_isGameFolder =
-            !FolderListing(folder).File("chitin.key").empty() || !stringTableFile(folder).empty();
-        if (!*m_isGameFolder)
-            ReportFailure(folder.string() + " has neither chitin.key nor dialog.tlk");
+        const std::optional<std::string> refusal = GameFolder::NotAGame(toPath(m_folder));
+        m_isGameFolder = !refusal.has_value();
+        if (refusal)
+            ReportFailure(*refusal);
     }
     return *m_isGameFolder;
 }
@@ -171,8 +124,11 @@ bool GameSession::HasSources()
 {
     if (IsGameFolder())
         return true;
+    if (m_itemFile.isEmpty())
+        return false;
+    Refresh();
     if (!m_hasModIcons)
-        m_hasModIcons = iconsBeside(m_itemFile);
+        m_hasModIcons = Finder()->HasModFiles(ResourceType::Bam);
     return *m_hasModIcons;
 }
 
@@ -180,12 +136,11 @@ const StringTable* GameSession::Strings()
 {
     if (!m_bStringsTried && IsGameFolder()) {
         m_bStringsTried = true;
-        const fs::path folder = toPath(m_folder);
-        if (const fs::path tlk = stringTableFile(folder); !tlk.empty()) {
+        if (const fs::path tlk = GameFolder::FilesOf(toPath(m_folder)).strings; !tlk.empty()) {
             std::string reason;
             m_strings = StringTable::Open(tlk, reason, StringTable::Entries::OnDemand);
             if (m_strings != nullptr)
-                ReportOpened(m_strings->Count(), statedResourceCount(folder));
+                ReportStrings(m_strings->Count());
             else
                 ReportFailure(tlk.string() + ": " + reason);
         }
@@ -197,27 +152,41 @@ const GameFolder* GameSession::Game()
 {
     if (!m_bGameTried && IsGameFolder()) {
         m_bGameTried = true;
-        GameFolder::OpenResult r = GameFolder::Open(toPath(m_folder));
+        GameFolder::OpenResult r = GameFolder::Open(toPath(m_folder), m_listings);
         m_game = std::move(r.game);
         if (m_game != nullptr) {
             m_strings.reset(); // the game holds its own
-            ReportOpened(m_game->StringCount(), m_game->ResourceCount());
+            ReportOpened(*m_game);
         } else
             ReportFailure(r.reason);
     }
     return m_game.get();
 }
 
-void GameSession::ReportOpened(std::size_t strings, std::size_t resources)
+void GameSession::ReportStrings(std::size_t strings)
 {
-    if (m_bReported)
-        return;
-    m_bReported = true;
     if (CFrameWnd* frame = AfxGetMainWnd())
-        frame->SetMessageText(QStringLiteral("Game folder %1: %2 strings, %3 resources")
+        frame->SetMessageText(QStringLiteral("Game folder %1: %2 strings")
                                   .arg(QDir::toNativeSeparators(m_folder))
-                                  .arg(strings)
-                                  .arg(resources));
+                                  .arg(strings));
+}
+
+void GameSession::ReportOpened(const GameFolder& game)
+{
+    CFrameWnd* frame = AfxGetMainWnd();
+    if (frame == nullptr)
+        return;
+    // The resource count is the index's, so it is said only once the index was read.
+    const QString text = game.HasIndex()
+                             ? QStringLiteral("Game folder %1: %2 strings, %3 resources")
+                                   .arg(QDir::toNativeSeparators(m_folder))
+                                   .arg(game.StringCount())
+                                   .arg(game.ResourceCount())
+                             : QStringLiteral("Game folder %1: %2 strings; %3")
+                                   .arg(QDir::toNativeSeparators(m_folder))
+                                   .arg(game.StringCount())
+                                   .arg(QString::fromStdString(game.IndexProblem()));
+    frame->SetMessageText(text);
 }
 
 void GameSession::ReportFailure(const std::string& reason)
@@ -229,9 +198,9 @@ void GameSession::ReportFailure(const std::string& reason)
 const ResourceFinder* GameSession::Finder()
 {
     if (m_finder == nullptr)
-        m_finder = std::make_unique<ResourceFinder>(Game() != nullptr ? m_game : nullptr,
-                                                    m_itemFile.isEmpty() ? fs::path()
-                                                                         : toPath(m_itemFile));
+        m_finder = std::make_unique<ResourceFinder>(
+            Game() != nullptr ? m_game : nullptr,
+            m_itemFile.isEmpty() ? fs::path() : toPath(m_itemFile), m_listings);
     return m_finder.get();
 }
 
@@ -255,9 +224,13 @@ GameSession::Picture GameSession::IconPicture(const QString& name)
     const std::string key = ResourceFinder::NameOf(name.toLatin1().toStdString());
     if (key.empty() || !HasSources())
         return {};
+    // Icons copied in, renamed or removed since are seen when a name is looked up again.
+    Refresh();
     const QString cacheKey = QString::fromLatin1(key).toUpper();
-    if (auto it = m_pictures.find(cacheKey); it != m_pictures.end())
-        return it->second;
+    if (auto it = m_pictures.find(cacheKey); it != m_pictures.end()) {
+        m_pictureUse.splice(m_pictureUse.begin(), m_pictureUse, it->second.use);
+        return it->second.picture;
+    }
     const IconImage icon = Finder()->LoadIcon(key);
     Picture p;
     if (icon.IsShown()) {
@@ -265,11 +238,19 @@ GameSession::Picture GameSession::IconPicture(const QString& name)
         p.image =
             QImage(img.pixels.data(), img.width, img.height, img.width * 4, QImage::Format_RGBA8888)
                 .copy();
+        p.origin = QStringLiteral("%1 from %2")
+                       .arg(QString::fromStdString(
+                                ResourceFinder::DisplayName(key, ResourceType::Bam)),
+                            QString::fromStdString(icon.origin));
     } else if (icon.status != IconImage::Status::NoName) {
         p.problem = QString::fromStdString(icon.reason);
     }
-    if (m_pictures.size() >= kMaxPictures)
-        m_pictures.clear();
-    m_pictures.emplace(cacheKey, p);
+    // The least recently used picture goes first.
+    if (m_pictures.size() >= kMaxPictures) {
+        m_pictures.erase(m_pictureUse.back());
+        m_pictureUse.pop_back();
+    }
+    m_pictureUse.push_front(cacheKey);
+    m_pictures.emplace(cacheKey, CachedPicture{p, m_pictureUse.begin()});
     return p;
 }

@@ -5,11 +5,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
 
 class GameFolder;
+class ListingCache;
 class ResourceFinder;
 class StringTable;
 
@@ -24,6 +26,9 @@ public:
     struct Picture {
         QImage image;
         QString problem;
+        QString origin; // with an image: "ICON1.BAM from bam/"
+        // What the picture's tooltip says: where it came from, or why there is none.
+        const QString& Tooltip() const { return image.isNull() ? problem : origin; }
     };
 
     static GameSession& Instance();
@@ -36,9 +41,13 @@ public:
     // A game already opened (the folder chooser opens it to check it), its folder with it.
     void SetGame(std::shared_ptr<const GameFolder> game);
     const QString& GameFolderPath() const { return m_folder; }
-    // The item file just opened (empty for a new item); its folder and the folders beside it
-    // are looked in before the game.
+    // The item file just opened or saved under a new name (empty for a new item); its folder
+    // and the folders beside it are looked in before the game. For the file already set, only
+    // the pictures kept are dropped.
     void SetItemFile(const QString& path);
+    // Takes the folders' listings again where a folder changed (icons copied in, renamed or
+    // removed): a page being made and a name looked up see the folders as they are now.
+    void Refresh();
 
     // Whether a page has anything to show at all: a game folder that holds a game, or icons
     // beside the item. Found out once per item file opened and once per game folder; nothing
@@ -63,10 +72,18 @@ private:
     const StringTable* Strings();
     const GameFolder* Game();
     const ResourceFinder* Finder();
-    void ReportOpened(std::size_t strings, std::size_t resources);
+    void ReportStrings(std::size_t strings);
+    void ReportOpened(const GameFolder& game);
     void ReportFailure(const std::string& reason);
     void ForgetGame();
     void ForgetLookups();
+    void ForgetPictures();
+
+    // A picture kept, with its place in the order of use.
+    struct CachedPicture {
+        Picture picture;
+        std::list<QString>::iterator use;
+    };
 
     QString m_folder;
     QString m_itemFile;
@@ -75,8 +92,9 @@ private:
     std::unique_ptr<StringTable> m_strings;
     bool m_bGameTried = false;
     std::shared_ptr<const GameFolder> m_game;
-    bool m_bReported = false;
+    std::shared_ptr<ListingCache> m_listings;
     std::unique_ptr<ResourceFinder> m_finder;
     std::optional<bool> m_hasModIcons;
-    std::map<QString, Picture> m_pictures;
+    std::map<QString, CachedPicture> m_pictures;
+    std::list<QString> m_pictureUse; // most recently used first
 };

@@ -73,5 +73,5 @@ void GraphicsPagePictures::Fill(std::size_t slot)
     if (name == nullptr)
         return;
     const GameSession::Picture p = GameSession::Instance().IconPicture(name->text());
-    m_pictures[slot]->Show(p.image, p.problem);
+    m_pictures[slot]->Show(p.image, p.Tooltip());
 }

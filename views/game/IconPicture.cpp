@@ -8,10 +8,10 @@ IconPicture::IconPicture(const QString& accessibleName, QWidget* parent) : QWidg
     setFocusPolicy(Qt::NoFocus);
 }
 
-void IconPicture::Show(const QImage& image, const QString& problem)
+void IconPicture::Show(const QImage& image, const QString& tooltip)
 {
     m_image = image;
-    setToolTip(problem);
+    setToolTip(tooltip);
     update();
 }
 

@@ -10,8 +10,9 @@ class IconPicture : public QWidget {
 public:
     IconPicture(const QString& accessibleName, QWidget* parent);
 
-    // The picture, or none with the reason as tooltip (no tooltip for an empty reason).
-    void Show(const QImage& image, const QString& problem);
+    // The picture, or none, with a tooltip: where it came from, or why there is none (none for
+    // an empty text).
+    void Show(const QImage& image, const QString& tooltip);
     const QImage& Image() const { return m_image; }
     // Where the picture is drawn inside the widget.
     QRect PictureRect() const;
