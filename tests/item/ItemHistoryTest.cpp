@@ -279,8 +279,20 @@ TEST(ItemHistory, OldestStepsGoWhenTheHistoryGrowsTooLarge)
     EXPECT_FALSE(history.IsAtSaved()) << "the saved state went with the oldest steps";
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANDEL_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANDEL_OWN_ALLOCATOR 1
+#endif
+
 TEST(ItemHistory, MemoryUsedIsWhatTheAllocatorGaveIt)
 {
+#ifdef ORVANDEL_OWN_ALLOCATOR
+    GTEST_SKIP() << "a sanitizer's allocator gives blocks of other sizes and reports none";
+#endif
     // Many small steps (one effect each, as a paste of many effects makes), some with names too
     // long to live in the string, and one large one.
     // Small blocks come from the heap, the large one from a mapping of its own.
@@ -299,7 +311,7 @@ TEST(ItemHistory, MemoryUsedIsWhatTheAllocatorGaveIt)
                         "Paste Ability 0");
     const std::size_t held = allocated() - before;
     if (held == 0)
-        GTEST_SKIP() << "the allocator does not report what it gave (a sanitizer's)";
+        GTEST_SKIP() << "the allocator does not report what it gave";
     const double used = static_cast<double>(history->MemoryUsed());
     EXPECT_GT(used, 0.95 * static_cast<double>(held)) << history->MemoryUsed() << " of " << held;
     EXPECT_LT(used, 1.05 * static_cast<double>(held)) << history->MemoryUsed() << " of " << held;
