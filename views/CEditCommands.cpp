@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CEditCommands, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CEditCommands, CCmdTarget)
@@ -410,6 +412,12 @@ void CEditCommands::ShowChange(const ItemHistory::Step* step)
             break;
         }
     }
+    // Bytes of an ability or its effects change none of the Abilities page's rows: reloading the
+    // ability is enough, where filling the page again would rebuild every row of both lists.
+    place.bytesOnly =
+        step != nullptr && place.ability >= 0 &&
+        std::all_of(step->changes.begin(), step->changes.end(),
+                    [](const ItemChange& c) { return c.op == ItemChange::Op::Bytes; });
     RefreshPage(place);
 }
 
@@ -436,7 +444,7 @@ void CEditCommands::RefreshPage(const Place& place)
         tabs->OnSelChange(nullptr, nullptr);
         ability = -1;
         effectRow = -1;
-    } else {
+    } else if (!place.bytesOnly || dynamic_cast<CAbilityView*>(page) == nullptr) {
         m_pFrame->InitialUpdateFrame(doc, false);
     }
     if (place.ability >= 0) {
@@ -451,7 +459,7 @@ void CEditCommands::RefreshPage(const Place& place)
     page = CurrentPage();
     if (auto* a = dynamic_cast<CAbilityView*>(page)) {
         // A record the step took out is not there to select: the page's first stays current.
-        if (ability > 0 && ability < doc->GetAbilityCount()) {
+        if ((ability > 0 || place.bytesOnly) && ability >= 0 && ability < doc->GetAbilityCount()) {
             a->m_listAbilities.SetItemState(ability, LVIS_SELECTED, LVIS_SELECTED);
             NMHDR hdr;
             a->SendChildNotify(MsgKind::Notify, kAbilityList, NM_CLICK, &hdr);

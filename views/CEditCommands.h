@@ -72,6 +72,8 @@ private:
         int tab = -1;
         int ability = -1;
         int effect = -1;
+        // The step changed bytes only: on the Abilities page the ability is reloaded alone.
+        bool bytesOnly = false;
     };
     // After undo or redo: the page of the record or field that step changed, with that record
     // selected.

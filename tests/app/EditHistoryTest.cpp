@@ -859,8 +859,10 @@ TEST_F(EditHistoryTest, HistoryOfTheLargestItemHoldsOnlyWhatChanged)
     Tab(kStatsTab);
     for (int n = 0; n < 900; ++n)
         Retype(Edit(n % 2 == 0 ? kPrice : kWeight), QString::number(10 + n));
-    // Every list is full, so the steps there are the fields of the first ability.
+    // Every list is full, so the steps there are the fields of an ability: the second, without
+    // effects, which undo shows again at each of its steps.
     Tab(kAbilitiesTab);
+    ClickRowText(List(kAbilityList), 1);
     for (int n = 0; n < 100; ++n)
         Retype(Edit(n % 2 == 0 ? kRange : 1044), QString::number(10 + n));
     EXPECT_EQ(w.Doc().History().StepCount(), 1000u);
