@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "app/GameFamilyPane.h"
 #include "framework/AfxRes.h"
 #include "framework/core/CDocument.h"
 #include "views/game/GameSession.h"
@@ -64,6 +65,8 @@ int CMainFrame::OnCreate(CCreateContext* pContext)
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
         return -1;
+    // Which game family effects are read by, after the described panes.
+    GameFamilyPane::AddTo(m_wndStatusBar);
 
     m_wndToolBar.SetBarStyle(m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
     return 0;

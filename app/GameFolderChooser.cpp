@@ -4,6 +4,7 @@
 #include "framework/AfxMessageBox.h"
 #include "framework/AppSettings.h"
 #include "game/GameFolder.h"
+#include "names/EffectFamily.h"
 #include "views/game/GameSession.h"
 
 #include <QDir>
@@ -29,12 +30,37 @@ QString GameFolderChooser::RefusalMessage(const QString& folder)
         .arg(QDir::toNativeSeparators(folder));
 }
 
+QStringList GameFolderChooser::ChoiceTexts()
+{
+    QStringList texts = {QStringLiteral("Automatic")};
+    for (const EffectFamilyRow& row : kEffectFamilyRows)
+        texts << QString::fromLatin1(row.name);
+    return texts;
+}
+
+int GameFolderChooser::ChoiceIndex(const QString& keyword)
+{
+    const auto family = EffectFamilyFromKeyword(keyword.toStdString());
+    return family ? static_cast<int>(*family) + 1 : 0;
+}
+
+QString GameFolderChooser::ChoiceKeyword(int index)
+{
+    if (index < 1 || index > static_cast<int>(kEffectFamilyRows.size()))
+        return QStringLiteral("auto");
+    return QString::fromLatin1(kEffectFamilyRows[static_cast<std::size_t>(index - 1)].keyword);
+}
+
 void GameFolderChooser::Choose()
 {
     FileDialogRequest request;
     request.bFolder = true;
     request.title = QStringLiteral("Game Folder");
     request.initialPath = GameSession::Instance().GameFolderPath();
+    request.choiceLabel = QStringLiteral("Game:");
+    request.choices = ChoiceTexts();
+    int choice = ChoiceIndex(AppSettings::GameChoice());
+    request.pChoice = &choice;
     const std::optional<QString> chosen = AfxPromptFileName(request);
     if (!chosen)
         return;
@@ -57,5 +83,6 @@ void GameFolderChooser::Choose()
                           .arg(QString::fromStdString(r.game->IndexProblem())),
                       MB_OK | MB_ICONEXCLAMATION);
     AppSettings::SetGameFolder(folder);
+    AppSettings::SetGameChoice(ChoiceKeyword(choice));
     GameSession::Instance().SetGame(std::move(r.game));
 }

@@ -1,7 +1,10 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliParser.h"
+#include "cli/GameItemCommands.h"
+#include "record/GameFamily.h"
 #include "record/GameNotes.h"
+#include "cli/EffectTypeCheck.h"
 #include "cli/ItemCheck.h"
 #include "cli/ItemDiff.h"
 #include "record/ItemDump.h"
@@ -217,6 +220,7 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
     // running out while output is built, say) from aborting the program.
     try {
         std::optional<GameNotes> game;
+        std::shared_ptr<const GameFolder> folder;
         if (!call.game.empty()) {
             GameFolder::OpenResult opened = GameFolder::Open(call.game);
             if (!opened.game) {
@@ -230,17 +234,32 @@ int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, st
             if (opened.game->IndexDamaged())
                 err << "warning: --game: " << opened.game->IndexProblem()
                     << "; the archives are not searched\n";
+            folder = opened.game;
             game.emplace(std::move(opened.game), call.readResources);
         }
+        if (command == "list")
+            return GameItemCommands::List(folder, call.json, out, err);
+        if (command == "extract")
+            return GameItemCommands::Extract(folder, operands, call.outputFolder, call.force, out,
+                                             err);
+        if (command == "find")
+            return GameItemCommands::Find(folder, call.where, operands, call.json, out, err);
         const GameNotes* notes = game ? &*game : nullptr;
+        // --engine names the family; else the game folder's, else the Enhanced Editions'.
+        const EffectFamily family = !call.engine.empty() ? *EffectFamilyFromKeyword(call.engine)
+                                    : notes              ? GameFamily::Of(notes->Game().get())
+                                                         : kDefaultEffectFamily;
         if (command == "roundtrip")
             return RoundTrip(operands[0], operands[1], err);
         if (command == "dump")
-            return Dump(operands[0], call.json, out, err, notes);
+            return Dump(operands[0], call.json, family, out, err, notes);
         if (command == "import")
             return Import(operands[0], operands[1], err);
         if (command == "check")
-            return Check(operands, call.json, out, err, notes);
+            return Check(operands, call.json,
+                         call.engine.empty() && !notes ? std::nullopt
+                                                       : std::optional<EffectFamily>(family),
+                         out, err, notes);
         if (command == "diff")
             return Diff(operands[0], operands[1], call.json, out, err);
         return Normalize(operands, out, err);
@@ -263,8 +282,8 @@ int CliCommands::RoundTrip(const std::string& in, const std::string& outPath, st
     return Success;
 }
 
-int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err,
-                      const GameNotes* game)
+int CliCommands::Dump(const std::string& path, bool json, EffectFamily family, std::ostream& out,
+                      std::ostream& err, const GameNotes* game)
 {
     COrvandelDoc doc;
     const auto item = OpenItem(path, doc, err);
@@ -274,7 +293,7 @@ int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std
     if (json)
         ItemDump::WriteJson(doc, out);
     else
-        ItemDump::WriteText(doc, out, game);
+        ItemDump::WriteText(doc, out, game, family);
     return Finish(out, err, Success);
 }
 
@@ -317,8 +336,9 @@ int CliCommands::Import(const std::string& jsonPath, const std::string& outPath,
     return Success;
 }
 
-int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::ostream& out,
-                       std::ostream& err, const GameNotes* game)
+int CliCommands::Check(const std::vector<std::string>& paths, bool json,
+                       std::optional<EffectFamily> family, std::ostream& out, std::ostream& err,
+                       const GameNotes* game)
 {
     int code = Success;
     Json files = Json::array();
@@ -351,8 +371,14 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
         // does not load has its findings above already.
         std::vector<GameFinding> gameFindings;
         COrvandelDoc doc;
-        if (game && !contents.tooLarge && ItemFileReader::Load(doc, contents.bytes).empty())
-            gameFindings = game->Inspect(doc, path);
+        if (!contents.tooLarge && ItemFileReader::Load(doc, contents.bytes).empty()) {
+            if (family) {
+                const std::vector<CheckFinding> types = EffectTypeCheck::Inspect(doc, *family);
+                findings.insert(findings.end(), types.begin(), types.end());
+            }
+            if (game)
+                gameFindings = game->Inspect(doc, path, family.value_or(kDefaultEffectFamily));
+        }
         if ((!findings.empty() || !gameFindings.empty()) && code == Success)
             code = Findings;
         entry["size"] = contents.tooLarge ? contents.fileSize : contents.bytes.size();

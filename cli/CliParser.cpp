@@ -1,6 +1,7 @@
 #include "cli/CliParser.h"
 
 #include "OrvandelVersion.h"
+#include "names/EffectFamily.h"
 
 #include <CLI/CLI.hpp>
 
@@ -8,11 +9,13 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
 // One command: its usage after the program name, the operands it takes (a last name ending in
-// "..." takes one or more) and what its help says, one line per text line.
+// "..." takes one or more, in brackets none or more) and what its help says, one line per text
+// line.
 struct CommandEntry {
     const char* name;
     const char* synopsis;
@@ -21,13 +24,20 @@ struct CommandEntry {
     const char* description;
     bool takesGame = false;
     bool takesReadResources = false;
+    bool needsGame = false;
+    bool takesWhere = false;  // --where EXPR, once or more
+    bool writesFiles = false; // -o FOLDER and --force
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"dump", "dump [--json] [--game DIR] FILE", "FILE", true,
+    {"dump", "dump [--json] [--game DIR] [--engine bg1|bg2|ee] FILE", "FILE", true,
      "print every field of every record of the item file\n"
      "FILE: one 'name = value' line per field, followed by\n"
-     "'# name' where the editor's pages name the value; with\n"
+     "'# name' where the editor's pages name the value, and\n"
+     "what an effect's parameters and resource mean in the\n"
+     "game family --engine names (bg1: Baldur's Gate, bg2:\n"
+     "Baldur's Gate II, ee: the Enhanced Editions; without\n"
+     "it, the family of the --game folder, else ee); with\n"
      "--json one JSON document that keeps every byte; with\n"
      "--game DIR, each string reference's text from the\n"
      "game's string table (text lines only: --json and\n"
@@ -37,22 +47,26 @@ constexpr CommandEntry kCommands[] = {
      "write the item file OUT from a 'dump --json' document:\n"
      "the records come out byte for byte as listed; nothing\n"
      "is written when the document has an error"},
-    {"check", "check [--json] [--game DIR [--read-resources]] FILE...", "FILE...", true,
+    {"check", "check [--json] [--game DIR [--read-resources]] [--engine bg1|bg2|ee] FILE...",
+     "FILE...", true,
      "report what the editor's writer would change in each\n"
      "file (offsets, first effect indexes, bytes after the\n"
      "last record) and what does not match its counts (a\n"
      "truncated file, counts an item file cannot index, a\n"
      "file larger than any item can be, a signature or\n"
-     "version other than \"ITM \" / \"V1  \"); with --game DIR\n"
-     "also icons and replacement items found in none of the\n"
-     "item's folders, the game's override/ and its archives,\n"
-     "and string references past the end of the game's\n"
-     "string table. That check reads the index and the\n"
-     "folders' listings only, no archive, so chitin.key and\n"
-     "the string table are enough; --read-resources also\n"
-     "opens each icon and item named and reports a missing\n"
-     "or damaged archive, a resource its archive lacks, and\n"
-     "an icon that does not decode or is BAM V2",
+     "version other than \"ITM \" / \"V1  \"), and effect types\n"
+     "the game family does not know (with --engine or --game);\n"
+     "with --game DIR also icons, replacement items and the\n"
+     "spells, items, EFF files and creatures effects need,\n"
+     "found in none of the item's folders, the game's\n"
+     "override/ and its archives, and string references past\n"
+     "the end of the game's string table. That check reads the\n"
+     "index and the folders' listings only, no archive, so\n"
+     "chitin.key and the string table are enough;\n"
+     "--read-resources also opens each icon and item named\n"
+     "and reports a missing or damaged archive, a resource its\n"
+     "archive lacks, and an icon that does not decode or is\n"
+     "BAM V2",
      true, true},
     {"diff", "diff [--json] A B", "A B", true,
      "list the fields that differ between the items A and\n"
@@ -67,6 +81,43 @@ constexpr CommandEntry kCommands[] = {
     {"roundtrip", "roundtrip IN OUT", "IN OUT", false,
      "open the item file IN and save it as OUT, as Open and\n"
      "Save As in the editor do"},
+    {"list", "list --game DIR [--json]", "", true,
+     "list the game's items sorted by name, a line each:\n"
+     "name, where (override or the archive), item type\n"
+     "and, with a string table, the identified name's\n"
+     "text, separated by tabs (control characters in a\n"
+     "text become spaces); an item that cannot be read has\n"
+     "no type, its reason on standard error. --json adds\n"
+     "price, unidentified name and such reasons. An item\n"
+     "in override/ replaces the archived one of its name",
+     true, false, true},
+    {"extract", "extract --game DIR NAME... [-o FOLDER] [--force]", "NAME...", false,
+     "write each named item of the game (any case, '.itm'\n"
+     "optional), exactly as the game holds it, to\n"
+     "FOLDER/NAME.ITM (default: the current folder); an\n"
+     "existing file is left as it is unless --force; a\n"
+     "name the game lacks is reported and the others are\n"
+     "still written",
+     true, false, true, false, true},
+    {"find", "find [--game DIR] [--json] --where EXPR... [FILE...]", "[FILE...]", true,
+     "print the items that meet every --where EXPR (give\n"
+     "it once for each), one a line:\n"
+     "the FILEs in the order given (their paths), or with\n"
+     "--game and no FILE every item of the game (names,\n"
+     "sorted); --json: [{\"file\"}] or [{\"name\", \"where\"}].\n"
+     "EXPR is FIELD OP VALUE. FIELD as dump prints it,\n"
+     "'[]' for any index: abilities[].effects[].type.\n"
+     "OP one of = != < <= > >= and ~ (contains, any\n"
+     "case). VALUE a number (16, 0x10), a text for names\n"
+     "and codes, or a page's name for the value:\n"
+     "header.itemType=Dagger. With [] an item matches\n"
+     "when ANY index meets EXPR: abilities[].damageType!=0\n"
+     "finds items with some ability whose damage type is\n"
+     "not 0. With --game, string references compare as\n"
+     "their texts for ~ and names:\n"
+     "header.identifiedName~sword. An unknown FIELD is a\n"
+     "usage error naming the nearest known fields",
+     true, false, false, true},
 };
 
 constexpr const char* kProgram = "orvandel-cli";
@@ -143,9 +194,28 @@ void AppendHelpEntry(std::string& out, const std::string& left, const char* desc
     }
 }
 
+// "Usage: orvandel-cli SYNOPSIS", broken between words into lines of at most 80 columns, the
+// later ones indented under the synopsis.
 std::string UsageLine(const CommandEntry* entry)
 {
-    return std::string("Usage: ") + kProgram + ' ' + (entry ? entry->synopsis : kProgramSynopsis);
+    constexpr std::size_t kWidth = 80;
+    const std::string lead = std::string("Usage: ") + kProgram + ' ';
+    std::string out = lead;
+    std::size_t column = lead.size();
+    bool first = true;
+    for (const std::string& word : Words(entry ? entry->synopsis : kProgramSynopsis)) {
+        if (!first && column + 1 + word.size() > kWidth) {
+            out += '\n' + std::string(lead.size(), ' ');
+            column = lead.size();
+        } else if (!first) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first = false;
+    }
+    return out;
 }
 
 std::string Quoted(const std::string& word) { return '\'' + word + '\''; }
@@ -185,16 +255,45 @@ void AddCommandOptions(CLI::App& command, const CommandEntry& entry, CliInvocati
         command.add_flag("--json", result.json, "print JSON");
     if (entry.takesGame)
         command.add_option("--game", result.game, "the game folder");
+    // The commands that read effects: the game family they read them by.
+    if (std::string_view(entry.name) == "dump" || std::string_view(entry.name) == "check")
+        command.add_option("--engine", result.engine, "the game family: bg1, bg2 or ee");
     if (entry.takesReadResources)
         command.add_flag("--read-resources", result.readResources, "open what the item names");
+    if (entry.takesWhere)
+        command.add_option("--where", result.where, "a condition")
+            ->expected(1)
+            ->allow_extra_args(false)
+            ->take_all();
+    if (entry.writesFiles) {
+        command.add_option("-o", result.outputFolder, "the folder to write to");
+        command.add_flag("--force", result.force, "write over existing files");
+    }
+}
+
+// "dump, check, list, extract and find": the commands that take --game.
+std::string GameCommands()
+{
+    std::vector<std::string> names;
+    for (const CommandEntry& entry : kCommands)
+        if (entry.takesGame)
+            names.emplace_back(entry.name);
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return out;
 }
 
 // Checks the operands against the command's operand names.
 std::optional<CliInvocation> CheckOperands(const CommandEntry& entry,
                                            const std::vector<std::string>& operands)
 {
-    const std::vector<std::string> names = Words(entry.operands);
-    const bool variadic = !names.empty() && names.back().ends_with("...");
+    std::vector<std::string> names = Words(entry.operands);
+    const bool variadic =
+        !names.empty() && (names.back().ends_with("...") || names.back().ends_with("...]"));
+    // A name in brackets may be left out.
+    if (!names.empty() && names.back().starts_with('['))
+        names.pop_back();
     if (operands.size() < names.size()) {
         std::string name = names[operands.size()];
         if (name.ends_with("..."))
@@ -277,7 +376,7 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
 
     if (!gameBefore.empty()) {
         if (!entry->takesGame)
-            return UsageError(entry, "--game is for dump and check only");
+            return UsageError(entry, "--game is for " + GameCommands() + " only");
         if (!result.game.empty())
             return UsageError(entry, "--game given twice");
         result.game = gameBefore;
@@ -288,10 +387,20 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
         return UsageError(entry, "--game adds texts to the text dump only; it is refused with "
                                  "--json, whose document is read back by import");
 
+    if (!result.engine.empty() && !EffectFamilyFromKeyword(result.engine))
+        return UsageError(entry,
+                          "--engine: " + Quoted(result.engine) + " is none of bg1, bg2 and ee");
+
     result.operands = std::move(chosen->operands);
     result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());
     if (auto error = CheckOperands(*entry, result.operands))
         return *error;
+    if (entry->needsGame && result.game.empty())
+        return UsageError(entry, "missing --game DIR");
+    if (entry->takesWhere && result.where.empty())
+        return UsageError(entry, "missing --where EXPR");
+    if (entry->takesWhere && result.operands.empty() && result.game.empty())
+        return UsageError(entry, "no FILE and no --game DIR: nothing to look in");
     result.action = CliInvocation::Action::Run;
     result.command = entry->name;
     return result;
@@ -309,11 +418,14 @@ const std::string& CliParser::Help()
                "A '--' ends the options: every word after it is a file name.\n"
                "\n"
                "Exit status:\n"
-               "  0  success; check: every file clean; diff: the items are equal\n"
-               "  1  check: a finding; diff: a difference; normalize: a file refused\n"
-               "  2  bad usage\n"
+               "  0  success; check: every file clean; diff: the items are equal; find: an\n"
+               "     item matched\n"
+               "  1  check: a finding; diff: a difference; normalize: a file refused;\n"
+               "     extract: a name the game lacks, or a file left as it was; find: no\n"
+               "     item matched\n"
+               "  2  bad usage (find: also an EXPR that cannot be judged)\n"
                "  3  a file could not be opened, read or written, or an import document is\n"
-               "     not a valid item\n"
+               "     not a valid item; list, extract, find: a game item could not be read\n"
                "\n"
                "Examples:\n"
                "  orvandel-cli dump sw1h01.itm           every field, one line each\n"
@@ -322,7 +434,9 @@ const std::string& CliParser::Help()
                "  orvandel-cli check mod/itm/*.itm       a CI step: exit 1 on a finding\n"
                "  orvandel-cli diff old.itm new.itm      the fields that differ\n"
                "  orvandel-cli dump --json a.itm > a.json && orvandel-cli import a.json b.itm\n"
-               "                                         edit as JSON, write it back\n";
+               "                                         edit as JSON, write it back\n"
+               "  orvandel-cli find --game DIR --where 'abilities[].effects[].type=146'\n"
+               "                                         the game's items casting a spell\n";
         return out;
     }();
     return text;

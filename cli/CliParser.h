@@ -9,8 +9,12 @@ struct CliInvocation {
     Action action = Action::UsageError;
     std::string command; // "dump", "check", ...; empty for the program's own help and version
     bool json = false;
-    std::string game; // --game DIR (dump and check), before or after the command word; or empty
-    bool readResources = false; // check --read-resources: open each resource named
+    std::string game;               // --game DIR, before or after the command word; or empty
+    std::string engine;             // --engine bg1|bg2|ee (dump and check), checked; or empty
+    bool readResources = false;     // check --read-resources: open each resource named
+    std::vector<std::string> where; // find: each --where EXPR, in the order given
+    std::string outputFolder;       // extract: -o FOLDER, or empty for the current folder
+    bool force = false;             // extract: --force, write over existing files
     std::vector<std::string> operands;
     // For UsageError: the error line, then the usage line of the command (or of the program),
     // then where the full help is. For Help: the text to print.

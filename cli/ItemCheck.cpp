@@ -306,6 +306,8 @@ const char* ItemCheck::KindName(CheckFinding::Kind kind)
         return "unrepresentable";
     case Kind::TooLarge:
         return "tooLarge";
+    case Kind::UnknownEffectType:
+        return "unknownEffectType";
     case Kind::OtherOrder:
         return "otherOrder";
     case Kind::Gap:
@@ -324,7 +326,8 @@ bool ItemCheck::BlocksRewrite(const CheckFinding& finding)
 bool ItemCheck::WriterChanges(const CheckFinding& finding)
 {
     return finding.kind != CheckFinding::Kind::Signature &&
-           finding.kind != CheckFinding::Kind::Version && !BlocksRewrite(finding);
+           finding.kind != CheckFinding::Kind::Version &&
+           finding.kind != CheckFinding::Kind::UnknownEffectType && !BlocksRewrite(finding);
 }
 
 std::string ItemCheck::RewriteNote(const CheckFinding& finding)

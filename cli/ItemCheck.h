@@ -10,17 +10,18 @@
 // file's own counts.
 struct CheckFinding {
     enum class Kind : std::uint8_t {
-        Signature,        // not "ITM " (the writer keeps it)
-        Version,          // not "V1  " (the writer keeps it)
-        AbilityOffset,    // not 114
-        EffectOffset,     // not 114 + 56 x abilityCount
-        FirstEffectIndex, // not the running effect index
-        Truncated,        // shorter than its counts need
-        TrailingBytes,    // bytes after the last record
-        Unrepresentable,  // counts an item file cannot index
-        TooLarge,         // longer than any item's counts can reach (found by the file reader)
-        OtherOrder,       // records where the header says, in another order than the writer's
-        Gap,              // bytes between records that belong to no record
+        Signature,         // not "ITM " (the writer keeps it)
+        Version,           // not "V1  " (the writer keeps it)
+        AbilityOffset,     // not 114
+        EffectOffset,      // not 114 + 56 x abilityCount
+        FirstEffectIndex,  // not the running effect index
+        Truncated,         // shorter than its counts need
+        TrailingBytes,     // bytes after the last record
+        Unrepresentable,   // counts an item file cannot index
+        TooLarge,          // longer than any item's counts can reach (found by the file reader)
+        OtherOrder,        // records where the header says, in another order than the writer's
+        Gap,               // bytes between records that belong to no record
+        UnknownEffectType, // an effect type the chosen game family does not know
     };
     Kind kind;
     std::string record;   // "header", "abilities[1]", "abilities[1].effects[0]", ...

@@ -1,6 +1,7 @@
 #include "dialogs/CEffectPropertiesDlg.h"
 
 #include "dialogs/CEffectUnknownsDlg.h"
+#include "dialogs/EffectMeaningLine.h"
 #include "names/EffectTables.h"
 #include "framework/CDataExchange.h"
 #include "item/ItemRecords.h"
@@ -81,6 +82,8 @@ BOOL CEffectPropertiesDlg::OnInitDialog()
     m_strResource = CString::FromBytes(effect.resource.GetText());
 
     UpdateData(false);
+    // What the effect means, under the described controls.
+    EffectMeaningLine::AttachTo(*this);
     return TRUE;
 }
 

@@ -1,9 +1,14 @@
 #include "framework/AfxFileDialog.h"
 
+#include "framework/widgets/ComboBoxAccessible.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
+#include <QLabel>
 
 namespace {
 FileDialogHandler& handler()
@@ -36,6 +41,25 @@ QString withDefaultExtension(const QString& path, const QString& ext)
         return path;
     return path + ext;
 }
+// The request's extra list, as a row of its own under the dialog's name and type rows.
+QComboBox* AddChoice(QFileDialog& dlg, const FileDialogRequest& request)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dlg.layout());
+    if (request.choices.isEmpty() || grid == nullptr)
+        return nullptr;
+    auto* label = new QLabel(request.choiceLabel, &dlg);
+    auto* combo = new QComboBox(&dlg);
+    combo->setObjectName(QStringLiteral("choice"));
+    combo->addItems(request.choices);
+    if (request.pChoice != nullptr && *request.pChoice >= 0 &&
+        *request.pChoice < request.choices.size())
+        combo->setCurrentIndex(*request.pChoice);
+    label->setBuddy(combo);
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(combo, row, 1, 1, grid->columnCount() - 1);
+    return combo;
+}
 } // namespace
 
 void AfxSetFileDialogHandler(FileDialogHandler h) { handler() = std::move(h); }
@@ -46,6 +70,8 @@ std::optional<QString> AfxPromptFileName(const FileDialogRequest& request)
     if (handler()) {
         chosen = handler()(request);
     } else {
+        // Its file-type box is announced by its label, even with no type to show.
+        ComboBoxAccessible::Install();
         QFileDialog dlg(QApplication::activeWindow(), request.title);
         dlg.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dlg.setFileMode(request.bFolder ? QFileDialog::Directory
@@ -67,12 +93,16 @@ std::optional<QString> AfxPromptFileName(const FileDialogRequest& request)
             dlg.selectFile(fi.fileName());
         }
         MatchEveryFileForStarDotStar(dlg);
+        QComboBox* choice = AddChoice(dlg, request);
         // Queued: the dialog applies the chosen filter's own patterns after the signal.
         QObject::connect(
             &dlg, &QFileDialog::filterSelected, &dlg, [&dlg] { MatchEveryFileForStarDotStar(dlg); },
             Qt::QueuedConnection);
-        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
             chosen = dlg.selectedFiles().constFirst();
+            if (choice != nullptr && request.pChoice != nullptr)
+                *request.pChoice = choice->currentIndex();
+        }
     }
     if (!chosen || chosen->isEmpty())
         return std::nullopt;

@@ -16,6 +16,11 @@ struct FileDialogRequest {
     QStringList filters;      // e.g. "Item Files (*.itm)", "All Files (*.*)"
     QString defaultExtension; // e.g. ".itm", added to a saved name without one
     bool bFolder = false;     // chooses an existing folder instead of a file
+    // An extra drop-down list under the name, when choices is not empty: its label, its items,
+    // and where the index chosen is kept (read as the first selection, written on OK).
+    QString choiceLabel;
+    QStringList choices;
+    int* pChoice = nullptr;
 };
 std::optional<QString> AfxPromptFileName(const FileDialogRequest& request);
 

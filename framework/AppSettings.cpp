@@ -14,6 +14,8 @@ constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPreviewPages = "PreviewPages";
 constexpr int kPreviewPagesDefault = 0;
 constexpr const char* kGameFolder = "GameFolder";
+constexpr const char* kGameChoice = "Game";
+constexpr const char* kGameChoiceDefault = "auto";
 } // namespace
 
 void AppSettings::SetNames(const QString& organization, const QString& application)
@@ -85,4 +87,20 @@ void AppSettings::SetGameFolder(const QString& folder)
     QSettings s(s_organization, s_application);
     s.setValue(QString::fromLatin1(kSettingsSection) + u'/' + QString::fromLatin1(kGameFolder),
                folder);
+}
+
+QString AppSettings::GameChoice()
+{
+    QSettings s(s_organization, s_application);
+    return s
+        .value(QString::fromLatin1(kSettingsSection) + u'/' + QString::fromLatin1(kGameChoice),
+               QString::fromLatin1(kGameChoiceDefault))
+        .toString();
+}
+
+void AppSettings::SetGameChoice(const QString& keyword)
+{
+    QSettings s(s_organization, s_application);
+    s.setValue(QString::fromLatin1(kSettingsSection) + u'/' + QString::fromLatin1(kGameChoice),
+               keyword);
 }

@@ -23,6 +23,10 @@ public:
     // (empty = none).
     static QString GameFolder();
     static void SetGameFolder(const QString& folder);
+    // "Settings" / "Game": which game family effects are read by, as a keyword ("bg1", "bg2",
+    // "ee"), or "auto" (the default) for the family the game folder holds.
+    static QString GameChoice();
+    static void SetGameChoice(const QString& keyword);
 
 private:
     static QString s_organization;

@@ -16,7 +16,8 @@ QWidget* CFormView::CreateViewWidget(QWidget* parent, unsigned dwStyle)
     // The scroll area is no control: a focus stop on it would show no focus at all.
     page->setFocusPolicy(Qt::NoFocus);
     page->setFrameShape((dwStyle & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
-    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Cut down by a small window, the form scrolls both ways.
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     page->setVerticalScrollBarPolicy((dwStyle & WS_VSCROLL_VIEW) ? Qt::ScrollBarAsNeeded
                                                                  : Qt::ScrollBarAlwaysOff);
     page->setWidgetResizable(false);

@@ -10,6 +10,7 @@
 #include "framework/MenuResource.h"
 #include "framework/Resources.h"
 #include "framework/core/CDocument.h"
+#include "framework/widgets/ComboBoxAccessible.h"
 #include "framework/widgets/MenuStyle.h"
 
 #include <QAction>
@@ -202,6 +203,8 @@ bool CFrameWnd::LoadFrame(int nIDResource, CCreateContext* pContext)
     });
     BuildMenu(nIDResource);
     BuildAccelerators(nIDResource);
+    // Every drop-down list is named by its label, those of Qt's print and file dialogs too.
+    ComboBoxAccessible::Install();
     m_pFilter = new FrameInputFilter(this, [this] { ScheduleUpdate(); });
     qApp->installEventFilter(m_pFilter);
 
@@ -261,7 +264,30 @@ void CFrameWnd::DestroyWindow()
     w->deleteLater();
 }
 
-CView* CFrameWnd::GetActiveView() const { return CView::FromWidget(m_activeView.data()); }
+CView* CFrameWnd::GetActiveView() const
+{
+    if (CView* v = CView::FromWidget(m_activeView.data()))
+        return v;
+    // The active view went with its window (a page replaced by a tab change): the client view
+    // that held it stands in.
+    const QMainWindow* w = GetMainWindow();
+    return w != nullptr ? CView::FromWidget(w->centralWidget()) : nullptr;
+}
+
+std::vector<CView*> CFrameWnd::ActiveViewChain() const
+{
+    std::vector<CView*> chain;
+    CView* active = GetActiveView();
+    if (active == nullptr)
+        return chain;
+    chain.push_back(active);
+    for (QWidget* w = active->GetSafeHwnd() != nullptr ? active->GetSafeHwnd()->parentWidget()
+                                                       : nullptr;
+         w != nullptr && w != GetSafeHwnd(); w = w->parentWidget())
+        if (CView* v = CView::FromWidget(w))
+            chain.push_back(v);
+    return chain;
+}
 
 void CFrameWnd::SetActiveView(CView* pView)
 {
@@ -382,9 +408,9 @@ bool CFrameWnd::OnCmdMsg(MsgKind kind, int id, int code, void* arg, LRESULT* res
 {
     if (kind == MsgKind::Notify)
         return CWnd::OnCmdMsg(kind, id, code, arg, result);
-    if (CView* view = GetActiveView();
-        view != nullptr && view->OnCmdMsg(kind, id, code, arg, result))
-        return true;
+    for (CView* view : ActiveViewChain())
+        if (view->OnCmdMsg(kind, id, code, arg, result))
+            return true;
     if (m_pDocument != nullptr && m_pTemplate != nullptr &&
         m_pTemplate->GetDocCommandTarget()->OnCmdMsg(kind, id, code, arg, result))
         return true;
@@ -402,8 +428,9 @@ bool CFrameWnd::RouteUpdate(CCmdUI& cmdUI)
         return cmdUI.m_bEnabled;
     // No update handler decided: a command is enabled exactly when something handles it.
     const int id = cmdUI.m_nID;
-    if (CView* v = GetActiveView(); v != nullptr && v->HasHandler(MsgKind::Command, id, BN_CLICKED))
-        return true;
+    for (CView* v : ActiveViewChain())
+        if (v->HasHandler(MsgKind::Command, id, BN_CLICKED))
+            return true;
     if (m_pDocument != nullptr && m_pTemplate != nullptr &&
         m_pTemplate->GetDocCommandTarget()->HasHandler(MsgKind::Command, id, BN_CLICKED))
         return true;

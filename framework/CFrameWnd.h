@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <map>
+#include <vector>
 
 class CCmdUI;
 class CControlBar;
@@ -44,6 +45,7 @@ public:
     void DestroyWindow();
 
     QMainWindow* GetMainWindow() const;
+    // The view that was last clicked into; once its window is gone, the client view.
     CView* GetActiveView() const;
     void SetActiveView(CView* pView);
     CDocument* GetActiveDocument() const { return m_pDocument; }
@@ -99,6 +101,10 @@ private:
     void RebuildRecentFiles(QMenu* menu);
     void ScheduleUpdate();
     bool RouteUpdate(CCmdUI& cmdUI);
+    // The active view, then each view that holds it (a page, then its tab view): a command the
+    // inner view has no handler for goes to the one around it, so that File > Print works
+    // whichever part of the view has the focus.
+    std::vector<CView*> ActiveViewChain() const;
     void OnBarCheck(int nID);
     void SendInitialUpdate(QWidget* widget);
 

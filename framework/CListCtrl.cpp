@@ -85,6 +85,15 @@ CString CListCtrl::GetItemText(int nItem, int nSubItem) const
     return CString::FromQString(l->topLevelItem(nItem)->text(0));
 }
 
+bool CListCtrl::SetItemSpokenText(int nItem, const CString& text)
+{
+    ListViewWidget* l = list(GetSafeHwnd());
+    if (l == nullptr || nItem < 0 || nItem >= l->topLevelItemCount())
+        return false;
+    l->topLevelItem(nItem)->setData(0, Qt::AccessibleTextRole, text.GetQString());
+    return true;
+}
+
 unsigned CListCtrl::GetExtendedStyle() const
 {
     ListViewWidget* l = list(GetSafeHwnd());

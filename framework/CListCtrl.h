@@ -20,6 +20,9 @@ public:
     bool DeleteAllItems();
     int GetItemCount() const;
     CString GetItemText(int nItem, int nSubItem) const;
+    // What a screen reader announces for row nItem instead of its text, for rows that read
+    // alike on screen.
+    bool SetItemSpokenText(int nItem, const CString& text);
 
     unsigned GetExtendedStyle() const;
     unsigned SetExtendedStyle(unsigned style);

@@ -50,3 +50,9 @@ void CTabCtrl::AdjustRect(bool bLarger, QRect* pRect) const
     if (TabControlWidget* w = Widget(); w != nullptr && pRect != nullptr)
         *pRect = w->adjustRect(bLarger, *pRect);
 }
+
+void CTabCtrl::KeepPageInDisplayArea(CWnd* pPage)
+{
+    if (TabControlWidget* w = Widget(); w != nullptr)
+        w->keepInDisplayArea(pPage != nullptr ? pPage->GetSafeHwnd() : nullptr);
+}

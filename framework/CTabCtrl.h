@@ -19,6 +19,9 @@ public:
     LPARAM GetItemData(int nItem) const;
     // bLarger false: the display area of a window rectangle; true: the reverse.
     void AdjustRect(bool bLarger, QRect* pRect) const;
+    // Keeps the page window at its rectangle, cut to the display area as the control shrinks
+    // (the page then scrolls), and back as it grows.
+    void KeepPageInDisplayArea(CWnd* pPage);
 
 private:
     TabControlWidget* Widget() const;

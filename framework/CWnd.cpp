@@ -67,7 +67,7 @@ void CWnd::SetWindowText(const CString& text)
 {
     QWidget* w = GetSafeHwnd();
     if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(text.GetQString());
+        EditBox::SetTextFromCode(e, text.GetQString());
     else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
         m->setPlainText(text.GetQString());
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
@@ -240,6 +240,10 @@ std::vector<QString> accessibleNames(const DialogTemplate& tmpl)
             names.push_back(QString());
         }
     }
+    for (const DlgSpokenName& spokenName : tmpl.spokenNames)
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            if (controls[i].id == spokenName.id)
+                names[i] = QString::fromLatin1(spokenName.name);
     // Sets of controls with an id that share one name.
     auto repeated = [&] {
         std::map<QString, std::vector<std::size_t>> byName;

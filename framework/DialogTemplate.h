@@ -88,6 +88,13 @@ struct DlgComboItems {
     std::span<const char* const> items;
 };
 
+// The name a screen reader announces for control id, where the text beside it ("d", "+", a
+// label shared by two boxes) would not tell a listener which box it is.
+struct DlgSpokenName {
+    int id;
+    const char* name;
+};
+
 // Frame styles of the template itself.
 enum DlgStyle : unsigned {
     DS_CHILD = 1u << 0,      // a form inside another window
@@ -105,6 +112,7 @@ struct DialogTemplate {
     unsigned style;
     std::span<const DlgControl> controls;
     std::span<const DlgComboItems> comboItems = {};
+    std::span<const DlgSpokenName> spokenNames = {};
 };
 
 // Templates are registered once (by the application or a test) and found by id.

@@ -273,6 +273,12 @@ bool BifArchive::HasFile(std::uint32_t fileIndex, std::uint16_t type) const
 bool BifArchive::ReadFile(std::uint32_t fileIndex, std::uint16_t type,
                           std::vector<std::uint8_t>& out, std::string& reason) const
 {
+    return ReadFilePrefix(fileIndex, type, SIZE_MAX, out, reason);
+}
+
+bool BifArchive::ReadFilePrefix(std::uint32_t fileIndex, std::uint16_t type, std::size_t maxLength,
+                                std::vector<std::uint8_t>& out, std::string& reason) const
+{
     fileIndex &= 0x3FFF;
     const Impl::FileEntry* entry = m_impl->EntryOf(fileIndex);
     if (!entry) {
@@ -283,5 +289,5 @@ bool BifArchive::ReadFile(std::uint32_t fileIndex, std::uint16_t type,
         reason = "file " + std::to_string(fileIndex) + " is of another type";
         return false;
     }
-    return m_impl->Read(entry->offset, entry->size, out, reason);
+    return m_impl->Read(entry->offset, std::min<std::size_t>(entry->size, maxLength), out, reason);
 }

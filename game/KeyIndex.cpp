@@ -92,7 +92,8 @@ std::optional<KeyIndex> KeyIndex::Parse(const std::uint8_t* data, std::size_t si
         r.type = LittleEndian::U16(e + 8);
         r.locator = LittleEndian::U32(e + 10);
         // An entry whose archive is not in the index stays listed but cannot be read; the
-        // look-up reports it then. Of duplicates the first stays.
+        // look-up reports it then. Of duplicates the later one wins, as in the list of the
+        // game's items, so that a page shows the copy that list opens.
         const std::uint64_t packed = PackName(r.name);
         key.m_packedNames[i] = packed;
         for (std::size_t s = Slot(packed, r.type, mask);; s = (s + 1) & mask) {
@@ -101,8 +102,10 @@ std::optional<KeyIndex> KeyIndex::Parse(const std::uint8_t* data, std::size_t si
                 key.m_slots[s] = i + 1;
                 break;
             }
-            if (key.m_packedNames[held - 1] == packed && key.m_entries[held - 1].type == r.type)
+            if (key.m_packedNames[held - 1] == packed && key.m_entries[held - 1].type == r.type) {
+                key.m_slots[s] = i + 1;
                 break;
+            }
         }
     }
     return key;

@@ -35,7 +35,7 @@ public:
     const std::vector<Archive>& Archives() const { return m_archives; }
     const std::vector<Entry>& Entries() const { return m_entries; }
     std::size_t ResourceCount() const { return m_entries.size(); }
-    // The entry of this name (any case) and type, or null; the first of duplicates wins.
+    // The entry of this name (any case) and type, or null; the later of duplicates wins.
     const Entry* Find(std::string_view name, std::uint16_t type) const;
 
 private:

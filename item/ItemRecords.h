@@ -69,7 +69,9 @@ struct ResourceName {
     void SetText(std::string_view text)
     {
         std::memset(bytes, 0, sizeof bytes);
-        std::memcpy(bytes, text.data(), text.size() < 8 ? text.size() : 8);
+        // An empty view may have no data at all, which memcpy must not be given.
+        if (!text.empty())
+            std::memcpy(bytes, text.data(), text.size() < 8 ? text.size() : 8);
     }
 };
 

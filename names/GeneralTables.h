@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 
-// One row of the attribute check list: its text and its bit of ItemHeader.attributes.
+// One row of the attribute check list: its text, its bit of ItemHeader.attributes, and for a
+// row whose text others share, what a screen reader says instead, naming the bit.
 struct AttributeRow {
     const char* text;
     std::uint8_t mask;
+    const char* spoken = nullptr;
 };
 
 // One row of the item type list: its text and the ItemHeader.itemType value it stands for.
@@ -18,14 +20,15 @@ struct ItemTypeRow {
     std::uint16_t value;
 };
 
-// Every bit of the attribute byte has a row; the three "Unknown" rows differ only by position.
+// Every bit of the attribute byte has a row; the three "Unknown" rows differ only by position
+// on screen, and by their bit to a listener.
 inline constexpr std::array<AttributeRow, 8> kAttributeRows = {{
-    {"Unknown", 0x01},
+    {"Unknown", 0x01, "Unknown (bit 0)"},
     {"Two-Handed", 0x02},
     {"Droppable", 0x04},
-    {"Unknown", 0x08},
+    {"Unknown", 0x08, "Unknown (bit 3)"},
     {"Cursed", 0x10},
-    {"Unknown", 0x20},
+    {"Unknown", 0x20, "Unknown (bit 5)"},
     {"Magical/Indestructible", 0x40},
     {"Bow", 0x80},
 }};
@@ -83,6 +86,24 @@ constexpr bool attributesCoverTheByte()
     }
     return all == 0xFF;
 }
+constexpr bool same(const char* a, const char* b)
+{
+    while (*a != 0 && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+// A listener tells every row from the others: rows that read alike each have a spoken name.
+constexpr bool rowsSoundDifferent()
+{
+    for (const AttributeRow& r : kAttributeRows)
+        for (const AttributeRow& o : kAttributeRows)
+            if (&r != &o && same(r.spoken != nullptr ? r.spoken : r.text,
+                                 o.spoken != nullptr ? o.spoken : o.text))
+                return false;
+    return true;
+}
 constexpr int hexDigit(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
 constexpr bool typesMatchTheirPosition()
 {
@@ -95,4 +116,5 @@ constexpr bool typesMatchTheirPosition()
 }
 static_assert(attributesCoverTheByte());
 static_assert(typesMatchTheirPosition());
+static_assert(rowsSoundDifferent());
 } // namespace GeneralTablesCheck

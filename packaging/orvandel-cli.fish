@@ -9,7 +9,8 @@ function __orvandel_cli_program
 end
 
 # The command word and the operands before the cursor, one a line: the words after the program
-# that are no options, --game's folder left out; after "--" every word is an operand.
+# that are no options, --game's folder and --engine's family left out; after "--" every word is
+# an operand.
 function __orvandel_cli_operands
     set -l words (commandline -opc)
     set -e words[1]
@@ -20,7 +21,7 @@ function __orvandel_cli_operands
             set skip 0
         else if test $files_only = 1
             echo $w
-        else if test "$w" = --game
+        else if test "$w" = --game; or test "$w" = --engine
             set skip 1
         else if test "$w" = --
             set files_only 1
@@ -57,6 +58,8 @@ function __orvandel_cli_wants
     set -l previous (commandline -opc)[-1]
     if test "$previous" = --game
         echo folder
+    else if test "$previous" = --engine
+        echo engine
     else if string match -q -- '-*' $token; and not contains -- -- (commandline -opc)
         echo option
     else if test (count $operands) -eq 0
@@ -84,6 +87,7 @@ complete -c orvandel-cli -f
 complete -c orvandel-cli -n 'test (__orvandel_cli_wants) = command' -a '(__orvandel_cli_commands)'
 complete -c orvandel-cli -n 'test (__orvandel_cli_wants) = option' -a '(__orvandel_cli_options)'
 complete -c orvandel-cli -n 'test (__orvandel_cli_wants) = folder' -a '(__fish_complete_directories)'
+complete -c orvandel-cli -n 'test (__orvandel_cli_wants) = engine' -a 'bg1 bg2 ee'
 complete -c orvandel-cli -n 'test (__orvandel_cli_wants) = json' \
     -a '(__orvandel_cli_files "\\.json\$")'
 complete -c orvandel-cli -n 'test (__orvandel_cli_wants) = item' \

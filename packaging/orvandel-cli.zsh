@@ -8,13 +8,13 @@ _orvandel_cli() {
     local -a operands
     local i skip=0 files_only=0
     # The command word and the operands before the cursor: the words that are no options,
-    # --game's folder left out; after "--" every word is an operand.
+    # --game's folder and --engine's family left out; after "--" every word is an operand.
     for (( i = 2; i < CURRENT; i++ )); do
         if (( skip )); then
             skip=0
         elif (( files_only )); then
             operands+=("${words[i]}")
-        elif [[ ${words[i]} == --game ]]; then
+        elif [[ ${words[i]} == --game || ${words[i]} == --engine ]]; then
             skip=1
         elif [[ ${words[i]} == -- ]]; then
             files_only=1
@@ -25,6 +25,8 @@ _orvandel_cli() {
 
     if [[ ${words[CURRENT-1]} == --game ]] && (( ! files_only )); then
         _files -/
+    elif [[ ${words[CURRENT-1]} == --engine ]] && (( ! files_only )); then
+        compadd -- bg1 bg2 ee
     elif [[ $PREFIX == -* ]] && (( ! files_only )); then
         local -a options
         if (( ${#operands} == 0 )); then

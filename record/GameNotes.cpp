@@ -8,6 +8,7 @@
 #include "game/StringTable.h"
 #include "item/COrvandelDoc.h"
 #include "item/ItemRecords.h"
+#include "names/EffectMeanings.h"
 
 #include <cstddef>
 #include <cstring>
@@ -40,6 +41,24 @@ std::string NameText(const ItemField& f, const std::uint8_t* record)
 {
     return ResourceType::NameOf(
         std::string_view(reinterpret_cast<const char*>(record + f.offset), f.size));
+}
+
+// The resource type an effect's resource kind is looked up as; 0 for kinds check does not look
+// up.
+std::uint16_t LookedUpType(EffectResourceKind kind)
+{
+    switch (kind) {
+    case EffectResourceKind::Spell:
+        return ResourceType::Spl;
+    case EffectResourceKind::Item:
+        return ResourceType::Itm;
+    case EffectResourceKind::Creature:
+        return ResourceType::Cre;
+    case EffectResourceKind::EffFile:
+        return ResourceType::Eff;
+    default:
+        return 0;
+    }
 }
 
 // "the item's folders, the game's override/ or its archives", as far as the game has them.
@@ -117,7 +136,8 @@ std::string GameNotes::NameToUtf8(const std::string& stored)
 }
 
 std::vector<GameFinding> GameNotes::Inspect(COrvandelDoc& doc,
-                                            const std::filesystem::path& itemFile) const
+                                            const std::filesystem::path& itemFile,
+                                            EffectFamily family) const
 {
     std::vector<GameFinding> findings;
     // Items of one folder share a finder, and the finders the game's listings: a run lists each
@@ -190,6 +210,38 @@ std::vector<GameFinding> GameNotes::Inspect(COrvandelDoc& doc,
         look("abilities[" + std::to_string(i) + "]",
              abilityOffset + static_cast<std::uint64_t>(i) * sizeof(ItemAbility),
              ItemFields::Ability(), RecordBytes(doc.GetAbility(i)), kAbilityResources);
+
+    // Effects follow the abilities in the order the reader takes them.
+    std::uint64_t effectOffset = header.effectOffset.get();
+    const ItemField* resourceField = FieldNamed(ItemFields::Effect(), "resource");
+    auto lookEffect = [&](const ItemEffect& effect, const std::string& record) {
+        const std::uint64_t at = effectOffset;
+        effectOffset += sizeof(ItemEffect);
+        const EffectMeaningRow* row = EffectMeanings::Meaning(family, effect.type.get());
+        const std::uint16_t type = row ? LookedUpType(row->resource) : 0;
+        const std::string name = effect.resource.GetText();
+        if (type == 0 || name.empty() || !resourceField || finder.Exists(name, type))
+            return;
+        GameFinding finding{GameFinding::Kind::MissingResource,
+                            record,
+                            "resource",
+                            at + resourceField->offset,
+                            name,
+                            0,
+                            std::string("the ") + EffectMeanings::ResourceKindName(row->resource) +
+                                " " + NameToUtf8(ResourceType::DisplayName(name, type)) +
+                                " of effect type " + std::to_string(effect.type.get()) + " (" +
+                                EffectMeanings::TypeName(family, effect.type.get()) + ") is " +
+                                places};
+        finding.type = type;
+        findings.push_back(std::move(finding));
+    };
+    for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)
+        lookEffect(doc.GetEquippedEffect(j), "equippedEffects[" + std::to_string(j) + "]");
+    for (int i = 0; i < doc.GetAbilityCount(); ++i)
+        for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
+            lookEffect(doc.GetAbilityEffect(i, j),
+                       "abilities[" + std::to_string(i) + "].effects[" + std::to_string(j) + "]");
 
     if (m_game && m_game->HasStrings()) {
         for (const ItemField& f : ItemFields::Header()) {

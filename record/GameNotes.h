@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item/ItemFields.h"
+#include "names/EffectFamily.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,13 +30,13 @@ struct GameFinding {
         IconNotShown,    // an icon of a kind that is not shown (BAM V2)
     };
     Kind kind;
-    std::string record;      // "header", "abilities[1]"
-    std::string field;       // "inventoryIcon", "identifiedName", ...
-    std::uint64_t offset;    // file offset of the field
-    std::string name;        // MissingResource: the name as stored
-    std::int64_t number = 0; // StringPastTable: the reference
-    std::string message;     // one sentence, without the file name
-    std::uint16_t type = 0;  // resource findings: the type looked for
+    std::string record;          // "header", "abilities[1]"
+    std::string field;           // "inventoryIcon", "identifiedName", ...
+    std::uint64_t offset;        // file offset of the field
+    std::string name;            // MissingResource: the name as stored
+    std::int64_t number = 0;     // StringPastTable: the reference
+    std::string message;         // one sentence, without the file name
+    std::uint16_t type = 0;      // resource findings: the type looked for
     std::uint64_t tableSize = 0; // StringPastTable: the strings the table holds
 };
 
@@ -56,10 +57,11 @@ public:
     std::string Describe(const ItemField& field, const std::uint8_t* record) const;
     // For check: the item's icons (inventory, ground, description, each ability's quick icon)
     // and replacement item found in none of the places looked in (only the places the game has:
-    // without a readable index, the item's folders and override/), then the header's string
-    // references past the end of the string table.
-    std::vector<GameFinding> Inspect(COrvandelDoc& doc,
-                                     const std::filesystem::path& itemFile) const;
+    // without a readable index, the item's folders and override/), then each effect's resource
+    // of the kind its type needs in family (a spell, an item, an EFF file, a creature) found
+    // nowhere, then the header's string references past the end of the string table.
+    std::vector<GameFinding> Inspect(COrvandelDoc& doc, const std::filesystem::path& itemFile,
+                                     EffectFamily family = kDefaultEffectFamily) const;
 
     static const char* KindName(GameFinding::Kind kind);
     static nlohmann::ordered_json ToJson(const GameFinding& finding);

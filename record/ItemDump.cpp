@@ -2,9 +2,12 @@
 
 #include "record/GameNotes.h"
 #include "record/JsonRelease.h"
+#include "names/EffectMeanings.h"
+#include "names/EffectTables.h"
 #include "names/ItemNames.h"
 #include "item/COrvandelDoc.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -48,13 +51,30 @@ std::string QuoteText(const std::uint8_t* bytes, std::size_t n)
     return out;
 }
 
+// What the family's tables add to an effect's line: the type's name past the dialog's list,
+// and the meaning of the parameters, the resource and the special word.
+std::string EffectNote(const ItemField& f, const std::uint8_t* record, EffectFamily family)
+{
+    ItemEffect effect;
+    std::memcpy(&effect, record, sizeof effect);
+    if (f.name == "type")
+        return effect.type.get() >= kFirstUnknownEffectType
+                   ? EffectMeanings::TypeName(family, effect.type.get())
+                   : std::string();
+    return EffectMeanings::FieldNote(family, effect, f.name);
+}
+
 void WriteFieldLines(std::ostream& out, const std::string& prefix, RecordKind kind,
                      std::span<const ItemField> table, const std::uint8_t* record,
-                     const GameNotes* game)
+                     const GameNotes* game, EffectFamily family)
 {
     for (const ItemField& f : table) {
         out << prefix << '.' << f.name << " = " << ItemDump::FormatValue(f, record);
-        std::string name = ItemNames::Describe(kind, f, record);
+        std::string name;
+        if (kind == RecordKind::Effect)
+            name = EffectNote(f, record, family);
+        if (name.empty())
+            name = ItemNames::Describe(kind, f, record);
         if (name.empty() && game)
             name = game->Describe(f, record);
         if (!name.empty())
@@ -249,32 +269,36 @@ void ItemDump::WriteJson(COrvandelDoc& doc, std::ostream& out)
 }
 
 void ItemDump::WriteRecordText(std::ostream& out, const std::string& prefix, RecordKind kind,
-                               const std::uint8_t* record, const GameNotes* game)
+                               const std::uint8_t* record, const GameNotes* game,
+                               EffectFamily family)
 {
     switch (kind) {
     case RecordKind::Header:
-        WriteFieldLines(out, prefix, kind, ItemFields::Header(), record, game);
+        WriteFieldLines(out, prefix, kind, ItemFields::Header(), record, game, family);
         break;
     case RecordKind::Ability:
-        WriteFieldLines(out, prefix, kind, ItemFields::Ability(), record, game);
+        WriteFieldLines(out, prefix, kind, ItemFields::Ability(), record, game, family);
         break;
     case RecordKind::Effect:
-        WriteFieldLines(out, prefix, kind, ItemFields::Effect(), record, game);
+        WriteFieldLines(out, prefix, kind, ItemFields::Effect(), record, game, family);
         break;
     }
 }
 
-void ItemDump::WriteText(COrvandelDoc& doc, std::ostream& out, const GameNotes* game)
+void ItemDump::WriteText(COrvandelDoc& doc, std::ostream& out, const GameNotes* game,
+                         EffectFamily family)
 {
-    WriteRecordText(out, "header", RecordKind::Header, RecordBytes(doc.GetHeader()), game);
+    WriteRecordText(out, "header", RecordKind::Header, RecordBytes(doc.GetHeader()), game, family);
     for (int j = 0; j < doc.GetEquippedEffectCount(); ++j)
         WriteRecordText(out, "equippedEffects[" + std::to_string(j) + "]", RecordKind::Effect,
-                        RecordBytes(doc.GetEquippedEffect(j)), game);
+                        RecordBytes(doc.GetEquippedEffect(j)), game, family);
     for (int i = 0; i < doc.GetAbilityCount(); ++i) {
         const std::string ability = "abilities[" + std::to_string(i) + "]";
-        WriteRecordText(out, ability, RecordKind::Ability, RecordBytes(doc.GetAbility(i)), game);
+        WriteRecordText(out, ability, RecordKind::Ability, RecordBytes(doc.GetAbility(i)), game,
+                        family);
         for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j)
             WriteRecordText(out, ability + ".effects[" + std::to_string(j) + "]",
-                            RecordKind::Effect, RecordBytes(doc.GetAbilityEffect(i, j)), game);
+                            RecordKind::Effect, RecordBytes(doc.GetAbilityEffect(i, j)), game,
+                            family);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "names/EffectFamily.h"
 #include "names/ItemNames.h"
 #include "item/ItemFields.h"
 
@@ -25,11 +26,15 @@ public:
     // The same document as text, laid out as ToJson(doc).dump(2) and a newline, written one
     // record at a time so that a large item never sits in memory as a document.
     static void WriteJson(COrvandelDoc& doc, std::ostream& out);
-    // With a game, each string reference with a text has it after the value.
-    static void WriteText(COrvandelDoc& doc, std::ostream& out, const GameNotes* game = nullptr);
+    // With a game, each string reference with a text has it after the value. An effect's type
+    // past the dialog's list is named by family's table, and its parameters, resource and
+    // special word get what that table says they mean.
+    static void WriteText(COrvandelDoc& doc, std::ostream& out, const GameNotes* game = nullptr,
+                          EffectFamily family = kDefaultEffectFamily);
     // The lines of one record, each path starting with prefix ("abilities[2]").
     static void WriteRecordText(std::ostream& out, const std::string& prefix, RecordKind kind,
-                                const std::uint8_t* record, const GameNotes* game = nullptr);
+                                const std::uint8_t* record, const GameNotes* game = nullptr,
+                                EffectFamily family = kDefaultEffectFamily);
 
     // One record's fields as a JSON object, in table order.
     static Json RecordToJson(std::span<const ItemField> table, const std::uint8_t* record);

@@ -65,8 +65,12 @@ void CGeneralView::OnUpdate(CView*, LPARAM, CObject*)
     m_listAttributes.DeleteAllItems();
     m_listAttributes.SetExtendedStyle(m_listAttributes.GetExtendedStyle() | LVS_EX_CHECKBOXES);
     m_listAttributes.InsertColumn(0, CString("Attribute Bit"), LVCFMT_LEFT);
-    for (std::size_t i = 0; i < kAttributeRows.size(); ++i)
+    for (std::size_t i = 0; i < kAttributeRows.size(); ++i) {
         m_listAttributes.InsertItem(static_cast<int>(i), CString(kAttributeRows[i].text));
+        if (kAttributeRows[i].spoken != nullptr)
+            m_listAttributes.SetItemSpokenText(static_cast<int>(i),
+                                               CString(kAttributeRows[i].spoken));
+    }
     m_listAttributes.SetColumnWidth(0, LVSCW_AUTOSIZE);
     const unsigned attributes = hdr.attributes;
     for (std::size_t i = 0; i < kAttributeRows.size(); ++i)

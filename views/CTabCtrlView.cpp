@@ -90,6 +90,7 @@ CView* CTabCtrlView::CreatePage(const CRuntimeClass* pPageClass, int nWidth, int
     }
     m_pPage = page;
     m_pageWidget = page->GetSafeHwnd();
+    m_tabCtrl.KeepPageInDisplayArea(page);
     m_pPage->OnInitialUpdate();
     OnPageCreated(m_pPage);
     return m_pPage;

@@ -1,5 +1,6 @@
 #include "views/ItemSheetContent.h"
 
+#include "dialogs/EffectReading.h"
 #include "item/COrvandelDoc.h"
 #include "item/ItemFields.h"
 #include "names/ItemNames.h"
@@ -301,5 +302,6 @@ QString ItemSheetContent::EffectLine(const ItemEffect& e)
     const QString unknown = UnknownBytes(RecordKind::Effect, record, &zero);
     if (!zero)
         parts << QStringLiteral("Unknown bytes: ") + unknown;
+    parts << QStringLiteral("Meaning: ") + EffectReading::Sentence(e);
     return parts.join(QStringLiteral("; "));
 }

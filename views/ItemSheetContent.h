@@ -48,6 +48,6 @@ public:
     static std::vector<std::string> IconResources(COrvandelDoc& doc);
 
     // One effect on one line: its type's name and every parameter, as the effect dialog names
-    // them.
+    // them, and what it means in the current game family.
     static QString EffectLine(const ItemEffect& effect);
 };

@@ -1,5 +1,6 @@
 #include "views/RecordClipboard.h"
 
+#include "dialogs/EffectReading.h"
 #include "record/ItemDump.h"
 #include "item/COrvandelDoc.h"
 
@@ -9,6 +10,7 @@
 #include <QMimeData>
 #include <QString>
 
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -39,6 +41,17 @@ bool IsEffects(const QByteArray& bytes)
     return !bytes.isEmpty() && static_cast<std::size_t>(bytes.size()) % kEffectSize == 0;
 }
 
+// One effect's dump lines, read by the current game family, and its sentence after them as a
+// comment line.
+void WriteEffectText(std::ostream& text, const std::string& path, const std::uint8_t* effect)
+{
+    EffectReading& reading = EffectReading::Instance();
+    ItemDump::WriteRecordText(text, path, RecordKind::Effect, effect, nullptr, reading.Family());
+    ItemEffect record;
+    std::memcpy(&record, effect, sizeof record);
+    text << "# " << EffectReading::Sentence(record).toStdString() << '\n';
+}
+
 bool IsAbility(const QByteArray& bytes)
 {
     const auto size = static_cast<std::size_t>(bytes.size());
@@ -49,7 +62,7 @@ bool IsAbility(const QByteArray& bytes)
 void RecordClipboard::PutEffect(const std::uint8_t* effect, const std::string& path)
 {
     std::ostringstream text;
-    ItemDump::WriteRecordText(text, path, RecordKind::Effect, effect);
+    WriteEffectText(text, path, effect);
     Put(kEffectType,
         QByteArray(reinterpret_cast<const char*>(effect), static_cast<qsizetype>(kEffectSize)),
         text.str());
@@ -65,8 +78,7 @@ void RecordClipboard::PutAbility(COrvandelDoc& doc, int i)
     bytes.append(reinterpret_cast<const char*>(ability), static_cast<qsizetype>(kAbilitySize));
     for (int j = 0; j < doc.GetAbilityEffectCount(i); ++j) {
         const std::uint8_t* effect = RecordBytes(doc.GetAbilityEffect(i, j));
-        ItemDump::WriteRecordText(text, path + ".effects[" + std::to_string(j) + "]",
-                                  RecordKind::Effect, effect);
+        WriteEffectText(text, path + ".effects[" + std::to_string(j) + "]", effect);
         bytes.append(reinterpret_cast<const char*>(effect), static_cast<qsizetype>(kEffectSize));
     }
     Put(kAbilityType, bytes, text.str());

@@ -1,9 +1,12 @@
 #include "framework/widgets/ComboBoxWidget.h"
 
+#include "framework/widgets/ComboBoxAccessible.h"
+
 #include <QWheelEvent>
 
 ComboBoxWidget::ComboBoxWidget(const ControlSite& s, QWidget* parent) : QComboBox(parent), site(s)
 {
+    ComboBoxAccessible::Install();
     setEditable(false);
     setInsertPolicy(NoInsert);
     connect(this, &QComboBox::activated, this,

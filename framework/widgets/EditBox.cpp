@@ -51,6 +51,13 @@ EditBox::EditBox(const ControlSite& s, bool digitsOnly, QWidget* parent)
             [this] { site.Notify(MsgKind::Command, EN_CHANGE); });
 }
 
+void EditBox::SetTextFromCode(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    if (!edit->hasFocus())
+        edit->setCursorPosition(0);
+}
+
 void EditBox::dragEnterEvent(QDragEnterEvent* event) { event->ignore(); }
 
 void EditBox::dragMoveEvent(QDragMoveEvent* event) { event->ignore(); }

@@ -15,6 +15,12 @@ public:
     ControlSite site;
     bool digitsOnly() const { return m_digitsOnly; }
 
+    // Sets the text of a single-line edit from code. Without the focus it shows from its first
+    // character, as the platform's edit boxes do; Qt would leave the caret at the end and scroll
+    // a long value's first digits out of a narrow box. With the focus the caret stays at the
+    // end, where the user goes on typing.
+    static void SetTextFromCode(QLineEdit* edit, const QString& text);
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -4,8 +4,10 @@
 
 #include <QPushButton>
 
-// A push button; BN_CLICKED when it is pressed. With the focus it shows a dotted frame inside
-// its edge: the style draws the focus of a default button nearly as it draws the default.
+// A push button; BN_CLICKED when it is pressed, by the mouse, the space bar, or Enter (main or
+// keypad) while it has the focus, as a focused button is the default one on forms too. With the
+// focus it shows a dotted frame inside its edge: the style draws the focus of a default button
+// nearly as it draws the default.
 class PushButtonWidget : public QPushButton {
     Q_OBJECT
 public:
@@ -15,4 +17,5 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -1,6 +1,7 @@
 #include "framework/widgets/UpDownButton.h"
 
 #include "framework/CDataExchange.h"
+#include "framework/widgets/EditBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -143,7 +144,7 @@ int UpDownButton::position() const
 void UpDownButton::setPosition(int value)
 {
     if (m_buddy != nullptr)
-        m_buddy->setText(QString::number(value));
+        EditBox::SetTextFromCode(m_buddy, QString::number(value));
 }
 
 void UpDownButton::step(int delta)
@@ -166,7 +167,7 @@ void UpDownButton::step(int delta)
         else if (next < lo)
             next = m_wrap ? hi : lo;
     }
-    m_buddy->setText(QString::number(next));
+    EditBox::SetTextFromCode(m_buddy, QString::number(next));
 }
 
 bool UpDownButton::eventFilter(QObject* watched, QEvent* event)

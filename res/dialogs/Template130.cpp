@@ -33,9 +33,17 @@ constexpr DlgControl kControls[] = {
     {-1, CtlKind::Label, "Type:", 171, 120, 19, 8, ST_NONE},
     {1026, CtlKind::ListView, "", 218, 120, 110, 121, kList | LVS_SHOWSELALWAYS},
 };
+// Both groups read "Name:" and "Description:" over a number and its text: a listener hears
+// which group, which field, and whether the box holds the number or the text.
+constexpr DlgSpokenName kSpokenNames[] = {
+    {1010, "Identified name number"},          {1007, "Identified name text"},
+    {1006, "Identified description number"},   {1008, "Identified description text"},
+    {1024, "Unidentified name number"},        {1025, "Unidentified name text"},
+    {1020, "Unidentified description number"}, {1019, "Unidentified description text"},
+};
 } // namespace
 
 // A child form without caption or border.
 extern const DialogTemplate kTemplate130 = {
-    130, "", 335, 248, "MS Sans Serif", 8, DS_CHILD, kControls,
+    130, "", 335, 248, "MS Sans Serif", 8, DS_CHILD, kControls, {}, kSpokenNames,
 };

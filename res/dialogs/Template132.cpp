@@ -38,9 +38,16 @@ constexpr DlgControl kControls[] = {
     {1022, CtlKind::UpDown, "", 309, 68, 11, 14, UDS_STANDARD},
     {1038, CtlKind::ListView, "", 105, 94, 51, 65, kList},
 };
+// The "STR:" row has two boxes and "Alignment:" two lists side by side.
+constexpr DlgSpokenName kSpokenNames[] = {
+    {1033, "STR"},
+    {1036, "STR bonus"},
+    {1032, "Alignment law-chaos"},
+    {1038, "Alignment good-evil"},
+};
 } // namespace
 
 // A child form with a thin border.
 extern const DialogTemplate kTemplate132 = {
-    132, "", 335, 248, "MS Sans Serif", 8, DS_CHILD | DS_BORDER, kControls,
+    132, "", 335, 248, "MS Sans Serif", 8, DS_CHILD | DS_BORDER, kControls, {}, kSpokenNames,
 };

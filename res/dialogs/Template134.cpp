@@ -65,8 +65,15 @@ constexpr DlgComboItems kComboItems[] = {
     {1043, kTargetTexts},
     {1017, kAmmoTypeTexts},
 };
+// The damage row reads "Damage: _ d _ + _" on screen.
+constexpr DlgSpokenName kSpokenNames[] = {
+    {1045, "Damage dice count"},
+    {1046, "Damage dice sides"},
+    {1030, "Damage bonus"},
+};
 } // namespace
 
 extern const DialogTemplate kTemplate134 = {
-    134, "", 335, 248, "MS Sans Serif", 8, DS_CHILD | DS_BORDER, kControls, kComboItems,
+    134,       "",          335,          248, "MS Sans Serif", 8, DS_CHILD | DS_BORDER,
+    kControls, kComboItems, kSpokenNames,
 };

@@ -51,8 +51,14 @@ constexpr DlgComboItems kComboItems[] = {
     {1014, kEffectTargetItems},
     {1015, kEffectTimeModeItems},
 };
+// The dice row reads "Dice: _ d _" on screen.
+constexpr DlgSpokenName kSpokenNames[] = {
+    {1024, "Dice count"},
+    {1026, "Dice sides"},
+};
 } // namespace
 
 extern const DialogTemplate kTemplate135 = {
-    135, "Effect Properties", 257, 223, "MS Sans Serif", 8, DS_MODALFRAME, kControls, kComboItems,
+    135, "Effect Properties", 257,       223,         "MS Sans Serif",
+    8,   DS_MODALFRAME,       kControls, kComboItems, kSpokenNames,
 };

@@ -72,21 +72,24 @@ TEST_F(ShellTest, EditCommandsStartDisabledAndPaneCommandsAlwaysAre)
         EXPECT_TRUE(bar->findChild<QWidget*>(QString::number(id))->isEnabled()) << id;
 }
 
-TEST_F(ShellTest, PrintFollowsTheActiveView)
+TEST_F(ShellTest, PrintStaysEnabledWhicheverViewIsActive)
 {
     ASSERT_TRUE(h.Started());
     h.Frame().UpdateCommandUI();
     EXPECT_TRUE(h.Action(ID_FILE_PRINT)->isEnabled());
     EXPECT_TRUE(h.Action(ID_FILE_PRINT_PREVIEW)->isEnabled());
 
-    // A click into the page makes the page the active view: it has no print commands.
+    // A click into the page makes the page the active view: the commands it has no handler
+    // for go on to the tab view that holds it.
     QWidget* form = h.CurrentPage()->GetFormWidget();
     QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-    EXPECT_FALSE(h.Action(ID_FILE_PRINT)->isEnabled());
-    EXPECT_FALSE(h.Action(ID_FILE_PRINT_PREVIEW)->isEnabled());
+    EXPECT_EQ(h.Frame().GetActiveView(), h.CurrentPage());
+    EXPECT_TRUE(h.Action(ID_FILE_PRINT)->isEnabled());
+    EXPECT_TRUE(h.Action(ID_FILE_PRINT_PREVIEW)->isEnabled());
     EXPECT_TRUE(h.Action(ID_FILE_SAVE)->isEnabled());
+    // The panes still have no handler anywhere.
+    EXPECT_FALSE(h.Action(ID_NEXT_PANE)->isEnabled());
 
-    // Clicking the tab control again gives them back.
     h.SelectTab(h.CurrentTab());
     EXPECT_TRUE(h.Action(ID_FILE_PRINT)->isEnabled());
     EXPECT_TRUE(h.Action(ID_FILE_PRINT_PREVIEW)->isEnabled());

@@ -195,6 +195,26 @@ TEST(GameFolder, OverrideReplacesArchivedResourcesOfTheSameNameAndType)
     EXPECT_FALSE(r.game->ExistsInArchives("sw1h02", ResourceType::Itm));
 }
 
+// An index that names a resource twice: the later entry is the one read, as the list of the
+// game's items opens it, whichever archive it is in.
+TEST(GameFolder, LaterOfDuplicateIndexEntriesWins)
+{
+    TempDir dir;
+    std::vector<GW::Archive> archives = {
+        {"data\\First.bif", {{"SW1H01", ResourceType::Itm, Tagged("first")}}},
+        {"data\\Second.bif",
+         {{"sw1h01", ResourceType::Itm, Tagged("second")},
+          {"SW1H01", ResourceType::Bam, Tagged("icon")}}},
+    };
+    GW::WriteGame(dir.Path(), archives);
+    GameFolder::OpenResult r = GameFolder::Open(dir.Path());
+    ASSERT_NE(r.game, nullptr) << r.reason;
+    ResourceLookup sword = r.game->Find("SW1H01", ResourceType::Itm);
+    ASSERT_TRUE(sword.IsFound()) << sword.reason;
+    EXPECT_EQ(AsText(sword.bytes), "second");
+    EXPECT_EQ(AsText(r.game->Find("sw1h01", ResourceType::Bam).bytes), "icon");
+}
+
 TEST(GameFolder, ArchivesAreReadOnlyWhenAResourceInThemIsAskedFor)
 {
     TempDir dir;

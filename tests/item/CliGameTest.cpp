@@ -160,7 +160,9 @@ TEST_F(CliGameTest, AFolderThatIsNoGameIsAUsageError)
         << missing.err;
     Result other = RunCli({"--game", game, "diff", path, path});
     EXPECT_EQ(other.code, 2);
-    EXPECT_EQ(other.err.rfind("orvandel-cli diff: --game is for dump and check only\n", 0), 0u);
+    EXPECT_EQ(other.err.rfind(
+                  "orvandel-cli diff: --game is for dump, check, list, extract and find only\n", 0),
+              0u);
     // A damaged string table is the game's fault, not the command line's.
     GW::WriteFile(dir / "game/dialog.tlk", {'T', 'L', 'K', ' ', 'V', '1', ' ', ' ', 9});
     Result damaged = RunCli({"check", "--game", game, path});

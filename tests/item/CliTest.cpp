@@ -138,8 +138,9 @@ TEST_F(CliTest, UsageAndExitStatus)
     const std::string folder = (dir / "folder").string();
     const std::string general = "Usage: orvandel-cli COMMAND ARGUMENTS\n"
                                 "Run 'orvandel-cli --help' for more.\n";
-    const std::string dumpUsage = "Usage: orvandel-cli dump [--json] [--game DIR] FILE\n"
-                                  "Run 'orvandel-cli dump --help' for more.\n";
+    const std::string dumpUsage =
+        "Usage: orvandel-cli dump [--json] [--game DIR] [--engine bg1|bg2|ee] FILE\n"
+        "Run 'orvandel-cli dump --help' for more.\n";
     const std::string roundtripUsage = "Usage: orvandel-cli roundtrip IN OUT\n"
                                        "Run 'orvandel-cli roundtrip --help' for more.\n";
     // A usage error names the word and shows the command's own usage, never the whole help.
@@ -210,7 +211,7 @@ TEST_F(CliTest, UsageAndExitStatus)
         EXPECT_TRUE(r.err.empty());
     }
     EXPECT_EQ(CliParser::CommandHelp("dump").rfind(
-                  "Usage: orvandel-cli dump [--json] [--game DIR] FILE\n", 0),
+                  "Usage: orvandel-cli dump [--json] [--game DIR] [--engine bg1|bg2|ee] FILE\n", 0),
               0u);
     for (const char* command : {"dump", "import", "check", "diff", "normalize", "roundtrip"})
         EXPECT_NE(CliCommands::Usage().find(std::string("\n  ") + command + ' '), std::string::npos)

@@ -1,7 +1,10 @@
 #include "views/game/GameSession.h"
 
 #include "framework/CFrameWnd.h"
+#include "framework/AppSettings.h"
 #include "framework/CWinApp.h"
+#include "dialogs/EffectReading.h"
+#include "record/GameFamily.h"
 #include "game/ListingCache.h"
 #include "game/GameFolder.h"
 #include "game/ResourceFinder.h"
@@ -9,7 +12,9 @@
 #include "game/StringTable.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 #include <string>
@@ -23,8 +28,32 @@ fs::path toPath(const QString& path) { return fs::path(QFile::encodeName(path).t
 constexpr std::size_t kMaxPictures = 256;
 } // namespace
 
-GameSession::GameSession() : m_listings(std::make_shared<ListingCache>()) {}
-GameSession::~GameSession() = default;
+GameSession::GameSession() : m_listings(std::make_shared<ListingCache>())
+{
+    EffectReading::Instance().SetSource(
+        [this](bool bMayOpenGame) { return EffectFamilyOfGame(bMayOpenGame); });
+}
+GameSession::~GameSession() { EffectReading::Instance().SetSource({}); }
+
+std::optional<EffectFamily> GameSession::EffectFamilyOfGame(bool bMayOpenGame)
+{
+    if (const auto chosen = EffectFamilyFromKeyword(AppSettings::GameChoice().toStdString()))
+        return *chosen;
+    // An Enhanced Edition is seen from its lang/ folder without reading anything of the game.
+    if (!m_folder.isEmpty()) {
+        QDirIterator locales(m_folder + QStringLiteral("/lang"), QDir::Dirs | QDir::NoDotAndDotDot);
+        while (locales.hasNext())
+            if (QFileInfo::exists(locales.next() + QStringLiteral("/dialog.tlk")))
+                return EffectFamily::EnhancedEdition;
+    }
+    if (!IsGameFolder())
+        return kDefaultEffectFamily;
+    // Otherwise the index tells; it is read when a page or an effect first needs it.
+    if (!bMayOpenGame && !m_bGameTried)
+        return std::nullopt;
+    const GameFolder* game = Game();
+    return game != nullptr ? GameFamily::Of(*game) : kDefaultEffectFamily;
+}
 
 GameSession& GameSession::Instance()
 {
@@ -53,6 +82,7 @@ void GameSession::ForgetGame()
     m_bGameTried = false;
     m_game.reset();
     ForgetLookups();
+    EffectReading::Instance().Invalidate();
 }
 
 void GameSession::SetGameFolder(const QString& folder)
@@ -159,6 +189,8 @@ const GameFolder* GameSession::Game()
             ReportOpened(*m_game);
         } else
             ReportFailure(r.reason);
+        // Its index now tells the family, for whatever waited for it.
+        EffectReading::Instance().Invalidate();
     }
     return m_game.get();
 }
@@ -238,10 +270,10 @@ GameSession::Picture GameSession::IconPicture(const QString& name)
         p.image =
             QImage(img.pixels.data(), img.width, img.height, img.width * 4, QImage::Format_RGBA8888)
                 .copy();
-        p.origin = QStringLiteral("%1 from %2")
-                       .arg(QString::fromStdString(
-                                ResourceFinder::DisplayName(key, ResourceType::Bam)),
-                            QString::fromStdString(icon.origin));
+        p.origin =
+            QStringLiteral("%1 from %2")
+                .arg(QString::fromStdString(ResourceFinder::DisplayName(key, ResourceType::Bam)),
+                     QString::fromStdString(icon.origin));
     } else if (icon.status != IconImage::Status::NoName) {
         p.problem = QString::fromStdString(icon.reason);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "names/EffectFamily.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -58,6 +60,11 @@ public:
     std::optional<QString> StringText(std::int32_t ref);
     // The picture of an item's icon named by the text of a name box.
     Picture IconPicture(const QString& name);
+
+    // The family effects are read by: the one chosen in the settings, else the one the game
+    // folder holds (an Enhanced Edition when it has lang/, else as its index says), else the
+    // Enhanced Editions'. Nothing when only the index could tell and bMayOpenGame is false.
+    std::optional<EffectFamily> EffectFamilyOfGame(bool bMayOpenGame);
 
     // Forgets the game and the item (tests start each case afresh).
     void Reset();

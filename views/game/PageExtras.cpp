@@ -5,6 +5,7 @@
 #include "views/CGeneralView.h"
 #include "views/CGraphicsView.h"
 #include "views/game/AbilityPageQuickIcon.h"
+#include "views/game/EffectListTooltips.h"
 #include "views/game/GameSession.h"
 #include "views/game/GeneralPageTexts.h"
 #include "views/game/GraphicsPagePictures.h"
@@ -14,6 +15,8 @@ void PageExtras::AttachTo(CView* page)
     auto* form = dynamic_cast<CFormView*>(page);
     if (form == nullptr || form->GetFormWidget() == nullptr)
         return;
+    // Effect lists read their rows' effects whether or not there is a game.
+    EffectListTooltips::AttachTo(form);
     PageExtras* extras = nullptr;
     if (page->IsKindOf(RUNTIME_CLASS(CGeneralView)))
         extras = new GeneralPageTexts(form);
