@@ -317,6 +317,9 @@ TEST_F(PrintedSheetTest, PrintShowsEveryFieldWithThePagesNames)
     const QString pdf = File("scroll.pdf");
     h.App().GetPrinter().setOutputFormat(QPrinter::PdfFormat);
     h.App().GetPrinter().setOutputFileName(pdf);
+    // One page of A4 with narrow margins holds the small item, as Print Setup may leave it.
+    h.App().GetPrinter().setPageSize(QPageSize(QPageSize::A4));
+    h.App().GetPrinter().setPageMargins(QMarginsF(8, 8, 8, 8), QPageLayout::Millimeter);
     MessageBoxRecorder boxes;
     ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
     EXPECT_TRUE(boxes.texts.isEmpty());
@@ -958,6 +961,8 @@ TEST_F(PrintedSheetTest, TheJobIsNamedAfterTheItemAndItsFooterGivesPathAndDate)
     ASSERT_TRUE(h.SaveAs(item));
     const QString pdf = File("a7.pdf");
     JobsTo jobs(pdf);
+    h.App().GetPrinter().setPageSize(QPageSize(QPageSize::A4));
+    h.App().GetPrinter().setPageMargins(QMarginsF(8, 8, 8, 8), QPageLayout::Millimeter);
     ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
     // The name print queues list and the print dialog's file name start from.
     EXPECT_EQ(h.App().GetPrinter().docName(), QStringLiteral("a7-sw03.itm"));
