@@ -1,12 +1,14 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliIo.h"
 #include "cli/CliParser.h"
-#include "record/GameNotes.h"
 #include "cli/ItemCheck.h"
 #include "cli/ItemDiff.h"
-#include "record/ItemDump.h"
 #include "cli/ItemFileReader.h"
 #include "cli/ItemImageDocument.h"
+#include "cli/LinePrefixBuffer.h"
+#include "record/GameNotes.h"
+#include "record/ItemDump.h"
 #include "record/ItemImport.h"
 #include "record/JsonArrayStream.h"
 #include "record/JsonRelease.h"
@@ -16,7 +18,9 @@
 #include "game/GameFolder.h"
 #include "item/COrvandelDoc.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <new>
 #include <optional>
 
@@ -44,18 +48,25 @@ public:
     ScopedErrorReporter& operator=(const ScopedErrorReporter&) = delete;
 };
 
-std::string FindingLine(const std::string& path, const CheckFinding& f)
+// "header.abilityOffset at offset 100: is 162; ..."
+std::string FindingLine(const CheckFinding& f)
 {
     std::string where = f.record;
     if (!f.field.empty())
         where += '.' + f.field;
-    return path + ": " + where + " at offset " + std::to_string(f.offset) + ": " + f.message;
+    return where + " at offset " + std::to_string(f.offset) + ": " + f.message;
+}
+
+std::string FindingLine(const std::string& path, const CheckFinding& f)
+{
+    return path + ": " + FindingLine(f);
 }
 
 Json FindingToJson(const CheckFinding& f)
 {
     Json j = Json::object();
     j["kind"] = ItemCheck::KindName(f.kind);
+    j["severity"] = FindingSeverities::Name(ItemCheck::SeverityOf(f));
     j["record"] = f.record;
     if (!f.field.empty())
         j["field"] = f.field;
@@ -68,20 +79,15 @@ Json FindingToJson(const CheckFinding& f)
     return j;
 }
 
-// "PATH: Failed to open document: no such file": the editor's message, and why.
-void ReportOpenFailure(std::ostream& err, const std::string& path, const std::string& reason)
+// "is 20000000 bytes, larger than any item can be (at most 9961434)"; a stream is read no
+// further than that, so how long it is is not known.
+std::string TooLargeMessage(const ItemFileReader::Contents& contents)
 {
-    std::string message = AFX_IDP_FAILED_TO_OPEN_DOC;
-    if (message.ends_with('.'))
-        message.pop_back();
-    err << path << ": " << message << ": " << reason << '\n';
-}
-
-// "is 20000000 bytes, larger than any item can be (at most 9961434)".
-std::string TooLargeMessage(std::uint64_t fileSize)
-{
-    return "is " + std::to_string(fileSize) + " bytes, larger than any item can be (at most " +
-           std::to_string(ItemFileReader::kLargestItem) + ")";
+    const std::string limit = std::to_string(ItemFileReader::kLargestItem);
+    if (contents.stream)
+        return "goes on past " + limit + " bytes, larger than any item can be";
+    return "is " + std::to_string(contents.fileSize) +
+           " bytes, larger than any item can be (at most " + limit + ")";
 }
 
 // An item file read and loaded for a command that shows it, with the findings on its bytes.
@@ -91,16 +97,16 @@ struct OpenedItem {
 };
 
 // Reads and loads the file into doc; reports why not on err.
-std::optional<OpenedItem> OpenItem(const std::string& path, COrvandelDoc& doc, std::ostream& err)
+std::optional<OpenedItem> OpenItem(CliIo& io, const std::string& path, COrvandelDoc& doc)
 {
-    OpenedItem item{ItemFileReader::Read(path), {}};
+    OpenedItem item{io.Read(path), {}};
     if (!item.contents.error.empty()) {
-        ReportOpenFailure(err, path, item.contents.error);
+        io.ReportOpenFailure(path, item.contents.error);
         return std::nullopt;
     }
     const std::string failure = ItemFileReader::Load(doc, item.contents.bytes);
     if (!failure.empty()) {
-        ReportOpenFailure(err, path, failure);
+        io.ReportOpenFailure(path, failure);
         return std::nullopt;
     }
     item.findings = ItemCheck::Inspect(item.contents.bytes);
@@ -109,16 +115,17 @@ std::optional<OpenedItem> OpenItem(const std::string& path, COrvandelDoc& doc, s
 
 // Says on err that what is shown of a truncated file was filled with zeros, or that only the
 // part of a file that an item can fill was read.
-void WarnIfNotWhole(std::ostream& err, const std::string& path, const OpenedItem& item)
+void WarnIfNotWhole(CliIo& io, const std::string& path, const OpenedItem& item)
 {
+    const std::string name = CliIo::InputName(path);
     if (item.contents.tooLarge)
-        err << "warning: " << path << ": " << TooLargeMessage(item.contents.fileSize)
-            << "; its records are read from the first " << ItemFileReader::kLargestItem
-            << " bytes\n";
+        io.Err() << "warning: " << name << ": " << TooLargeMessage(item.contents)
+                 << "; its records are read from the first " << ItemFileReader::kLargestItem
+                 << " bytes\n";
     for (const CheckFinding& f : item.findings)
         if (f.kind == CheckFinding::Kind::Truncated)
-            err << "warning: " << FindingLine(path, f)
-                << "; the missing bytes are shown as zeros\n";
+            io.Err() << "warning: " << FindingLine(name, f)
+                     << "; the missing bytes are shown as zeros\n";
 }
 
 // The bytes between records of a file whose records lie where its header says, in file order.
@@ -160,179 +167,215 @@ std::optional<std::vector<std::uint8_t>> SaveToBytes(COrvandelDoc& doc)
     }
 }
 
-int Finish(std::ostream& out, std::ostream& err, int code)
+int Finish(CliIo& io, int code)
 {
-    out.flush();
-    if (!out) {
-        err << "Failed to write the output.\n";
+    io.Out().flush();
+    if (!io.Out()) {
+        io.Err() << "Failed to write the output.\n";
         return CliCommands::FileError;
     }
     return code;
 }
-} // namespace
 
-const std::string& CliCommands::Usage() { return CliParser::Help(); }
-
-int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+// A text for JSON output: file names are bytes, and one that is not UTF-8 is shown with U+FFFD
+// for what is not.
+std::string JsonText(const std::string& text)
 {
-    const CliInvocation call = CliParser::Parse(args);
-    switch (call.action) {
-    case CliInvocation::Action::UsageError:
-        err << call.message;
-        return BadUsage;
-    case CliInvocation::Action::Help:
-    case CliInvocation::Action::Version:
-        out << call.message;
-        return Finish(out, err, Success);
-    case CliInvocation::Action::Run:
-        break;
-    }
-    const std::string& command = call.command;
-    const std::vector<std::string>& operands = call.operands;
-    // The commands report their own failures; this only keeps anything they miss (memory
-    // running out while output is built, say) from aborting the program.
-    try {
-        std::optional<GameNotes> game;
-        if (!call.game.empty()) {
-            GameFolder::OpenResult opened = GameFolder::Open(call.game);
-            if (!opened.game) {
-                const bool usage = opened.failure != GameFolder::Failure::Damaged;
-                err << (usage ? CliParser::UsageErrorMessage(command, "--game: " + opened.reason)
-                              : opened.reason + '\n');
-                return usage ? BadUsage : FileError;
-            }
-            game.emplace(std::move(opened.game));
+    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+int RoundTrip(CliIo& io, const std::string& in, const std::string& outPath)
+{
+    COrvandelDoc doc;
+    if (!OpenItem(io, in, doc))
+        return CliCommands::FileError;
+    if (CliIo::IsStandard(outPath)) {
+        const auto bytes = SaveToBytes(doc);
+        if (!bytes) {
+            io.Err() << AFX_IDP_FAILED_TO_SAVE_DOC << '\n';
+            return CliCommands::FileError;
         }
-        const GameNotes* notes = game ? &*game : nullptr;
-        if (command == "roundtrip")
-            return RoundTrip(operands[0], operands[1], err);
-        if (command == "dump")
-            return Dump(operands[0], call.json, out, err, notes);
-        if (command == "import")
-            return Import(operands[0], operands[1], err);
-        if (command == "check")
-            return Check(operands, call.json, out, err, notes);
-        if (command == "diff")
-            return Diff(operands[0], operands[1], call.json, out, err);
-        return Normalize(operands, out, err);
-    } catch (const std::bad_alloc&) {
-        err << "orvandel-cli " << command << ": out of memory\n";
-    } catch (const std::exception& e) {
-        err << "orvandel-cli " << command << ": " << e.what() << '\n';
+        io.WriteOut(*bytes);
+        return Finish(io, CliCommands::Success);
     }
-    return FileError;
-}
-
-int CliCommands::RoundTrip(const std::string& in, const std::string& outPath, std::ostream& err)
-{
-    COrvandelDoc doc;
-    if (!OpenItem(in, doc, err))
-        return FileError;
-    ScopedErrorReporter reporter(err);
+    ScopedErrorReporter reporter(io.Err());
     if (!doc.OnSaveDocument(outPath))
-        return FileError;
-    return Success;
+        return CliCommands::FileError;
+    return CliCommands::Success;
 }
 
-int CliCommands::Dump(const std::string& path, bool json, std::ostream& out, std::ostream& err,
-                      const GameNotes* game)
+// One file of dump: its lines (each after prefix) or its JSON document.
+int DumpOne(CliIo& io, const std::string& path, bool json, std::ostream& out,
+            const GameNotes* game)
 {
     COrvandelDoc doc;
-    const auto item = OpenItem(path, doc, err);
+    const auto item = OpenItem(io, path, doc);
     if (!item)
-        return FileError;
-    WarnIfNotWhole(err, path, *item);
+        return CliCommands::FileError;
+    WarnIfNotWhole(io, path, *item);
     if (json)
         ItemDump::WriteJson(doc, out);
     else
         ItemDump::WriteText(doc, out, game);
-    return Finish(out, err, Success);
+    return CliCommands::Success;
 }
 
-int CliCommands::Import(const std::string& jsonPath, const std::string& outPath, std::ostream& err)
+int Dump(CliIo& io, const CliInvocation& call, const GameNotes* game)
+{
+    const std::vector<std::string>& paths = call.operands;
+    if (paths.size() == 1)
+        return Finish(io, DumpOne(io, paths.front(), call.json, io.Out(), game));
+    int code = CliCommands::Success;
+    if (call.json) {
+        // One array of {"file", "item"}, laid out as dump(2) lays out the whole array.
+        std::ostream& out = io.Out();
+        out << '[';
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            out << (i == 0 ? "\n" : ",\n") << "  {\n    \"file\": "
+                << JsonText(CliIo::InputName(paths[i])) << ",\n";
+            COrvandelDoc doc;
+            const auto item = OpenItem(io, paths[i], doc);
+            if (!item) {
+                code = CliCommands::FileError;
+                out << "    \"error\": " << JsonText(AFX_IDP_FAILED_TO_OPEN_DOC) << "\n  }";
+                continue;
+            }
+            WarnIfNotWhole(io, paths[i], *item);
+            out << "    \"item\": ";
+            {
+                LinePrefixStream nested(out, "    ", false);
+                ItemDump::WriteJson(doc, nested);
+            }
+            out << "  }";
+        }
+        out << "\n]\n";
+        return Finish(io, code);
+    }
+    for (const std::string& path : paths) {
+        int result = CliCommands::Success;
+        if (call.noFileNames) {
+            result = DumpOne(io, path, false, io.Out(), game);
+        } else {
+            LinePrefixStream prefixed(io.Out(), CliIo::InputName(path) + ':');
+            result = DumpOne(io, path, false, prefixed, game);
+        }
+        if (result != CliCommands::Success)
+            code = result;
+    }
+    return Finish(io, code);
+}
+
+int Import(CliIo& io, const std::string& jsonPath, const std::string& outPath)
 {
     // A JSON document has no size bound of its own; one byte short of the largest size_t.
-    const auto text = ItemFileReader::Read(jsonPath, static_cast<std::size_t>(-2));
+    const auto text = io.Read(jsonPath, static_cast<std::size_t>(-2));
+    const std::string jsonName = CliIo::InputName(jsonPath);
     if (!text.error.empty()) {
-        err << jsonPath << ": cannot be opened or read: " << text.error << '\n';
-        return FileError;
+        io.Err() << jsonName << ": cannot be opened or read: " << text.error << '\n';
+        return CliCommands::FileError;
     }
     std::vector<std::uint8_t> bytes;
     try {
         bytes = ItemImport::FromText(std::string(text.bytes.begin(), text.bytes.end()));
     } catch (const ImportError& e) {
-        err << jsonPath << ": " << e.what() << '\n';
-        return FileError;
+        io.Err() << jsonName << ": " << e.what() << '\n';
+        return CliCommands::FileError;
     } catch (const std::exception& e) {
         // Out of memory, or a check the import lacks: still a refusal, never an abort.
-        err << jsonPath << ": cannot be imported: " << e.what() << '\n';
-        return FileError;
+        io.Err() << jsonName << ": cannot be imported: " << e.what() << '\n';
+        return CliCommands::FileError;
     }
-    {
-        ScopedErrorReporter reporter(err, &outPath);
+    const std::string outName = CliIo::OutputName(outPath);
+    if (CliIo::IsStandard(outPath)) {
+        if (!io.WriteOut(bytes))
+            return Finish(io, CliCommands::FileError);
+    } else {
+        ScopedErrorReporter reporter(io.Err(), &outName);
         ItemImageDocument doc(bytes);
         if (!doc.OnSaveDocument(outPath))
-            return FileError;
+            return CliCommands::FileError;
     }
     // The records are written as given; say where they differ from what the editor writes.
     for (const CheckFinding& f : ItemCheck::Inspect(bytes))
-        err << "warning: " << FindingLine(outPath, f) << '\n';
-    return Success;
+        io.Err() << "warning: " << FindingLine(outName, f) << '\n';
+    return CliCommands::Success;
 }
 
-int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::ostream& out,
-                       std::ostream& err, const GameNotes* game)
+int Check(CliIo& io, const CliInvocation& call, const GameNotes* game)
 {
-    int code = Success;
+    const bool json = call.json;
+    const FindingSeverity failOn =
+        FindingSeverities::FromName(call.failOn).value_or(FindingSeverity::Error);
+    std::ostream& out = io.Out();
+    int code = CliCommands::Success;
     Json files = Json::array();
     JsonReleaser releaseFiles(files);
-    for (const std::string& path : paths) {
+    for (const std::string& path : call.operands) {
+        const std::string name = CliIo::InputName(path);
         Json entry = Json::object();
         JsonReleaser releaseEntry(entry);
-        entry["file"] = path;
-        const ItemFileReader::Contents contents = ItemFileReader::Read(path);
+        entry["file"] = name;
+        const ItemFileReader::Contents contents = io.Read(path);
         if (!contents.error.empty()) {
-            code = FileError;
+            code = CliCommands::FileError;
             entry["error"] = AFX_IDP_FAILED_TO_OPEN_DOC;
             entry["reason"] = contents.error;
-            ReportOpenFailure(err, path, contents.error);
+            io.ReportOpenFailure(path, contents.error);
             files.push_back(std::move(entry));
             continue;
         }
         std::vector<CheckFinding> findings;
         if (contents.tooLarge) {
             // Its records are not judged: no counts reach that far.
-            findings.push_back({CheckFinding::Kind::TooLarge, "file", "",
-                                ItemFileReader::kLargestItem,
-                                static_cast<std::int64_t>(contents.fileSize),
-                                static_cast<std::int64_t>(ItemFileReader::kLargestItem),
-                                TooLargeMessage(contents.fileSize)});
+            CheckFinding f{CheckFinding::Kind::TooLarge,
+                           "file",
+                           "",
+                           ItemFileReader::kLargestItem,
+                           static_cast<std::int64_t>(contents.fileSize),
+                           static_cast<std::int64_t>(ItemFileReader::kLargestItem),
+                           TooLargeMessage(contents)};
+            if (contents.stream)
+                f.found.reset();
+            findings.push_back(std::move(f));
         } else {
             findings = ItemCheck::Inspect(contents.bytes);
         }
         // What the item names is judged on the records as the editor loads them; an item that
-        // does not load has its findings above already.
+        // does not load has its findings above already. Standard input has no folder of its own.
         std::vector<GameFinding> gameFindings;
         COrvandelDoc doc;
         if (game && !contents.tooLarge && ItemFileReader::Load(doc, contents.bytes).empty())
-            gameFindings = game->Inspect(doc, path);
-        if ((!findings.empty() || !gameFindings.empty()) && code == Success)
-            code = Findings;
-        entry["size"] = contents.tooLarge ? contents.fileSize : contents.bytes.size();
+            gameFindings = game->Inspect(doc, CliIo::IsStandard(path) ? std::string() : path);
+        if (!contents.stream || !contents.tooLarge)
+            entry["size"] = contents.fileSize;
         Json list = Json::array();
         JsonReleaser releaseList(list);
+        // Each finding is shown unless --quiet leaves out those that do not fail.
+        auto shows = [&](FindingSeverity severity) {
+            const bool fails = FindingSeverities::Fails(severity, failOn);
+            if (fails && code == CliCommands::Success)
+                code = CliCommands::Findings;
+            return fails || !call.quiet;
+        };
         for (const CheckFinding& f : findings) {
+            const FindingSeverity severity = ItemCheck::SeverityOf(f);
+            if (!shows(severity))
+                continue;
             if (json)
                 list.push_back(FindingToJson(f));
             else
-                out << FindingLine(path, f) << '\n';
+                out << name << ": " << FindingSeverities::Name(severity) << ": "
+                    << FindingLine(f) << '\n';
         }
         for (const GameFinding& f : gameFindings) {
+            const FindingSeverity severity = GameNotes::SeverityOf(f.kind);
+            if (!shows(severity))
+                continue;
             if (json)
                 list.push_back(GameNotes::ToJson(f));
             else
-                out << path << ": " << f.record << '.' << f.field << " at offset " << f.offset
-                    << ": " << f.message << '\n';
+                out << name << ": " << FindingSeverities::Name(severity) << ": " << f.record
+                    << '.' << f.field << " at offset " << f.offset << ": " << f.message << '\n';
         }
         entry["findings"] = std::move(list);
         files.push_back(std::move(entry));
@@ -341,28 +384,27 @@ int CliCommands::Check(const std::vector<std::string>& paths, bool json, std::os
         Json root = Json::object();
         JsonReleaser releaseRoot(root);
         root["files"] = std::move(files);
-        // File names are bytes; one that is not UTF-8 is shown with U+FFFD for what is not.
         out << root.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     }
-    return Finish(out, err, code);
+    return Finish(io, code);
 }
 
-int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std::ostream& out,
-                      std::ostream& err)
+int Diff(CliIo& io, const std::string& a, const std::string& b, bool json)
 {
     COrvandelDoc docA;
     COrvandelDoc docB;
-    const auto itemA = OpenItem(a, docA, err);
+    const auto itemA = OpenItem(io, a, docA);
     if (!itemA)
-        return FileError;
-    const auto itemB = OpenItem(b, docB, err);
+        return CliCommands::FileError;
+    const auto itemB = OpenItem(io, b, docB);
     if (!itemB)
-        return FileError;
-    WarnIfNotWhole(err, a, *itemA);
-    WarnIfNotWhole(err, b, *itemB);
+        return CliCommands::FileError;
+    WarnIfNotWhole(io, a, *itemA);
+    WarnIfNotWhole(io, b, *itemB);
 
     // Each difference is written as it is found: two large items can differ in millions of
     // fields, more than their own size many times over.
+    std::ostream& out = io.Out();
     JsonArrayStream list(out);
     auto write = [&](const ItemDifference& d) {
         if (json)
@@ -375,12 +417,17 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
     // Bytes after the last record are no field of either item, but they make the files differ.
     const std::uint64_t endA = RecordsEnd(*itemA);
     const std::uint64_t endB = RecordsEnd(*itemB);
-    const std::uint64_t sizeA =
-        itemA->contents.tooLarge ? itemA->contents.fileSize : itemA->contents.bytes.size();
-    const std::uint64_t sizeB =
-        itemB->contents.tooLarge ? itemB->contents.fileSize : itemB->contents.bytes.size();
+    const std::uint64_t sizeA = itemA->contents.tooLarge ? itemA->contents.fileSize
+                                                         : itemA->contents.bytes.size();
+    const std::uint64_t sizeB = itemB->contents.tooLarge ? itemB->contents.fileSize
+                                                         : itemB->contents.bytes.size();
     bool sameTail = sizeA - endA == sizeB - endB;
-    if (sameTail && (itemA->contents.tooLarge || itemB->contents.tooLarge))
+    // A stream past the largest item cannot be read again to its end: its tail counts as
+    // different rather than as the same.
+    if (sameTail && ((itemA->contents.tooLarge && itemA->contents.stream) ||
+                     (itemB->contents.tooLarge && itemB->contents.stream)))
+        sameTail = false;
+    else if (sameTail && (itemA->contents.tooLarge || itemB->contents.tooLarge))
         sameTail = ItemFileReader::SameTail(a, endA, b, endB);
     else if (sameTail)
         sameTail = std::equal(itemA->contents.bytes.begin() + static_cast<std::ptrdiff_t>(endA),
@@ -416,27 +463,27 @@ int CliCommands::Diff(const std::string& a, const std::string& b, bool json, std
     }
     if (json)
         list.Finish();
-    return Finish(out, err, count == 0 ? Success : Findings);
+    return Finish(io, count == 0 ? CliCommands::Success : CliCommands::Findings);
 }
 
-int CliCommands::Normalize(const std::vector<std::string>& paths, std::ostream& out,
-                           std::ostream& err)
+int Normalize(CliIo& io, const std::vector<std::string>& paths)
 {
-    int code = Success;
+    int code = CliCommands::Success;
     auto worsen = [&code](int c) {
-        if (c == FileError || code == Success)
+        if (c == CliCommands::FileError || code == CliCommands::Success)
             code = c;
     };
+    std::ostream& err = io.Err();
     for (const std::string& path : paths) {
-        const ItemFileReader::Contents contents = ItemFileReader::Read(path);
+        const ItemFileReader::Contents contents = io.Read(path);
         if (!contents.error.empty()) {
-            ReportOpenFailure(err, path, contents.error);
-            worsen(FileError);
+            io.ReportOpenFailure(path, contents.error);
+            worsen(CliCommands::FileError);
             continue;
         }
         if (contents.tooLarge) {
-            err << path << ": " << TooLargeMessage(contents.fileSize) << "; left as it is\n";
-            worsen(Findings);
+            err << path << ": " << TooLargeMessage(contents) << "; left as it is\n";
+            worsen(CliCommands::Findings);
             continue;
         }
         const std::vector<std::uint8_t>& bytes = contents.bytes;
@@ -448,20 +495,20 @@ int CliCommands::Normalize(const std::vector<std::string>& paths, std::ostream& 
                 refused = true;
             }
         if (refused) {
-            worsen(Findings);
+            worsen(CliCommands::Findings);
             continue;
         }
         COrvandelDoc doc;
         const std::string failure = ItemFileReader::Load(doc, bytes);
         if (!failure.empty()) {
-            ReportOpenFailure(err, path, failure);
-            worsen(FileError);
+            io.ReportOpenFailure(path, failure);
+            worsen(CliCommands::FileError);
             continue;
         }
         const auto canonical = SaveToBytes(doc);
         if (!canonical) {
             err << path << ": " << AFX_IDP_FAILED_TO_SAVE_DOC << '\n';
-            worsen(FileError);
+            worsen(CliCommands::FileError);
             continue;
         }
         if (*canonical == bytes)
@@ -469,7 +516,7 @@ int CliCommands::Normalize(const std::vector<std::string>& paths, std::ostream& 
         {
             ScopedErrorReporter reporter(err, &path);
             if (!doc.OnSaveDocument(path)) {
-                worsen(FileError);
+                worsen(CliCommands::FileError);
                 continue;
             }
         }
@@ -481,7 +528,87 @@ int CliCommands::Normalize(const std::vector<std::string>& paths, std::ostream& 
                 what += "; ";
             what += ItemCheck::RewriteNote(f);
         }
-        out << "rewrote " << path << ": " << what << '\n';
+        io.Out() << "rewrote " << path << ": " << what << '\n';
     }
-    return Finish(out, err, code);
+    return Finish(io, code);
+}
+
+// Standard input can be read once, and a command that rewrites its files cannot rewrite it:
+// the usage error's text, or empty.
+std::string StandardStreamMisuse(const CliInvocation& call)
+{
+    const std::vector<std::string>& ops = call.operands;
+    if (call.command == "normalize" && std::any_of(ops.begin(), ops.end(), CliIo::IsStandard))
+        return "'-' (standard input) cannot be rewritten in place; use "
+               "'orvandel-cli roundtrip - -'";
+    // import's and roundtrip's second operand is where they write.
+    const bool writes = call.command == "import" || call.command == "roundtrip";
+    const auto inputsEnd = writes ? ops.begin() + 1 : ops.end();
+    if (std::count_if(ops.begin(), inputsEnd, CliIo::IsStandard) > 1)
+        return "'-' (standard input) given twice; it can be read only once";
+    return {};
+}
+} // namespace
+
+const std::string& CliCommands::Usage() { return CliParser::Help(); }
+
+int CliCommands::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    return Run(args, std::cin, out, err);
+}
+
+int CliCommands::Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                     std::ostream& err)
+{
+    const CliInvocation call = CliParser::Parse(args);
+    CliIo io(in, out, err);
+    switch (call.action) {
+    case CliInvocation::Action::UsageError:
+        err << call.message;
+        return BadUsage;
+    case CliInvocation::Action::Help:
+    case CliInvocation::Action::Version:
+        out << call.message;
+        return Finish(io, Success);
+    case CliInvocation::Action::Run:
+        break;
+    }
+    const std::string& command = call.command;
+    const std::vector<std::string>& operands = call.operands;
+    if (const std::string misuse = StandardStreamMisuse(call); !misuse.empty()) {
+        err << CliParser::UsageErrorMessage(command, misuse);
+        return BadUsage;
+    }
+    // The commands report their own failures; this only keeps anything they miss (memory
+    // running out while output is built, say) from aborting the program.
+    try {
+        std::optional<GameNotes> game;
+        if (call.game) {
+            GameFolder::OpenResult opened = GameFolder::Open(*call.game);
+            if (!opened.game) {
+                const bool usage = opened.failure != GameFolder::Failure::Damaged;
+                err << (usage ? CliParser::UsageErrorMessage(command, "--game: " + opened.reason)
+                              : opened.reason + '\n');
+                return usage ? BadUsage : FileError;
+            }
+            game.emplace(std::move(opened.game));
+        }
+        const GameNotes* notes = game ? &*game : nullptr;
+        if (command == "roundtrip")
+            return RoundTrip(io, operands[0], operands[1]);
+        if (command == "dump")
+            return Dump(io, call, notes);
+        if (command == "import")
+            return Import(io, operands[0], operands[1]);
+        if (command == "check")
+            return Check(io, call, notes);
+        if (command == "diff")
+            return Diff(io, operands[0], operands[1], call.json);
+        return Normalize(io, operands);
+    } catch (const std::bad_alloc&) {
+        err << "orvandel-cli " << command << ": out of memory\n";
+    } catch (const std::exception& e) {
+        err << "orvandel-cli " << command << ": " << e.what() << '\n';
+    }
+    return FileError;
 }

@@ -130,10 +130,24 @@ const char* GameNotes::KindName(GameFinding::Kind kind)
     return kind == GameFinding::Kind::MissingResource ? "missingResource" : "stringPastTable";
 }
 
+FindingSeverity GameNotes::SeverityOf(GameFinding::Kind kind)
+{
+    switch (kind) {
+    // The game may find the resource where check does not look (a mod installs it later).
+    case GameFinding::Kind::MissingResource:
+        return FindingSeverity::Warning;
+    // The game shows another text than the item means, or none.
+    case GameFinding::Kind::StringPastTable:
+        return FindingSeverity::Error;
+    }
+    return FindingSeverity::Error;
+}
+
 nlohmann::ordered_json GameNotes::ToJson(const GameFinding& f)
 {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     j["kind"] = KindName(f.kind);
+    j["severity"] = FindingSeverities::Name(SeverityOf(f.kind));
     j["record"] = f.record;
     j["field"] = f.field;
     j["offset"] = f.offset;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item/ItemFields.h"
+#include "record/FindingSeverity.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,6 +49,8 @@ public:
                                      const std::filesystem::path& itemFile) const;
 
     static const char* KindName(GameFinding::Kind kind);
+    // How much a finding matters: the one place where each kind gets its severity.
+    static FindingSeverity SeverityOf(GameFinding::Kind kind);
     static nlohmann::ordered_json ToJson(const GameFinding& finding);
     // A text as a dump line shows it: in quotes, with '"', '\' and control characters escaped.
     static std::string Quote(const std::string& utf8);

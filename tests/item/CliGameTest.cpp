@@ -106,12 +106,12 @@ TEST_F(CliGameTest, CheckReportsWhatTheItemNamesThatIsNowhere)
     Result r = RunCli({"check", "--game", game, path});
     EXPECT_EQ(r.code, 1) << r.err;
     const std::vector<std::string> expected = {
-        path + ": header.replacementItem at offset 16: NOITEM.ITM is in none of the item's "
-               "folders, the game's override/ or its archives",
-        path + ": abilities[0].quickIcon at offset 118: A7-I003.BAM is in none of the item's "
-               "folders, the game's override/ or its archives",
-        path + ": header.identifiedDescription at offset 84: string reference 9 is past the end "
-               "of the string table (4 strings)",
+        path + ": warning: header.replacementItem at offset 16: NOITEM.ITM is in none of the "
+               "item's folders, the game's override/ or its archives",
+        path + ": warning: abilities[0].quickIcon at offset 118: A7-I003.BAM is in none of the "
+               "item's folders, the game's override/ or its archives",
+        path + ": error: header.identifiedDescription at offset 84: string reference 9 is past "
+               "the end of the string table (4 strings)",
     };
     EXPECT_EQ(Lines(r.out), expected);
     EXPECT_TRUE(r.err.empty()) << r.err;
@@ -130,6 +130,18 @@ TEST_F(CliGameTest, CheckReportsWhatTheItemNamesThatIsNowhere)
     EXPECT_EQ(findings[2]["kind"], "stringPastTable");
     EXPECT_EQ(findings[2]["field"], "identifiedDescription");
     EXPECT_EQ(findings[2]["found"], 9);
+    EXPECT_EQ(findings[0]["severity"], "warning");
+    EXPECT_EQ(findings[2]["severity"], "error");
+
+    // What the game may yet find is a warning, which fails a run only when asked to.
+    ByteVec bytes = ReadFile(path);
+    bytes[0x54] = 1; // identifiedDescription: a string of the table
+    WriteFile(path, bytes);
+    r = RunCli({"check", "--game", game, path});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Lines(r.out).size(), 2u) << r.out;
+    EXPECT_EQ(RunCli({"check", "--game", game, "--fail-on", "warning", path}).code, 1);
+    EXPECT_TRUE(RunCli({"check", "--quiet", "--game", game, path}).out.empty());
 
     // Without a game, the game's names are no finding.
     Result plain = RunCli({"check", path});
@@ -155,10 +167,41 @@ TEST_F(CliGameTest, AFolderThatIsNoGameIsAUsageError)
     EXPECT_EQ(missing.code, 2);
     Result other = RunCli({"--game", game, "diff", path, path});
     EXPECT_EQ(other.code, 2);
-    EXPECT_EQ(other.err.rfind("orvandel-cli diff: --game is for dump and check only\n", 0), 0u);
+    EXPECT_EQ(other.err.rfind("orvandel-cli diff: --game is an option of dump and check: "
+                              "orvandel-cli dump --game DIR FILE...\n",
+                              0),
+              0u)
+        << other.err;
     // A damaged string table is the game's fault, not the command line's.
     GW::WriteFile(dir / "game/dialog.tlk", {'T', 'L', 'K', ' ', 'V', '1', ' ', ' ', 9});
     Result damaged = RunCli({"check", "--game", game, path});
     EXPECT_EQ(damaged.code, 3);
     EXPECT_NE(damaged.err.find("dialog.tlk"), std::string::npos) << damaged.err;
+}
+
+// The README's CI step on the corpus's own mods, beside a game whose archives hold none of their
+// icons: what the game may yet find warns, and the step passes; a stricter one fails on it.
+TEST_F(CliGameTest, TheReadmeCiStepPassesOnTheCorpusMods)
+{
+    const fs::path corpus = fs::path(ORVANDEL_CORPUS_DIR) / "real";
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    const fs::path keyOnly = dir / "key-only";
+    GW::WriteGame(keyOnly, {});
+    int mods = 0;
+    for (const auto& mod : fs::directory_iterator(corpus)) {
+        if (!mod.is_directory())
+            continue;
+        std::vector<std::string> args = {"check", "--game", keyOnly.string()};
+        for (const auto& file : fs::directory_iterator(mod.path()))
+            if (file.path().extension() == ".itm")
+                args.push_back(file.path().string());
+        ++mods;
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, 0) << mod.path() << "\n" << r.out;
+        EXPECT_EQ(r.out.find(": error: "), std::string::npos) << r.out;
+        args.insert(args.begin() + 1, "--quiet");
+        EXPECT_TRUE(RunCli(args).out.empty()) << mod.path();
+    }
+    EXPECT_EQ(mods, 3);
 }

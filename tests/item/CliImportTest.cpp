@@ -313,11 +313,12 @@ TEST_F(CliImportTest, FileErrorsAndUsage)
          (dir / "folder").string() + ": Failed to save document.\n"},
         {{"import", json},
          2,
-         "orvandel-cli import: missing OUT\nUsage: orvandel-cli import ITEM.json OUT\n"},
-        {{"import", "--json", json, (dir / "a.itm").string()},
-         2,
-         "orvandel-cli import: unknown option '--json'\nUsage: orvandel-cli import ITEM.json "
+         "orvandel-cli import: missing OUT\nUsage: orvandel-cli import [--renumber] ITEM.json "
          "OUT\n"},
+        {{"import", "--xml", json, (dir / "a.itm").string()},
+         2,
+         "orvandel-cli import: unknown option '--xml'\nUsage: orvandel-cli import [--renumber] "
+         "ITEM.json OUT\n"},
     };
     for (const auto& c : cases) {
         Result r = RunCli(c.args);
