@@ -265,7 +265,7 @@ int Dump(CliIo& io, const CliInvocation& call, const GameNotes* game)
     return Finish(io, code);
 }
 
-int Import(CliIo& io, const std::string& jsonPath, const std::string& outPath)
+int Import(CliIo& io, const std::string& jsonPath, const std::string& outPath, bool renumber)
 {
     // A JSON document has no size bound of its own; one byte short of the largest size_t.
     const auto text = io.Read(jsonPath, static_cast<std::size_t>(-2));
@@ -276,7 +276,8 @@ int Import(CliIo& io, const std::string& jsonPath, const std::string& outPath)
     }
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = ItemImport::FromText(std::string(text.bytes.begin(), text.bytes.end()));
+        bytes = ItemImport::FromText(std::string(text.bytes.begin(), text.bytes.end()),
+                                     ItemImport::Options{renumber});
     } catch (const ImportError& e) {
         io.Err() << jsonName << ": " << e.what() << '\n';
         return CliCommands::FileError;
@@ -599,7 +600,7 @@ int CliCommands::Run(const std::vector<std::string>& args, std::istream& in, std
         if (command == "dump")
             return Dump(io, call, notes);
         if (command == "import")
-            return Import(io, operands[0], operands[1]);
+            return Import(io, operands[0], operands[1], call.renumber);
         if (command == "check")
             return Check(io, call, notes);
         if (command == "diff")

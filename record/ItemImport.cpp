@@ -10,6 +10,7 @@
 #include "item/ItemLayout.h"
 #include "item/ItemRecords.h"
 
+#include <algorithm>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -187,10 +188,23 @@ std::vector<std::uint8_t> TextBytes(const ItemField& f, const Json& value,
     return bytes;
 }
 
+// The fields the writer derives from the lists; with --renumber a document may leave them out.
+constexpr std::string_view kDerivedFields[] = {"abilityOffset",       "abilityCount",
+                                               "effectOffset",        "equippedEffectCount",
+                                               "effectCount",         "firstEffectIndex"};
+
+bool IsDerived(std::string_view name)
+{
+    return std::find(std::begin(kDerivedFields), std::end(kDerivedFields), name) !=
+           std::end(kDerivedFields);
+}
+
 // One record from its object: every field of the table, nothing else but the allowed extras.
+// With optionalDerived, a derived field may be missing (it is left zero, to be derived).
 template <typename Record>
 Record RecordFromJson(std::span<const ItemField> table, const Json& obj, const std::string& pointer,
-                      std::initializer_list<std::string_view> extras = {})
+                      std::initializer_list<std::string_view> extras = {},
+                      bool optionalDerived = false)
 {
     ExpectObject(obj, pointer);
     for (auto it = obj.begin(); it != obj.end(); ++it) {
@@ -205,6 +219,8 @@ Record RecordFromJson(std::span<const ItemField> table, const Json& obj, const s
     for (const ItemField& f : table) {
         const std::string name(f.name);
         const std::string at = Child(pointer, name);
+        if (optionalDerived && IsDerived(name) && !obj.contains(name))
+            continue;
         const Json& value = Member(obj, pointer, name.c_str());
         if (ItemFields::IsInteger(f.kind)) {
             ItemFields::SetInteger(f, bytes, IntegerValue(f, value, at));
@@ -276,34 +292,39 @@ void ExpectReadBackAsListed(const std::vector<std::uint8_t>& file)
 }
 } // namespace
 
-std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
+std::vector<std::uint8_t> ItemImport::FromJson(const Json& root, Options options)
 {
+    const bool renumber = options.renumber;
     ExpectObject(root, "");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "header" && it.key() != "equippedEffects" && it.key() != "abilities")
             throw ImportError(Child("", it.key()), "unknown field");
 
-    const ItemHeader header =
-        RecordFromJson<ItemHeader>(ItemFields::Header(), Member(root, "", "header"), "/header");
+    ItemHeader header = RecordFromJson<ItemHeader>(
+        ItemFields::Header(), Member(root, "", "header"), "/header", {}, renumber);
     const Json& equippedJson = Member(root, "", "equippedEffects");
     ExpectArray(equippedJson, "/equippedEffects");
     const Json& abilitiesJson = Member(root, "", "abilities");
     ExpectArray(abilitiesJson, "/abilities");
-    ExpectCount(header.abilityCount, abilitiesJson.size(), "/header/abilityCount", "abilities");
-    ExpectCount(header.equippedEffectCount, equippedJson.size(), "/header/equippedEffectCount",
-                "equippedEffects");
+    if (!renumber) {
+        ExpectCount(header.abilityCount, abilitiesJson.size(), "/header/abilityCount",
+                    "abilities");
+        ExpectCount(header.equippedEffectCount, equippedJson.size(),
+                    "/header/equippedEffectCount", "equippedEffects");
+    }
 
     std::vector<ItemAbility> abilities;
     std::vector<std::vector<ItemEffect>> abilityEffects;
     std::vector<std::size_t> counts;
     for (std::size_t i = 0; i < abilitiesJson.size(); ++i) {
         const std::string at = Child("/abilities", i);
-        abilities.push_back(
-            RecordFromJson<ItemAbility>(ItemFields::Ability(), abilitiesJson[i], at, {"effects"}));
+        abilities.push_back(RecordFromJson<ItemAbility>(ItemFields::Ability(), abilitiesJson[i],
+                                                        at, {"effects"}, renumber));
         const Json& effectsJson = Member(abilitiesJson[i], at, "effects");
         ExpectArray(effectsJson, at + "/effects");
-        ExpectCount(abilities.back().effectCount, effectsJson.size(), at + "/effectCount",
-                    "effects");
+        if (!renumber)
+            ExpectCount(abilities.back().effectCount, effectsJson.size(), at + "/effectCount",
+                        "effects");
         std::vector<ItemEffect> effects;
         for (std::size_t j = 0; j < effectsJson.size(); ++j)
             effects.push_back(RecordFromJson<ItemEffect>(ItemFields::Effect(), effectsJson[j],
@@ -318,6 +339,23 @@ std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
     if (!COrvandelDoc::FitsFormat(abilities.size(), equipped.size(), counts))
         throw ImportError("/abilities", "the item has more effects than an item file can index "
                                         "(at most 65535 before any ability's first effect)");
+    if (renumber) {
+        // As the editor's writer stores them; the equipped effects start the effect table.
+        header.abilityOffset = static_cast<std::uint32_t>(kHeaderSize);
+        header.abilityCount = static_cast<std::uint16_t>(abilities.size());
+        header.effectOffset = static_cast<std::uint32_t>(kHeaderSize + kAbilitySize * abilities.size());
+        header.equippedEffectCount = static_cast<std::uint16_t>(equipped.size());
+        if (!equipped.empty()) {
+            header.unknown6E[0] = 0;
+            header.unknown6E[1] = 0;
+        }
+        std::size_t running = equipped.size();
+        for (std::size_t i = 0; i < abilities.size(); ++i) {
+            abilities[i].firstEffectIndex = static_cast<std::uint16_t>(running);
+            abilities[i].effectCount = static_cast<std::uint16_t>(counts[i]);
+            running += counts[i];
+        }
+    }
 
     std::vector<std::uint8_t> out;
     Append(out, header);
@@ -332,9 +370,9 @@ std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
     return out;
 }
 
-std::vector<std::uint8_t> ItemImport::FromText(const std::string& text)
+std::vector<std::uint8_t> ItemImport::FromText(const std::string& text, Options options)
 {
     Json root = BoundedJsonParser::Parse(text);
     JsonReleaser release(root);
-    return FromJson(root);
+    return FromJson(root, options);
 }
