@@ -415,6 +415,36 @@ int Diff(CliIo& io, const std::string& a, const std::string& b, bool json)
     };
     std::size_t count = ItemDiff::Compare(docA, docB, write);
 
+    // A file cut short shows its missing bytes as zeros, but it is not its whole copy even where
+    // those bytes were zeros.
+    const auto cut = [](const OpenedItem& item) -> const CheckFinding* {
+        for (const CheckFinding& f : item.findings)
+            if (f.kind == CheckFinding::Kind::Truncated)
+                return &f;
+        return nullptr;
+    };
+    const CheckFinding* cutA = cut(*itemA);
+    const CheckFinding* cutB = cut(*itemB);
+    if ((cutA || cutB) &&
+        !(cutA && cutB && itemA->contents.bytes.size() == itemB->contents.bytes.size())) {
+        const auto shown = [](const CheckFinding* f) {
+            return f == nullptr ? std::string("whole")
+                                : std::to_string(f->found.value_or(0)) + " of " +
+                                      std::to_string(f->expected.value_or(0)) + " bytes";
+        };
+        ItemDifference d{ItemDifference::Change::Truncated,
+                         "file",
+                         {},
+                         shown(cutA),
+                         shown(cutB),
+                         {},
+                         {},
+                         itemA->contents.bytes.size(),
+                         itemB->contents.bytes.size()};
+        write(d);
+        ++count;
+    }
+
     // Bytes after the last record are no field of either item, but they make the files differ.
     const std::uint64_t endA = RecordsEnd(*itemA);
     const std::uint64_t endB = RecordsEnd(*itemB);
