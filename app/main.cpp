@@ -14,7 +14,7 @@ COrvandelApp theApp;
 int main(int argc, char** argv)
 {
     // Before QApplication, which needs a display and would end the program without one.
-    if (const auto code = EditorInfoOptions::Answer({argv + 1, argv + argc}, std::cout))
+    if (const auto code = EditorInfoOptions::Answer({argv + 1, argv + argc}, std::cout, std::cerr))
         return *code;
     QApplication qtApp(argc, argv);
     RegisterOrvandelResources();

@@ -2,6 +2,7 @@
 
 #include "cli/CliIo.h"
 #include "cli/CliParser.h"
+#include "cli/GameItemCommands.h"
 #include "cli/ItemCheck.h"
 #include "cli/ItemDiff.h"
 #include "cli/ItemFileReader.h"
@@ -614,16 +615,29 @@ int CliCommands::Run(const std::vector<std::string>& args, std::istream& in, std
     // running out while output is built, say) from aborting the program.
     try {
         std::optional<GameNotes> game;
+        std::shared_ptr<const GameFolder> folder;
         if (call.game) {
-            GameFolder::OpenResult opened = GameFolder::Open(*call.game);
+            // find and extract look few texts up, if any; the others many.
+            const bool fewTexts = command == "find" || command == "extract";
+            GameFolder::OpenResult opened =
+                GameFolder::Open(*call.game, fewTexts ? StringTable::Entries::OnDemand
+                                                      : StringTable::Entries::AtOpening);
             if (!opened.game) {
                 const bool usage = opened.failure != GameFolder::Failure::Damaged;
                 err << (usage ? CliParser::UsageErrorMessage(command, "--game: " + opened.reason)
                               : opened.reason + '\n');
                 return usage ? BadUsage : FileError;
             }
+            folder = opened.game;
             game.emplace(std::move(opened.game));
         }
+        if (command == "list")
+            return GameItemCommands::List(folder, call.json, out, err);
+        if (command == "extract")
+            return GameItemCommands::Extract(folder, operands, call.outputFolder, call.force, out,
+                                             err);
+        if (command == "find")
+            return GameItemCommands::Find(folder, call.where, operands, call.json, out, err);
         const GameNotes* notes = game ? &*game : nullptr;
         if (command == "roundtrip")
             return RoundTrip(io, operands[0], operands[1]);

@@ -20,6 +20,7 @@ struct CommandEntry {
     const char* synopsis;
     const char* operands;
     const char* description;
+    bool needsGame = false; // --game DIR must be given
 };
 
 constexpr CommandEntry kCommands[] = {
@@ -68,11 +69,47 @@ constexpr CommandEntry kCommands[] = {
     {"roundtrip", "roundtrip IN OUT", "IN OUT",
      "open the item file IN and save it as OUT, as Open and\n"
      "Save As in the editor do"},
+    {"list", "list --game DIR [--json]", "",
+     "list the game's items sorted by name, a line each:\n"
+     "name, where (override or the archive), item type\n"
+     "and, with a string table, the identified name's\n"
+     "text, separated by tabs (control characters in a\n"
+     "text become spaces); an item that cannot be read has\n"
+     "no type, its reason on standard error. --json adds\n"
+     "price, unidentified name and such reasons. An item\n"
+     "in override/ replaces the archived one of its name",
+     true},
+    {"extract", "extract --game DIR NAME... [-o FOLDER] [--force]", "NAME...",
+     "write each named item of the game (any case, '.itm'\n"
+     "optional), exactly as the game holds it, to\n"
+     "FOLDER/NAME.ITM (default: the current folder); an\n"
+     "existing file is left as it is unless --force; a\n"
+     "name the game lacks is reported and the others are\n"
+     "still written",
+     true},
+    {"find", "find [--game DIR] [--json] --where EXPR... [FILE...]", "[FILE...]",
+     "print the items that meet every --where EXPR (give\n"
+     "it once for each), one a line:\n"
+     "the FILEs in the order given (their paths), or with\n"
+     "--game and no FILE every item of the game (names,\n"
+     "sorted); --json: [{\"file\"}] or [{\"name\", \"where\"}].\n"
+     "EXPR is FIELD OP VALUE. FIELD as dump prints it,\n"
+     "'[]' for any index: abilities[].effects[].type.\n"
+     "OP one of = != < <= > >= and ~ (contains, any\n"
+     "case). VALUE a number (16, 0x10), a text for names\n"
+     "and codes, or a page's name for the value:\n"
+     "header.itemType=Dagger. With [] an item matches\n"
+     "when ANY index meets EXPR: abilities[].damageType!=0\n"
+     "finds items with some ability whose damage type is\n"
+     "not 0. With --game, string references compare as\n"
+     "their texts for ~ and names:\n"
+     "header.identifiedName~sword. An unknown FIELD is a\n"
+     "usage error naming the nearest known fields"},
 };
 
 // The options of the commands: the name, the value it takes as the help names it (or none),
 // the commands that take it, and whether it may also stand before the command word.
-enum class OptionId { Json, NoFileNames, Game, Quiet, FailOn, Renumber };
+enum class OptionId { Json, NoFileNames, Game, Quiet, FailOn, Renumber, Where, OutputFolder, Force };
 struct OptionEntry {
     OptionId id;
     const char* name;
@@ -82,12 +119,15 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry kOptions[] = {
-    {OptionId::Json, "--json", nullptr, "dump check diff"},
+    {OptionId::Json, "--json", nullptr, "dump check diff list find"},
     {OptionId::NoFileNames, "-h", nullptr, "dump"},
-    {OptionId::Game, "--game", "DIR", "dump check", true},
+    {OptionId::Game, "--game", "DIR", "dump check list extract find", true},
     {OptionId::Quiet, "--quiet", nullptr, "check"},
     {OptionId::FailOn, "--fail-on", "LEVEL", "check"},
     {OptionId::Renumber, "--renumber", nullptr, "import"},
+    {OptionId::Where, "--where", "EXPR", "find"},
+    {OptionId::OutputFolder, "-o", "FOLDER", "extract"},
+    {OptionId::Force, "--force", nullptr, "extract"},
 };
 
 constexpr const char* kFailOnLevels[] = {"error", "warning", "note"};
@@ -124,19 +164,55 @@ const OptionEntry* FindOption(const std::string& name)
     return nullptr;
 }
 
+constexpr std::size_t kHelpWidth = 80;
+
+// The words of text filled into lines of at most width characters; a word longer than that
+// stands on a line of its own. Line breaks in the text are spaces, so a description is written
+// once and always fits the terminal's 80 columns, whatever column it starts at.
+std::vector<std::string> Wrapped(const char* text, std::size_t width)
+{
+    // Words part at single spaces and line breaks; a run of spaces ("V1  ") stays in its word.
+    std::vector<std::string> words;
+    bool glue = false;
+    std::string flat(text);
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    std::istringstream in(flat);
+    for (std::string token; std::getline(in, token, ' ');) {
+        if (token.empty() && !words.empty()) {
+            words.back() += ' ';
+            glue = true;
+        } else if (glue) {
+            words.back() += ' ' + token;
+            glue = false;
+        } else if (!token.empty()) {
+            words.push_back(token);
+        }
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& word : words) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
 // "  diff [--json] A B         list the fields ...", the description's further lines indented to
 // the same column.
 void AppendHelpEntry(std::string& out, const std::string& left, const char* description)
 {
-    std::istringstream lines(description);
-    std::string line;
     bool first = true;
     // A usage too long for the column stands on a line of its own.
     if (left.size() + 3 > kHelpColumn) {
         out += "  " + left + '\n';
         first = false;
     }
-    while (std::getline(lines, line)) {
+    for (const std::string& line : Wrapped(description, kHelpWidth - kHelpColumn)) {
         std::string lead = first ? "  " + left : std::string();
         lead.resize(std::max(kHelpColumn, lead.size() + 1), ' ');
         out += lead + line + '\n';
@@ -147,7 +223,7 @@ void AppendHelpEntry(std::string& out, const std::string& left, const char* desc
 // "Usage: orvandel-cli check [--json] ...", wrapped within 80 columns under the first option.
 std::string UsageLine(const CommandEntry* entry)
 {
-    constexpr std::size_t kWidth = 80;
+    constexpr std::size_t kWidth = kHelpWidth;
     std::string line = std::string("Usage: ") + kProgram + ' ' +
                        (entry ? entry->synopsis : kProgramSynopsis);
     const std::size_t indent = line.find(' ', std::strlen("Usage: ") + std::strlen(kProgram) + 1);
@@ -276,7 +352,7 @@ std::vector<std::string> SplitValues(std::vector<std::string>::const_iterator be
 std::string Store(const OptionEntry& option, std::size_t count,
                   const std::vector<std::string>& values, CliInvocation& result)
 {
-    if (values.size() > 1 && option.id != OptionId::Game)
+    if (values.size() > 1 && option.id != OptionId::Game && option.id != OptionId::Where)
         return std::string(option.name) + " given twice";
     const std::string value = values.empty() ? std::string() : values.front();
     // A word that looks like an option is no value: "--game --json" lacks its folder.
@@ -294,6 +370,16 @@ std::string Store(const OptionEntry& option, std::size_t count,
         break;
     case OptionId::Renumber:
         result.renumber = result.renumber || count > 0;
+        break;
+    case OptionId::Force:
+        result.force = result.force || count > 0;
+        break;
+    case OptionId::Where:
+        result.where.insert(result.where.end(), values.begin(), values.end());
+        break;
+    case OptionId::OutputFolder:
+        if (!values.empty())
+            result.outputFolder = value;
         break;
     case OptionId::Game:
         if (values.empty())
@@ -320,8 +406,12 @@ std::string Store(const OptionEntry& option, std::size_t count,
 std::optional<CliInvocation> CheckOperands(const CommandEntry& entry,
                                            const std::vector<std::string>& operands)
 {
-    const std::vector<std::string> names = Words(entry.operands);
-    const bool variadic = !names.empty() && names.back().ends_with("...");
+    std::vector<std::string> names = Words(entry.operands);
+    const bool variadic =
+        !names.empty() && (names.back().ends_with("...") || names.back().ends_with("...]"));
+    // A name in brackets may be left out.
+    if (!names.empty() && names.back().starts_with('['))
+        names.pop_back();
     if (operands.size() < names.size()) {
         std::string name = names[operands.size()];
         if (name.ends_with("..."))
@@ -451,6 +541,13 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
     result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());
     if (auto error = CheckOperands(*entry, result.operands))
         return *error;
+    if (entry->needsGame && !result.game)
+        return UsageError(entry, "missing --game DIR");
+    const OptionEntry* where = FindOption("--where");
+    if (Takes(*where, *entry) && result.where.empty())
+        return UsageError(entry, "missing --where EXPR");
+    if (entry->name == std::string("find") && result.operands.empty() && !result.game)
+        return UsageError(entry, "no FILE and no --game DIR: nothing to look in");
     result.action = CliInvocation::Action::Run;
     result.command = entry->name;
     return result;
@@ -471,12 +568,27 @@ const std::string& CliParser::Help()
                "pipe is read up to the size of the largest item.\n"
                "\n"
                "Exit status:\n"
-               "  0  success; check: no finding that fails; diff: the items are equal\n"
+               "  0  success; check: no finding that fails; diff: the items are equal; find:\n"
+               "     an item matched\n"
                "  1  check: a finding of the --fail-on severity or worse (error unless\n"
-               "     told); diff: a difference; normalize: a file refused\n"
-               "  2  bad usage\n"
+               "     told); diff: a difference; normalize: a file refused; extract: a name\n"
+               "     the game lacks, or a file left as it was; find: no item matched\n"
+               "  2  bad usage (find: also an EXPR that cannot be judged)\n"
                "  3  a file could not be opened, read or written, or an import document is\n"
-               "     not a valid item\n";
+               "     not a valid item; list, extract, find: a game item could not be read\n"
+               "\n"
+               "Examples:\n"
+               "  orvandel-cli dump sw1h01.itm           every field, one line each\n"
+               "  git config diff.itm.textconv \"orvandel-cli dump\"\n"
+               "                                         readable 'git diff' of *.itm files\n"
+               "  orvandel-cli check mod/itm/*.itm       a CI step: exit 1 on an error\n"
+               "  orvandel-cli check --fail-on warning --game DIR mod/itm/*.itm\n"
+               "                                         a stricter one: warnings fail too\n"
+               "  orvandel-cli diff old.itm new.itm      the fields that differ\n"
+               "  orvandel-cli dump --json a.itm > a.json && orvandel-cli import a.json b.itm\n"
+               "                                         edit as JSON, write it back\n"
+               "  orvandel-cli find --game DIR --where 'abilities[].effects[].type=146'\n"
+               "                                         the game's items casting a spell\n";
         return out;
     }();
     return text;
@@ -488,8 +600,7 @@ std::string CliParser::CommandHelp(const std::string& command)
     if (entry == nullptr)
         return Help();
     std::string out = UsageLine(entry) + "\n\n";
-    std::istringstream lines(entry->description);
-    for (std::string line; std::getline(lines, line);)
+    for (const std::string& line : Wrapped(entry->description, kHelpWidth - 2))
         out += "  " + line + '\n';
     return out;
 }

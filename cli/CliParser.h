@@ -16,7 +16,9 @@ struct CliInvocation {
     std::string failOn = "error";    // check --fail-on LEVEL: error, warning or note
     bool renumber = false;           // import --renumber
     bool dryRun = false;             // set --dry-run
-    std::vector<std::string> where;  // set --where EXPR, each one
+    std::vector<std::string> where;  // find and set: each --where EXPR, in the order given
+    std::string outputFolder;        // extract: -o FOLDER, or empty for the current folder
+    bool force = false;              // extract: --force, write over existing files
     std::vector<std::string> operands;
     std::vector<std::string> assignments; // set: the FIELD=VALUE operands after the files
     // For UsageError: the error line, then the usage line of the command (or of the program),

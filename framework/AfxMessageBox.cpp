@@ -4,7 +4,10 @@
 #include "framework/Resources.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
+
+#include <cstdio>
 
 namespace {
 MessageBoxHandler& handler()
@@ -12,14 +15,34 @@ MessageBoxHandler& handler()
     static MessageBoxHandler h;
     return h;
 }
+bool& toStandardError()
+{
+    static bool b = false;
+    return b;
+}
 } // namespace
 
 void AfxSetMessageBoxHandler(MessageBoxHandler h) { handler() = std::move(h); }
+
+void AfxSetMessagesToStandardError(bool b) { toStandardError() = b; }
 
 int AfxMessageBox(const QString& text, unsigned nType)
 {
     if (handler())
         return handler()(text, nType);
+    if (toStandardError()) {
+        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(program), qUtf8Printable(text));
+        switch (nType & 0x0F) {
+        case MB_YESNOCANCEL:
+        case MB_OKCANCEL:
+            return IDCANCEL;
+        case MB_YESNO:
+            return IDNO;
+        default:
+            return IDOK;
+        }
+    }
 
     QMessageBox box(QApplication::activeWindow());
     // The application's title, as the platform's message box shows it.

@@ -13,3 +13,8 @@ int AfxMessageBox(const QString& text, unsigned nType = MB_OK | MB_ICONEXCLAMATI
 // person. An empty handler restores the real message box.
 using MessageBoxHandler = std::function<int(const QString& text, unsigned nType)>;
 void AfxSetMessageBoxHandler(MessageBoxHandler handler);
+
+// While the program runs without a window for the user (printing from the command line), a
+// message goes to standard error, prefixed with the program's name, instead of waiting for a
+// click nobody can give; a question gets its safe answer (No, or Cancel where offered).
+void AfxSetMessagesToStandardError(bool toStandardError);

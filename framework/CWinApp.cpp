@@ -57,6 +57,7 @@ CWinApp::~CWinApp()
     m_pDocTemplate.reset();
     if (currentApp() == this)
         currentApp() = nullptr;
+    AfxSetMessagesToStandardError(false);
     CDocument::SetErrorReporter({});
 }
 
@@ -142,6 +143,8 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo: {
         m_nCmdShow = SW_HIDE;
+        // No window is shown: what goes wrong is told on standard error.
+        AfxSetMessagesToStandardError(true);
         if (rCmdInfo.m_strFileName.isEmpty() || OpenDocumentFile(rCmdInfo.m_strFileName) == nullptr)
             return FALSE;
         if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Runs the fuzzers for a fixed time each:
 #   fuzz/run.sh BUILD_DIR SECONDS [IMPORT_SECONDS [GAME_SECONDS]]
-# The item reader's fuzzer runs SECONDS, the import's IMPORT_SECONDS (30 unless given), then each
-# game-data reader's GAME_SECONDS (20 unless given). Seeds are a few generated files plus the real
-# corpus when present, and their JSON dumps for the import, all in a temporary folder; a crash,
-# leak, timeout or memory excess makes the script fail and leaves the input in
-# BUILD_DIR/fuzz-artifacts.
+# The item reader's fuzzer runs SECONDS, the import's IMPORT_SECONDS (30 unless given), then find's
+# conditions and each game-data reader GAME_SECONDS (20 unless given). Seeds are a few generated
+# files plus the real corpus when present, and their JSON dumps for the import, all in a
+# temporary folder; a crash, leak, timeout or memory excess makes the script fail and leaves the
+# input in BUILD_DIR/fuzz-artifacts.
 set -euo pipefail
 if [ $# -lt 2 ] || [ $# -gt 4 ]; then
     echo "usage: $0 BUILD_DIR SECONDS [IMPORT_SECONDS [GAME_SECONDS]]" >&2
@@ -19,12 +19,13 @@ here="$(cd "$(dirname "$0")" && pwd)"
 fuzzer="$build/fuzz/item_reader_fuzzer"
 import_fuzzer="$build/fuzz/item_import_fuzzer"
 seeder="$build/fuzz/item_fuzz_seeds"
+condition_fuzzer="$build/fuzz/item_condition_fuzzer"
 game_seeder="$build/fuzz/game_fuzz_seeds"
 cli="$build/cli/orvandel-cli"
 shared="$here/../../shared/corpus"
 corpus_src="$shared/real"
 game_fuzzers=(key_index bif_archive string_table bam_decoder)
-for exe in "$fuzzer" "$import_fuzzer" "$seeder" "$game_seeder" "$cli"; do
+for exe in "$fuzzer" "$import_fuzzer" "$condition_fuzzer" "$seeder" "$game_seeder" "$cli"; do
     [ -x "$exe" ] || { echo "missing $exe (build with -DORVANDEL_FUZZ=ON)" >&2; exit 2; }
 done
 for name in "${game_fuzzers[@]}"; do
@@ -57,6 +58,20 @@ export ASAN_OPTIONS="quarantine_size_mb=64:malloc_context_size=10${ASAN_OPTIONS:
 "$import_fuzzer" -max_total_time="$import_seconds" -rss_limit_mb=512 -timeout=10 \
     -max_len=65536 -dict="$here/import.dict" -print_final_stats=1 \
     -artifact_prefix="$build/fuzz-artifacts/import-" "$work/json-corpus" "$work/json-seeds"
+
+# find's conditions: seeds of the documented forms, each followed by a small real item.
+mkdir -p "$work/condition-seeds" "$work/condition-corpus"
+item=$(find "$work/seeds" -name '*.itm' -size -2k | sort | head -n 1)
+n=0
+for expr in 'header.itemType=16' 'abilities[].damageType!=0' \
+    'abilities[2].effects[].type>=0x92' 'equippedEffects[].resource~spwi' \
+    'header.identifiedName~sword' 'header.itemType=Dagger' 'header.signature=ITM '; do
+    { printf '%s\n' "$expr"; cat "$item"; } > "$work/condition-seeds/$n"
+    n=$((n + 1))
+done
+"$condition_fuzzer" -max_total_time="$game_seconds" -rss_limit_mb=512 -timeout=10 \
+    -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/condition-" \
+    "$work/condition-corpus" "$work/condition-seeds"
 
 # The game-data readers, each from its own seeds; the real icons seed the icon decoder.
 "$game_seeder" "$work/game-seeds"

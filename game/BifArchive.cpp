@@ -252,6 +252,12 @@ bool BifArchive::IsCompressed() const { return m_impl->compressed; }
 bool BifArchive::ReadFile(std::uint32_t fileIndex, std::uint16_t type,
                           std::vector<std::uint8_t>& out, std::string& reason) const
 {
+    return ReadFilePrefix(fileIndex, type, SIZE_MAX, out, reason);
+}
+
+bool BifArchive::ReadFilePrefix(std::uint32_t fileIndex, std::uint16_t type, std::size_t maxLength,
+                                std::vector<std::uint8_t>& out, std::string& reason) const
+{
     fileIndex &= 0x3FFF;
     const auto& files = m_impl->files;
     const Impl::FileEntry* entry = nullptr;
@@ -272,5 +278,5 @@ bool BifArchive::ReadFile(std::uint32_t fileIndex, std::uint16_t type,
         reason = "file " + std::to_string(fileIndex) + " is of another type";
         return false;
     }
-    return m_impl->Read(entry->offset, entry->size, out, reason);
+    return m_impl->Read(entry->offset, std::min<std::size_t>(entry->size, maxLength), out, reason);
 }

@@ -29,6 +29,10 @@ public:
     // there is no such file, its type differs from the stated one, or its data is damaged.
     bool ReadFile(std::uint32_t fileIndex, std::uint16_t type, std::vector<std::uint8_t>& out,
                   std::string& reason) const;
+    // The same for at most the first maxLength bytes of that file, for a reader that needs only
+    // a record's header: nothing after them is read or inflated.
+    bool ReadFilePrefix(std::uint32_t fileIndex, std::uint16_t type, std::size_t maxLength,
+                        std::vector<std::uint8_t>& out, std::string& reason) const;
 
     struct Impl;
 

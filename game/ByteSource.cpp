@@ -1,14 +1,20 @@
 #include "game/ByteSource.h"
 
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <mutex>
 #include <system_error>
+#include <unistd.h>
 
 // The file is opened on the first read and stays open while any copy of the source lives.
 struct ByteSource::OpenFile {
-    std::mutex mutex;
-    std::ifstream in;
-    bool tried = false;
+    std::once_flag once;
+    int fd = -1;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
 };
 
 ByteSource ByteSource::FromFile(const std::filesystem::path& file, std::string& reason)
@@ -50,22 +56,24 @@ bool ByteSource::Read(std::uint64_t offset, std::size_t length,
     }
     if (!m_open)
         return false;
-    std::vector<std::uint8_t> bytes(length);
-    std::lock_guard<std::mutex> lock(m_open->mutex);
-    if (!m_open->tried) {
-        m_open->tried = true;
-        // Unbuffered: reads jump about (block headers, entry tables, single resources), and a
-        // stream buffer would read ahead and copy what is never used.
-        m_open->in.rdbuf()->pubsetbuf(nullptr, 0);
-        m_open->in.open(m_file, std::ios::binary);
-    }
-    if (!m_open->in.is_open())
+    // Positioned reads: no seek, no stream buffer, and no lock between threads. Reads jump
+    // about (block headers, entry tables, single resources), so nothing is read ahead.
+    std::call_once(m_open->once, [this] {
+        m_open->fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    });
+    if (m_open->fd < 0)
         return false;
-    m_open->in.clear();
-    m_open->in.seekg(static_cast<std::streamoff>(offset));
-    m_open->in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
-    if (static_cast<std::size_t>(m_open->in.gcount()) != length)
-        return false; // the file shrank since its size was taken
+    std::vector<std::uint8_t> bytes(length);
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(m_open->fd, bytes.data() + done, length - done,
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false; // a read error, or the file shrank since its size was taken
+        done += static_cast<std::size_t>(n);
+    }
     out = std::move(bytes);
     return true;
 }

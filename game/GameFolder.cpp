@@ -7,9 +7,16 @@
 #include "game/ResourceType.h"
 #include "game/StringTable.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <new>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -81,7 +88,8 @@ struct GameFolder::State {
 GameFolder::GameFolder() : m_state(std::make_unique<State>()) {}
 GameFolder::~GameFolder() = default;
 
-GameFolder::OpenResult GameFolder::Open(const std::filesystem::path& folder)
+GameFolder::OpenResult GameFolder::Open(const std::filesystem::path& folder,
+                                        StringTable::Entries strings)
 {
     OpenResult r;
     std::error_code ec;
@@ -135,7 +143,7 @@ GameFolder::OpenResult GameFolder::Open(const std::filesystem::path& folder)
     }
     if (!tlkFile.empty()) {
         std::string reason;
-        s.strings = StringTable::Open(tlkFile, reason);
+        s.strings = StringTable::Open(tlkFile, reason, strings);
         if (!s.strings) {
             r.failure = Failure::Damaged;
             r.reason = tlkFile.string() + ": " + reason;
@@ -223,65 +231,121 @@ ResourceLookup GameFolder::FindInArchives(std::string_view name, std::uint16_t t
         m_state->key && !key.empty() ? m_state->key->Find(key, type) : nullptr;
     if (!entry)
         return NotFound(name, type);
+    return ReadArchived(*entry);
+}
+
+const KeyIndex* GameFolder::Index() const { return m_state->key ? &*m_state->key : nullptr; }
+
+const BifArchive* GameFolder::OpenArchive(std::uint32_t index, std::filesystem::path& file,
+                                          std::string& reason) const
+{
+    if (index >= m_state->archives.size()) {
+        reason = "the index names archive " + std::to_string(index) + ", which it does not list";
+        return nullptr;
+    }
+    const std::string& archiveName = m_state->key->Archives()[index].name;
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    State::ArchiveSlot& slot = m_state->archives[index];
+    if (!slot.tried) {
+        slot.tried = true;
+        slot.file = m_state->ResolveArchive(m_folder, archiveName);
+        if (slot.file.empty())
+            slot.reason = archiveName + " is not in the game folder";
+        else
+            slot.archive = BifArchive::Open(slot.file, slot.reason);
+        if (!slot.archive && !slot.file.empty())
+            slot.reason = archiveName + ": " + slot.reason;
+    }
+    file = slot.file;
+    reason = slot.reason;
+    return slot.archive.get();
+}
+
+std::string GameFolder::ArchiveProblem(std::uint32_t archiveIndex,
+                                       std::filesystem::path* file) const
+{
+    std::filesystem::path found;
+    std::string reason;
+    OpenArchive(archiveIndex, found, reason);
+    if (file)
+        *file = found;
+    return reason;
+}
+
+ResourceLookup GameFolder::ReadArchived(const KeyIndex::Entry& entry, std::size_t maxBytes) const
+{
     ResourceLookup r;
     r.place = ResourceLookup::Place::Archive;
     r.status = ResourceLookup::Status::Damaged;
-    const std::uint32_t index = entry->ArchiveIndex();
-    if (index >= m_state->archives.size()) {
-        r.reason = ResourceType::DisplayName(name, type) + ": the index names archive " +
-                   std::to_string(index) + ", which it does not list";
+    if (entry.type == ResourceType::Tis) {
+        r.reason = ResourceType::DisplayName(entry.name, entry.type) +
+                   ": tilesets are not read from archives";
         return r;
-    }
-    if (type == ResourceType::Tis) {
-        r.reason = ResourceType::DisplayName(name, type) + ": tilesets are not read from archives";
-        return r;
-    }
-    const std::string& archiveName = m_state->key->Archives()[index].name;
-    const BifArchive* archive = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        State::ArchiveSlot& slot = m_state->archives[index];
-        if (!slot.tried) {
-            slot.tried = true;
-            slot.file = m_state->ResolveArchive(m_folder, archiveName);
-            if (slot.file.empty())
-                slot.reason = archiveName + " is not in the game folder";
-            else
-                slot.archive = BifArchive::Open(slot.file, slot.reason);
-            if (!slot.archive && !slot.file.empty())
-                slot.reason = archiveName + ": " + slot.reason;
-        }
-        archive = slot.archive.get();
-        r.source = slot.file;
-        if (!archive) {
-            r.reason = slot.reason;
-            return r;
-        }
     }
     std::string reason;
-    if (!archive->ReadFile(entry->FileIndex(), type, r.bytes, reason)) {
-        r.reason = archiveName + ": " + reason;
+    const BifArchive* archive = OpenArchive(entry.ArchiveIndex(), r.source, reason);
+    if (!archive) {
+        r.reason = entry.ArchiveIndex() < m_state->archives.size()
+                       ? reason
+                       : ResourceType::DisplayName(entry.name, entry.type) + ": " + reason;
+        return r;
+    }
+    if (!archive->ReadFilePrefix(entry.FileIndex(), entry.type, maxBytes, r.bytes, reason)) {
+        r.reason = m_state->key->Archives()[entry.ArchiveIndex()].name + ": " + reason;
         return r;
     }
     r.status = ResourceLookup::Status::Found;
     return r;
 }
 
-ResourceLookup GameFolder::ReadLooseFile(const std::filesystem::path& file)
+ResourceLookup GameFolder::ReadLooseFile(const std::filesystem::path& file, std::size_t prefix)
 {
     ResourceLookup r;
     r.source = file;
     r.status = ResourceLookup::Status::Damaged;
-    std::string reason;
-    ByteSource source = ByteSource::FromFile(file, reason);
-    if (!reason.empty()) {
-        r.reason = reason;
+    // One open, one fstat and one read: a game's override/ holds thousands of small files,
+    // which are read one after the other. Non-blocking, so that a FIFO never waits.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        r.reason = error == ENOENT || error == ENOTDIR
+                       ? "Not a file: " + file.string()
+                       : "Cannot read " + file.string() + ": " + std::strerror(error);
         return r;
     }
-    if (!source.ReadAll(MaxLooseFileSize, r.bytes)) {
-        r.reason = source.Size() > MaxLooseFileSize
-                       ? file.string() + " is too large to be a resource"
-                       : "Cannot read " + file.string();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        r.reason = "Not a file: " + file.string();
+        return r;
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (prefix == SIZE_MAX && size > MaxLooseFileSize) {
+        ::close(fd);
+        r.reason = file.string() + " is too large to be a resource";
+        return r;
+    }
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, prefix));
+    bool ok = true;
+    try {
+        r.bytes.resize(wanted);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    std::size_t done = 0;
+    while (ok && done < wanted) {
+        const ssize_t n = ::read(fd, r.bytes.data() + done, wanted - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false; // a read error, or the file shrank since its size was taken
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!ok) {
+        r.bytes.clear();
+        r.reason = "Cannot read " + file.string();
         return r;
     }
     r.status = ResourceLookup::Status::Found;

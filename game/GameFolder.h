@@ -1,6 +1,8 @@
 #pragma once
 
+#include "game/KeyIndex.h"
 #include "game/ResourceLookup.h"
+#include "game/StringTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +13,6 @@
 #include <string_view>
 
 class BifArchive;
-class KeyIndex;
-class StringTable;
 
 // One game installation opened for reading: its resource index (chitin.key), its string table
 // (dialog.tlk, or lang/<locale>/dialog.tlk) and its override folder. Opening reads the index and
@@ -37,7 +37,10 @@ public:
     // without it, the first locale folder in name order.
     static constexpr std::string_view PreferredLocale = "en_US";
 
-    static OpenResult Open(const std::filesystem::path& folder);
+    // strings says when the string table's entries are read: at opening, for a caller that looks
+    // many texts up, or one at a time, for one that needs few or none.
+    static OpenResult Open(const std::filesystem::path& folder,
+                           StringTable::Entries strings = StringTable::Entries::AtOpening);
     ~GameFolder();
     GameFolder(const GameFolder&) = delete;
     GameFolder& operator=(const GameFolder&) = delete;
@@ -66,15 +69,32 @@ public:
     bool ExistsInOverride(std::string_view name, std::uint16_t type) const;
     bool ExistsInArchives(std::string_view name, std::uint16_t type) const;
 
+    // The index, or null when the game has none: for a reader that walks every resource of a
+    // type (GameItemCatalog) rather than looking one up by name.
+    const KeyIndex* Index() const;
+    // The data of one entry of Index() from its archive, or at most its first maxBytes; the
+    // archive is opened on first use, once for the life of this object.
+    ResourceLookup ReadArchived(const KeyIndex::Entry& entry,
+                                std::size_t maxBytes = SIZE_MAX) const;
+    // Why the archive of this index number cannot be read (missing, not an archive, not listed),
+    // opening it if it was not yet; empty when it can. With file, also where it was found
+    // (empty when it was not).
+    std::string ArchiveProblem(std::uint32_t archiveIndex,
+                               std::filesystem::path* file = nullptr) const;
+
     // A loose resource file is read whole when it is at most this large.
     static constexpr std::uint64_t MaxLooseFileSize = std::uint64_t{256} << 20;
-    static ResourceLookup ReadLooseFile(const std::filesystem::path& file);
+    // With prefix, only the file's first prefix bytes are read (however large the file is).
+    static ResourceLookup ReadLooseFile(const std::filesystem::path& file,
+                                        std::size_t prefix = SIZE_MAX);
 
     struct State;
 
 private:
     GameFolder();
     std::filesystem::path OverrideFile(std::string_view name, std::uint16_t type) const;
+    const BifArchive* OpenArchive(std::uint32_t archiveIndex, std::filesystem::path& file,
+                                  std::string& reason) const;
     std::filesystem::path m_folder;
     std::filesystem::path m_stringTableFile;
     std::unique_ptr<State> m_state;

@@ -33,7 +33,11 @@ echo "== the programs from the package"
 for page in orvandel orvandel-cli; do
     [ -s "$root/usr/share/man/man1/$page.1.gz" ] || { echo "missing man page $page(1)"; exit 1; }
 done
-[ -s "$root/usr/share/bash-completion/completions/orvandel-cli" ] || { echo "missing completion"; exit 1; }
+for completion in bash-completion/completions/orvandel-cli zsh/vendor-completions/_orvandel-cli \
+                  fish/vendor_completions.d/orvandel-cli.fish; do
+    [ -s "$root/usr/share/$completion" ] || { echo "missing completion $completion"; exit 1; }
+done
+[ -s "$root/usr/share/doc/orvandel/README.md" ] || { echo "missing README"; exit 1; }
 "$root/usr/bin/orvandel-cli" --version
 # Without any display, as a package check or a terminal over ssh would run it.
 env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/orvandel" --version

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need, when they are missing.
+# Installs the Debian 12 packages a task needs, when they are missing:
+#   tools/deps.sh        everything the build, the tests, the package checks and the fuzzers need
+#   tools/deps.sh run    only what building and running the editor and orvandel-cli needs
+#   tools/deps.sh tidy   everything, and clang-tidy for tools/tidy.sh
 set -euo pipefail
-packages=(build-essential cmake clang-14 libclang-rt-14-dev qt6-base-dev libgl-dev libx11-dev
-          libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev zlib1g-dev xvfb xauth
-          fonts-dejavu-core dpkg-dev file help2man bash-completion lintian desktop-file-utils
-          appstream poppler-utils dbus-daemon at-spi2-core)
+run_packages=(build-essential cmake qt6-base-dev libgl-dev libx11-dev nlohmann-json3-dev
+              libcli11-dev zlib1g-dev fonts-dejavu-core)
+test_packages=(clang-14 libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth dpkg-dev file
+               help2man bash-completion lintian desktop-file-utils appstream poppler-utils
+               dbus-daemon at-spi2-core zsh fish)
+case "${1:-all}" in
+run) packages=("${run_packages[@]}") ;;
+all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+tidy) packages=("${run_packages[@]}" "${test_packages[@]}" clang-tidy-14) ;;
+*) echo "usage: tools/deps.sh [run|all|tidy]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

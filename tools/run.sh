@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the editor and starts it, with the item files given as arguments.
+# Builds the editor and starts it, with the item files given as arguments. Installs only what
+# building and running it needs: tests and benchmarks are off in this build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANDEL_GUI=ON -DORVANDEL_SANITIZE=OFF
-cmake --build build --parallel "$(nproc)" --target orvandel
-exec build/app/orvandel "$@"
+tools/deps.sh run
+cmake -S . -B build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANDEL_GUI=ON -DORVANDEL_TESTS=OFF \
+      -DORVANDEL_BENCH=OFF -DORVANDEL_SANITIZE=OFF -DORVANDEL_FUZZ=OFF
+cmake --build build-run --parallel "$(nproc)" --target orvandel
+exec build-run/app/orvandel "$@"

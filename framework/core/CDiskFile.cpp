@@ -1,6 +1,7 @@
 #include "framework/core/CDiskFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,11 +19,20 @@ bool CDiskFile::Open(const std::string& path, Mode mode, unsigned permissions)
     int flags = mode == Mode::Read        ? (O_RDONLY | O_NONBLOCK)
                 : mode == Mode::ReadWrite ? (O_RDWR | O_NONBLOCK)
                                           : (O_WRONLY | O_CREAT | O_EXCL);
+    m_strOpenFailure.clear();
     m_fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(permissions));
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        const int error = errno;
+        m_strOpenFailure = error == ENOENT   ? "no such file"
+                           : error == EACCES ? "permission denied"
+                           : error == EISDIR ? "is a folder"
+                           : error == ELOOP  ? "too many levels of symbolic links"
+                                             : std::strerror(error);
         return false;
+    }
     struct stat st {};
     if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_strOpenFailure = S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
         ::close(m_fd);
         m_fd = -1;
         return false;

@@ -17,6 +17,8 @@ public:
     // Returns false when the file cannot be opened or is not a regular file (or, for
     // CreateExclusive, already exists). ReadWrite opens an existing file without truncating it.
     bool Open(const std::string& path, Mode mode, unsigned permissions = 0666);
+    // Why the last Open failed, in words a user can act on ("no such file", "is a folder").
+    const std::string& OpenFailure() const { return m_strOpenFailure; }
     // Takes ownership of an already open descriptor.
     void Attach(int fd) { m_fd = fd; }
     std::size_t Read(void* buffer, std::size_t n) override;
@@ -32,4 +34,5 @@ public:
 
 private:
     int m_fd = -1;
+    std::string m_strOpenFailure;
 };

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,9 +56,13 @@ void CDocument::SetPathName(const std::string& path)
 bool CDocument::OnOpenDocument(const std::string& path)
 {
     m_bReadStartedOnFailedOpen = false;
+    // The described message, then which file and why on a line of its own.
+    auto reportFailedOpen = [&path](const std::string& why) {
+        ReportError(std::string(AFX_IDP_FAILED_TO_OPEN_DOC) + '\n' + path + ": " + why);
+    };
     CDiskFile file;
     if (!file.Open(path, CDiskFile::Mode::Read)) {
-        ReportError(AFX_IDP_FAILED_TO_OPEN_DOC);
+        reportFailedOpen(file.OpenFailure());
         return false;
     }
     DeleteContents();
@@ -67,11 +72,16 @@ bool CDocument::OnOpenDocument(const std::string& path)
             CArchive ar(file, CArchive::load);
             Serialize(ar);
         }
-    } catch (const std::exception&) {
-        // Covers stream errors, exhausted memory and items the format cannot hold.
+    } catch (const std::bad_alloc&) {
         DeleteContents();
         m_bReadStartedOnFailedOpen = true;
-        ReportError(AFX_IDP_FAILED_TO_OPEN_DOC);
+        reportFailedOpen("out of memory");
+        return false;
+    } catch (const std::exception& e) {
+        // Covers stream errors and items the format cannot hold.
+        DeleteContents();
+        m_bReadStartedOnFailedOpen = true;
+        reportFailedOpen(e.what());
         return false;
     }
     SetModifiedFlag(false);

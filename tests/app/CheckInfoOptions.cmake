@@ -28,6 +28,27 @@ if(NOT last_out STREQUAL help)
     string(APPEND failures "\n  -h and --help print different texts")
 endif()
 
+# A command line the editor cannot run: exit 2 and a message, without a display, before any window.
+foreach(bad "--no-such-option" "-p")
+    execute_process(COMMAND ${no_display} "${PROGRAM}" ${bad} WORKING_DIRECTORY "${WORK_DIR}"
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
+    if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^orvandel: .*\nUsage: orvandel ")
+        string(APPEND failures "\n  orvandel ${bad}: exit ${rc}, stdout '${out}', stderr '${err}'")
+    endif()
+endforeach()
+
+# Printing from the command line shows no window: a file it cannot open is told on standard
+# error (the described message, then the file and why), not in a message box nobody can close.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                        XDG_CONFIG_HOME=${WORK_DIR}/settings HOME=${WORK_DIR}/settings
+                        "${PROGRAM}" -p "${WORK_DIR}/missing.itm"
+                WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err TIMEOUT 30)
+if(NOT rc EQUAL 1 OR NOT err MATCHES
+   "orvandel: Failed to open document\\.\n[^\n]*/missing\\.itm: no such file\n")
+    string(APPEND failures "\n  orvandel -p missing.itm: exit ${rc}, stderr '${err}'")
+endif()
+
 file(GLOB written RELATIVE "${WORK_DIR}" "${WORK_DIR}/*" "${WORK_DIR}/settings/*")
 list(REMOVE_ITEM written settings)
 if(written)

@@ -26,13 +26,17 @@ TEST(EditorInfoOptions, AnswersHelpAndVersionAnywhereAndNothingElse)
         {{"-p", "item.itm"}, std::nullopt},
         {{"-pt", "item.itm", "Printer"}, std::nullopt},
         {{"--game", "bg2", "item.itm"}, std::nullopt},
-        {{"-help"}, std::nullopt},
-        {{"--versions"}, std::nullopt},
+        {{"--game=bg2"}, std::nullopt},
+        {{"-P", "item.itm"}, std::nullopt},
+        {{"-platform", "offscreen", "item.itm"}, std::nullopt},
+        {{"--style=fusion", "-reverse"}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         std::ostringstream out;
-        const std::optional<int> code = EditorInfoOptions::Answer(c.args, out);
+        std::ostringstream err;
+        const std::optional<int> code = EditorInfoOptions::Answer(c.args, out, err);
+        EXPECT_EQ(err.str(), "");
         EXPECT_EQ(code.has_value(), c.printed.has_value());
         if (c.printed) {
             EXPECT_EQ(code, 0);
@@ -40,6 +44,36 @@ TEST(EditorInfoOptions, AnswersHelpAndVersionAnywhereAndNothingElse)
         } else {
             EXPECT_EQ(out.str(), "");
         }
+    }
+}
+
+// A command line the editor cannot run is refused before any window, naming what is wrong; the
+// toolkit's own options and values pass.
+TEST(EditorInfoOptions, RefusesUnknownOptionsAndMissingValues)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string problem;
+    } cases[] = {
+        {{"-help"}, "unknown option '-help'"},
+        {{"--versions"}, "unknown option '--versions'"},
+        {{"item.itm", "-x"}, "unknown option '-x'"},
+        {{"--game"}, "option '--game' needs a folder (DIR)"},
+        {{"--game", ""}, "option '--game' needs a folder (DIR), not an empty word"},
+        {{"--game="}, "option '--game' needs a folder (DIR), not an empty word"},
+        {{"-p"}, "option '-p' needs FILE"},
+        {{"-pt", "item.itm"}, "option '-pt' needs FILE and PRINTER"},
+        {{"-style"}, "option '-style' needs a value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(EditorInfoOptions::Answer(c.args, out, err), 2);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "orvandel: " + c.problem +
+                                 "\nUsage: orvandel [--game DIR] [FILE]\n"
+                                 "Run 'orvandel --help' for more.\n");
     }
 }
 
@@ -51,12 +85,18 @@ TEST(EditorInfoOptions, HelpNamesEveryOption)
                                "  -pt FILE PRINTER ", "  -dde ", "--help ", "--version "}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
+    // It fits a terminal of 80 columns and ends with examples.
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_NE(help.find("\nExamples:\n"), std::string::npos);
 }
 
 TEST(EditorInfoOptions, FailedWriteIsAFailure)
 {
     std::ostringstream out;
+    std::ostringstream err;
     out.setstate(std::ios::badbit);
-    EXPECT_EQ(EditorInfoOptions::Answer({"--version"}, out), 1);
-    EXPECT_EQ(EditorInfoOptions::Answer({"--help"}, out), 1);
+    EXPECT_EQ(EditorInfoOptions::Answer({"--version"}, out, err), 1);
+    EXPECT_EQ(EditorInfoOptions::Answer({"--help"}, out, err), 1);
 }

@@ -190,7 +190,8 @@ TEST_F(PrintingTest, CommandLinePrintEndsWithItsOutcome)
          {QStringLiteral("-p"), File("missing.itm")},
          pdf,
          1,
-         {QStringLiteral("Failed to open document.")},
+         {QStringLiteral("Failed to open document.\n") + File("missing.itm") +
+          QStringLiteral(": no such file")},
          -1},
     };
     for (const Case& c : cases) {

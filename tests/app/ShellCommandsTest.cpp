@@ -303,7 +303,8 @@ TEST_F(ShellTest, CommandLineOpensFileOrEndsWithMessage)
         MessageBoxRecorder boxes;
         MainWindowHarness w({File("missing.itm")});
         EXPECT_FALSE(w.Started());
-        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Failed to open document.")});
+        EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Failed to open document.\n") +
+                                           File("missing.itm") + QStringLiteral(": no such file")});
     }
     {
         MainWindowHarness w({QStringLiteral("-dde")});
@@ -373,7 +374,10 @@ TEST_F(ShellTest, FailedReadStartsNewItemAndRefreshesThePage)
     h.SelectTab(4);
     MessageBoxRecorder boxes;
     EXPECT_FALSE(h.OpenFile(bad));
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Failed to open document.")});
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Failed to open document.\n") + bad +
+                                          QStringLiteral(": ")))
+        << boxes.texts[0].toStdString();
     EXPECT_EQ(h.Doc().GetAbilityCount(), 0);
     EXPECT_EQ(h.Window()->windowTitle(), QStringLiteral("Untitled - Baldur's Gate Orvandel"));
     EXPECT_EQ(h.CurrentTab(), 4);

@@ -167,8 +167,8 @@ TEST_F(CliGameTest, AFolderThatIsNoGameIsAUsageError)
     EXPECT_EQ(missing.code, 2);
     Result other = RunCli({"--game", game, "diff", path, path});
     EXPECT_EQ(other.code, 2);
-    EXPECT_EQ(other.err.rfind("orvandel-cli diff: --game is an option of dump and check: "
-                              "orvandel-cli dump --game DIR FILE...\n",
+    EXPECT_EQ(other.err.rfind("orvandel-cli diff: --game is an option of dump, check, list, "
+                              "extract and find: orvandel-cli dump --game DIR FILE...\n",
                               0),
               0u)
         << other.err;

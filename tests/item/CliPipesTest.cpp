@@ -326,14 +326,14 @@ TEST_F(CliPipesTest, OptionsAreNamedAsTheHelpNamesThem)
         {{"check", "--fail-on", "fatal", item},
          "orvandel-cli check: --fail-on: LEVEL is 'fatal'; give error, warning or note\n"},
         {{"import", "--json", item, other},
-         "orvandel-cli import: --json is an option of dump, check and diff: orvandel-cli dump "
-         "--json FILE...\n"},
+         "orvandel-cli import: --json is an option of dump, check, diff, list and find: "
+         "orvandel-cli dump --json FILE...\n"},
         {{"--json", "check", item},
          "orvandel-cli check: --json goes after the command word: orvandel-cli check --json "
          "FILE...\n"},
         {{"--game", "g", "diff", item, other},
-         "orvandel-cli diff: --game is an option of dump and check: orvandel-cli dump --game DIR "
-         "FILE...\n"},
+         "orvandel-cli diff: --game is an option of dump, check, list, extract and find: "
+         "orvandel-cli dump --game DIR FILE...\n"},
         {{"diff", "--quiet", item, other},
          "orvandel-cli diff: --quiet is an option of check: orvandel-cli check --quiet FILE...\n"},
         {{"help", "frobnicate"}, "orvandel-cli: unknown command 'frobnicate'\n"},

@@ -171,8 +171,8 @@ TEST_F(CliTest, UsageAndExitStatus)
          "orvandel-cli roundtrip: unexpected argument 'c'\n" + roundtripUsage},
         {{"roundtrip", "--json", "a", "b"},
          2,
-         "orvandel-cli roundtrip: --json is an option of dump, check and diff: orvandel-cli dump "
-         "--json FILE...\n" +
+         "orvandel-cli roundtrip: --json is an option of dump, check, diff, list and find: "
+         "orvandel-cli dump --json FILE...\n" +
              roundtripUsage},
         {{"dump", missing}, 3, missing + ": Failed to open document: no such file\n"},
         {{"dump", "--json", folder}, 3, folder + ": Failed to open document: is a folder\n"},
@@ -224,6 +224,32 @@ TEST_F(CliTest, UsageAndExitStatus)
             << command;
     EXPECT_FALSE(fs::exists(dir / "out.itm"));
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+// The program's help and every command's usage fit a terminal of 80 columns, and the help
+// ends with examples to copy.
+TEST(CliHelp, FitsEightyColumnsAndShowsExamples)
+{
+    std::vector<std::string> commands;
+    const std::string& help = CliParser::Help();
+    std::istringstream lines(help);
+    bool inCommands = false;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (line == "Commands:")
+            inCommands = true;
+        else if (line.empty())
+            inCommands = false;
+        else if (inCommands && line.rfind("  ", 0) == 0 && line[2] != ' ' && line[2] != '-')
+            commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+    }
+    EXPECT_GE(commands.size(), 6u);
+    for (const std::string& command : commands) {
+        std::istringstream usage(CliParser::CommandHelp(command));
+        for (std::string line; std::getline(usage, line);)
+            EXPECT_LE(line.size(), 80u) << command << ": " << line;
+    }
+    EXPECT_NE(help.find("\nExamples:\n"), std::string::npos);
 }
 
 // File names that look like options, given after "--", reach every command as file names.

@@ -370,7 +370,9 @@ TEST(ItemReader, HugeCountsFailWithoutCreatingTheRecords)
     CapturedErrors errors;
     doc.AddAbility();
     EXPECT_FALSE(doc.OnOpenDocument((dir / "huge.itm").string()));
-    EXPECT_EQ(errors.Messages(), std::vector<std::string>{"Failed to open document."});
+    EXPECT_EQ(errors.Messages(),
+              std::vector<std::string>{"Failed to open document.\n" + (dir / "huge.itm").string() +
+                                       ": the item file format cannot hold this item"});
     EXPECT_EQ(doc.GetAbilityCount(), 0);
     EXPECT_EQ(doc.GetEquippedEffectCount(), 0);
     EXPECT_TRUE(SameBytes(doc.GetHeader(), EmptyHeader()));

@@ -407,7 +407,13 @@ TEST_F(ItemDocumentFiles, OpenFailureKeepsTheCurrentItem)
         EXPECT_FALSE(doc.OnOpenDocument((dir / name).string())) << name;
         EXPECT_TRUE(Snapshot(doc) == before) << name;
     }
-    EXPECT_EQ(errors.Messages(), std::vector<std::string>(3, "Failed to open document."));
+    // The described message, then the file and why.
+    EXPECT_EQ(errors.Messages(),
+              (std::vector<std::string>{
+                  "Failed to open document.\n" + (dir / "missing.itm").string() + ": no such file",
+                  "Failed to open document.\n" + (dir / "folder.itm").string() + ": is a folder",
+                  "Failed to open document.\n" + (dir / "fifo.itm").string() +
+                      ": is not a regular file"}));
 }
 
 TEST_F(ItemDocumentFiles, SaveRefusesAReadOnlyFileAndTakesLongNames)

@@ -102,7 +102,8 @@ TEST_F(ItemMemory, LoadOutOfMemoryIsAFailedOpen)
             }
             if (opened)
                 return 2;
-            if (errors.Messages() != std::vector<std::string>{"Failed to open document."})
+            if (errors.Messages() !=
+                std::vector<std::string>{"Failed to open document.\n" + path + ": out of memory"})
                 return 3;
             // Emptied, as after any failed read, and usable again.
             if (doc.GetAbilityCount() != 0 || !doc.ReadStartedOnFailedOpen())

@@ -69,7 +69,7 @@ mkdir sub
 touch a.itm B.ITM c.json d.txt ./-x.itm
 items=$(printf '%s\n' -x.itm B.ITM a.itm sub | sort)
 json=$(printf '%s\n' c.json sub | sort)
-for c in dump check diff normalize roundtrip; do
+for c in dump check diff normalize roundtrip find; do
     expect "files for $c" "$items" "$(offered "$c" '')"
 done
 expect "files for check --json" "$items" "$(offered check --json '')"
@@ -81,6 +81,10 @@ expect "the second operand after --" "$items" "$(offered import -- c.json '')"
 expect "the folder of --game" "sub" "$(offered check --game '')"
 expect "files after --game DIR" "$items" "$(offered --game sub check '')"
 expect "files after check --game DIR" "$items" "$(offered check --game sub '')"
+expect "the folder of extract -o" "sub" "$(offered extract --game sub -o '')"
+expect "nothing for a condition" "" "$(offered find --where '')"
+expect "files after find --where EXPR" "$items" "$(offered find --where header.price=1 '')"
+expect "no files for the names of extract" "" "$(offered extract --game sub '')"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures completion checks failed"
