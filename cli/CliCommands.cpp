@@ -8,6 +8,8 @@
 #include "cli/ItemFileReader.h"
 #include "cli/ItemImageDocument.h"
 #include "cli/LinePrefixBuffer.h"
+#include "cli/ScopedErrorReporter.h"
+#include "cli/SetCommand.h"
 #include "record/GameNotes.h"
 #include "record/ItemDump.h"
 #include "record/ItemImport.h"
@@ -27,27 +29,6 @@
 
 namespace {
 using Json = ItemDump::Json;
-
-// Sends the framework's file messages to err while a command runs, then back to stderr; with a
-// file name, each message is prefixed by it (for commands over several files).
-class ScopedErrorReporter {
-public:
-    explicit ScopedErrorReporter(std::ostream& err, const std::string* prefix = nullptr)
-    {
-        CDocument::SetErrorReporter([&err, prefix](const std::string& message) {
-            if (prefix != nullptr)
-                err << *prefix << ": ";
-            err << message << '\n';
-        });
-    }
-    ~ScopedErrorReporter()
-    {
-        CDocument::SetErrorReporter(
-            [](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); });
-    }
-    ScopedErrorReporter(const ScopedErrorReporter&) = delete;
-    ScopedErrorReporter& operator=(const ScopedErrorReporter&) = delete;
-};
 
 // "header.abilityOffset at offset 100: is 162; ..."
 std::string FindingLine(const CheckFinding& f)
@@ -570,9 +551,12 @@ int Normalize(CliIo& io, const std::vector<std::string>& paths)
 std::string StandardStreamMisuse(const CliInvocation& call)
 {
     const std::vector<std::string>& ops = call.operands;
-    if (call.command == "normalize" && std::any_of(ops.begin(), ops.end(), CliIo::IsStandard))
+    const bool standardInput = std::any_of(ops.begin(), ops.end(), CliIo::IsStandard);
+    if (call.command == "normalize" && standardInput)
         return "'-' (standard input) cannot be rewritten in place; use "
                "'orvandel-cli roundtrip - -'";
+    if (call.command == "set" && standardInput)
+        return "'-' (standard input) cannot be changed in place; set changes files";
     // import's and roundtrip's second operand is where they write.
     const bool writes = call.command == "import" || call.command == "roundtrip";
     const auto inputsEnd = writes ? ops.begin() + 1 : ops.end();
@@ -638,6 +622,8 @@ int CliCommands::Run(const std::vector<std::string>& args, std::istream& in, std
                                              err);
         if (command == "find")
             return GameItemCommands::Find(folder, call.where, operands, call.json, out, err);
+        if (command == "set")
+            return SetCommand::Run(io, operands, call.assignments, call.where, call.dryRun);
         const GameNotes* notes = game ? &*game : nullptr;
         if (command == "roundtrip")
             return RoundTrip(io, operands[0], operands[1]);

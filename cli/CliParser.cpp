@@ -20,7 +20,9 @@ struct CommandEntry {
     const char* synopsis;
     const char* operands;
     const char* description;
-    bool needsGame = false; // --game DIR must be given
+    bool needsGame = false;   // --game DIR must be given
+    bool needsWhere = false;  // --where EXPR must be given
+    bool assignments = false; // the operands end in FIELD=VALUE words
 };
 
 constexpr CommandEntry kCommands[] = {
@@ -104,12 +106,32 @@ constexpr CommandEntry kCommands[] = {
      "not 0. With --game, string references compare as\n"
      "their texts for ~ and names:\n"
      "header.identifiedName~sword. An unknown FIELD is a\n"
-     "usage error naming the nearest known fields"},
+     "usage error naming the nearest known fields",
+     false, true},
+    {"set", "set [--where EXPR]... [--dry-run] FILE... FIELD=VALUE...", "FILE... FIELD=VALUE...",
+     "change fields of each item FILE and save it as the editor saves: FIELD as dump prints "
+     "it, '[]' for every index (abilities[].speed=3, abilities[].effects[].probability=100); "
+     "FIELD+=N and FIELD-=N add to or take from a number. Only the files that meet every "
+     "--where EXPR (as find takes it) are changed. A value out of a field's range, or a file "
+     "that cannot be read or changed, is reported and then no file is written. --dry-run "
+     "prints the changes as diff does and writes nothing",
+     false, false, true},
 };
 
 // The options of the commands: the name, the value it takes as the help names it (or none),
 // the commands that take it, and whether it may also stand before the command word.
-enum class OptionId { Json, NoFileNames, Game, Quiet, FailOn, Renumber, Where, OutputFolder, Force };
+enum class OptionId {
+    Json,
+    NoFileNames,
+    Game,
+    Quiet,
+    FailOn,
+    Renumber,
+    Where,
+    OutputFolder,
+    Force,
+    DryRun
+};
 struct OptionEntry {
     OptionId id;
     const char* name;
@@ -125,7 +147,8 @@ constexpr OptionEntry kOptions[] = {
     {OptionId::Quiet, "--quiet", nullptr, "check"},
     {OptionId::FailOn, "--fail-on", "LEVEL", "check"},
     {OptionId::Renumber, "--renumber", nullptr, "import"},
-    {OptionId::Where, "--where", "EXPR", "find"},
+    {OptionId::Where, "--where", "EXPR", "find set"},
+    {OptionId::DryRun, "--dry-run", nullptr, "set"},
     {OptionId::OutputFolder, "-o", "FOLDER", "extract"},
     {OptionId::Force, "--force", nullptr, "extract"},
 };
@@ -374,6 +397,9 @@ std::string Store(const OptionEntry& option, std::size_t count,
     case OptionId::Force:
         result.force = result.force || count > 0;
         break;
+    case OptionId::DryRun:
+        result.dryRun = result.dryRun || count > 0;
+        break;
     case OptionId::Where:
         result.where.insert(result.where.end(), values.begin(), values.end());
         break;
@@ -539,12 +565,23 @@ CliInvocation CliParser::Parse(const std::vector<std::string>& args)
 
     result.operands = std::move(chosen->operands);
     result.operands.insert(result.operands.end(), afterMark.begin(), afterMark.end());
-    if (auto error = CheckOperands(*entry, result.operands))
+    if (entry->assignments) {
+        // The FIELD=VALUE words after the files; a file before them may hold an '='.
+        auto first = result.operands.end();
+        while (first != result.operands.begin() && IsAssignment(*(first - 1)))
+            --first;
+        result.assignments.assign(first, result.operands.end());
+        result.operands.erase(first, result.operands.end());
+        if (result.operands.empty())
+            return UsageError(entry, "missing FILE");
+        if (result.assignments.empty())
+            return UsageError(entry, "missing FIELD=VALUE after the files");
+    } else if (auto error = CheckOperands(*entry, result.operands)) {
         return *error;
+    }
     if (entry->needsGame && !result.game)
         return UsageError(entry, "missing --game DIR");
-    const OptionEntry* where = FindOption("--where");
-    if (Takes(*where, *entry) && result.where.empty())
+    if (entry->needsWhere && result.where.empty())
         return UsageError(entry, "missing --where EXPR");
     if (entry->name == std::string("find") && result.operands.empty() && !result.game)
         return UsageError(entry, "no FILE and no --game DIR: nothing to look in");
