@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,19 @@ struct CliInvocation {
     Action action = Action::UsageError;
     std::string command; // "dump", "check", ...; empty for the program's own help and version
     bool json = false;
-    std::string game;               // --game DIR, before or after the command word; or empty
-    std::string engine;             // --engine bg1|bg2|ee (dump and check), checked; or empty
-    bool readResources = false;     // check --read-resources: open each resource named
-    std::vector<std::string> where; // find: each --where EXPR, in the order given
-    std::string outputFolder;       // extract: -o FOLDER, or empty for the current folder
-    bool force = false;             // extract: --force, write over existing files
+    bool noFileNames = false;        // dump -h: no "FILE:" before the lines of many files
+    std::optional<std::string> game; // --game DIR, before or after the command word
+    std::string engine;              // --engine bg1|bg2|ee (dump and check), checked; or empty
+    bool readResources = false;      // check --read-resources: open each resource named
+    bool quiet = false;              // check --quiet: only what fails
+    std::string failOn = "error";    // check --fail-on LEVEL: error, warning or note
+    bool renumber = false;           // import --renumber
+    bool dryRun = false;             // set --dry-run
+    std::vector<std::string> where;  // find and set: each --where EXPR, in the order given
+    std::string outputFolder;        // extract: -o FOLDER, or empty for the current folder
+    bool force = false;              // extract: --force, write over existing files
     std::vector<std::string> operands;
+    std::vector<std::string> assignments; // set: the FIELD=VALUE operands after the files
     // For UsageError: the error line, then the usage line of the command (or of the program),
     // then where the full help is. For Help: the text to print.
     std::string message;
@@ -37,4 +44,7 @@ public:
     // The message of a usage error found after parsing (a --game folder that is no game): the
     // error line, the command's usage line and where the full help is.
     static std::string UsageErrorMessage(const std::string& command, const std::string& what);
+    // Whether an operand of set is a FIELD=VALUE (or FIELD+=VALUE, FIELD-=VALUE) rather than a
+    // file: a field path, then the operator.
+    static bool IsAssignment(const std::string& operand);
 };

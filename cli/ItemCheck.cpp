@@ -213,12 +213,17 @@ std::vector<CheckFinding> ItemCheck::Inspect(const std::uint8_t* data, std::size
 
     const std::uint64_t abilityCount = h.abilityCount;
     const std::uint64_t equippedCount = h.equippedEffectCount;
+    // In a file whose records stand where the sequential reading takes them, the offsets and
+    // indexes the game reads by lead to the same records; otherwise to other bytes.
+    const bool misplaced = layout.kind != ItemLayout::Kind::Sequential;
     if (present(0x64, 4) && h.abilityOffset.get() != kHeaderSize)
         findings.push_back({Kind::AbilityOffset, "header", "abilityOffset", 0x64,
                             h.abilityOffset.get(), static_cast<std::int64_t>(kHeaderSize),
                             "is " + std::to_string(h.abilityOffset.get()) +
-                                "; the abilities start at 114, which the writer stores"});
+                                "; the abilities start at 114, which the writer stores",
+                            misplaced && abilityCount > 0});
     const std::uint64_t effectOffset = kHeaderSize + kAbilitySize * abilityCount;
+    const std::size_t effectOffsetFinding = findings.size();
     if (present(0x6A, 4) && h.effectOffset.get() != effectOffset)
         findings.push_back({Kind::EffectOffset, "header", "effectOffset", 0x6A,
                             h.effectOffset.get(), static_cast<std::int64_t>(effectOffset),
@@ -248,11 +253,16 @@ std::vector<CheckFinding> ItemCheck::Inspect(const std::uint8_t* data, std::size
                                 "is " + std::to_string(a.firstEffectIndex.get()) +
                                     "; its effects follow the " + std::to_string(running) +
                                     " before them, so the writer stores " +
-                                    std::to_string(running)});
+                                    std::to_string(running),
+                                misplaced && a.effectCount > 0});
         }
         counts.push_back(a.effectCount);
         running += a.effectCount;
     }
+    // The effect offset is read for any effect at all.
+    if (effectOffsetFinding < findings.size() &&
+        findings[effectOffsetFinding].kind == Kind::EffectOffset && misplaced && running > 0)
+        findings[effectOffsetFinding].gameReads = true;
     std::vector<std::size_t> sizes(counts.begin(), counts.end());
     if (!reportedUnrepresentable && !COrvandelDoc::FitsFormat(abilityCount, equippedCount, sizes))
         findings.push_back({Kind::Unrepresentable,
@@ -314,6 +324,34 @@ const char* ItemCheck::KindName(CheckFinding::Kind kind)
         return "gap";
     }
     return "?";
+}
+
+FindingSeverity ItemCheck::SeverityOf(const CheckFinding& finding)
+{
+    using Kind = CheckFinding::Kind;
+    switch (finding.kind) {
+    // The game reads something else than the file means, or refuses it.
+    case Kind::Signature:
+    case Kind::Version:
+    case Kind::Truncated:
+    case Kind::Unrepresentable:
+    // Records are not judged past the largest item: nothing vouches for the file.
+    case Kind::TooLarge:
+        return FindingSeverity::Error;
+    case Kind::OtherOrder:
+    // The engine of that family ignores the effect; another family may know it.
+    case Kind::UnknownEffectType:
+        return FindingSeverity::Warning;
+    // Layout only, unless the game reads by the field.
+    case Kind::AbilityOffset:
+    case Kind::EffectOffset:
+    case Kind::FirstEffectIndex:
+        return finding.gameReads ? FindingSeverity::Error : FindingSeverity::Note;
+    case Kind::TrailingBytes:
+    case Kind::Gap:
+        return FindingSeverity::Note;
+    }
+    return FindingSeverity::Error;
 }
 
 bool ItemCheck::BlocksRewrite(const CheckFinding& finding)

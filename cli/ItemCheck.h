@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record/FindingSeverity.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,6 +32,9 @@ struct CheckFinding {
     std::optional<std::int64_t> found;
     std::optional<std::int64_t> expected;
     std::string message; // one sentence, without the file name
+    // For offsets and first effect indexes: the game reads by this field, so that a wrong value
+    // sends it to other bytes than the records the file means.
+    bool gameReads = false;
 };
 
 // Inspects the bytes of an item file exactly as the reader takes them (in sequence with the
@@ -45,6 +50,8 @@ public:
 
     // A short code for the kind, as JSON output names it ("abilityOffset", "truncated", ...).
     static const char* KindName(CheckFinding::Kind kind);
+    // How much the finding matters: the one place where each kind gets its severity.
+    static FindingSeverity SeverityOf(const CheckFinding& finding);
     // True for findings that a rewrite cannot fix without inventing or losing records.
     static bool BlocksRewrite(const CheckFinding& finding);
     // True for findings that the writer changes when it saves (offsets, indexes, trailing

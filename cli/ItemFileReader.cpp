@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,10 +49,17 @@ private:
     int m_fd;
 };
 
-// Opens a regular file for reading: a FIFO or device is refused before anything waits on it.
-int OpenRegular(const std::string& path, std::string& error, std::uint64_t* size = nullptr)
+bool IsStream(const struct stat& st)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode);
+}
+
+// Opens a file for reading without waiting on it: a regular file, or with streams allowed a
+// pipe, socket or character device (which *stream is then set for).
+int OpenForReading(const std::string& path, std::string& error, std::uint64_t* size,
+                   bool* stream)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         error = OpenFailure(errno);
         return -1;
@@ -61,15 +69,42 @@ int OpenRegular(const std::string& path, std::string& error, std::uint64_t* size
         error = std::string("read error: ") + std::strerror(errno);
     } else if (S_ISDIR(st.st_mode)) {
         error = "is a folder";
-    } else if (!S_ISREG(st.st_mode)) {
-        error = "is not a regular file";
-    } else {
+    } else if (S_ISREG(st.st_mode)) {
         if (size != nullptr)
             *size = static_cast<std::uint64_t>(st.st_size);
         return fd;
+    } else if (stream != nullptr && S_ISFIFO(st.st_mode)) {
+        // Opened without waiting, a pipe with no writer yet reads as empty: wait, as cat does,
+        // until a writer has written or has come and gone. Opening it again to wait would miss
+        // a writer that wrote everything and left in between, and then wait for ever.
+        struct pollfd ready {fd, POLLIN, 0};
+        int polled = 0;
+        while ((polled = ::poll(&ready, 1, -1)) < 0 && errno == EINTR) {
+        }
+        const int flags = polled > 0 ? ::fcntl(fd, F_GETFL) : -1;
+        if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+            *stream = true;
+            return fd;
+        }
+        error = std::string("read error: ") + std::strerror(errno);
+    } else if (stream != nullptr && IsStream(st)) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+            *stream = true;
+            return fd;
+        }
+        error = std::string("read error: ") + std::strerror(errno);
+    } else {
+        error = "is not a regular file";
     }
     ::close(fd);
     return -1;
+}
+
+// Opens a regular file for reading: a FIFO or device is refused before anything waits on it.
+int OpenRegular(const std::string& path, std::string& error)
+{
+    return OpenForReading(path, error, nullptr, nullptr);
 }
 
 // Reads up to n bytes; returns how many, or -1 with errno.
@@ -87,7 +122,7 @@ long ReadSome(int fd, std::uint8_t* buffer, std::size_t n)
 ItemFileReader::Contents ItemFileReader::Read(const std::string& path, std::size_t limit)
 {
     Contents result;
-    Descriptor fd(OpenRegular(path, result.error, &result.fileSize));
+    Descriptor fd(OpenForReading(path, result.error, &result.fileSize, &result.stream));
     if (fd.Get() < 0)
         return result;
     try {
@@ -115,6 +150,43 @@ ItemFileReader::Contents ItemFileReader::Read(const std::string& path, std::size
         result.bytes = {};
         return result;
     }
+    if (result.stream)
+        result.fileSize = result.bytes.size();
+    if (result.bytes.size() > limit) {
+        result.tooLarge = true;
+        result.bytes.resize(limit);
+    }
+    return result;
+}
+
+ItemFileReader::Contents ItemFileReader::Read(std::istream& in, std::size_t limit)
+{
+    Contents result;
+    result.stream = true;
+    try {
+        std::uint8_t buffer[kChunk];
+        for (;;) {
+            const std::size_t room = limit + 1 - std::min(limit + 1, result.bytes.size());
+            if (room == 0)
+                break;
+            in.read(reinterpret_cast<char*>(buffer),
+                    static_cast<std::streamsize>(std::min(room, sizeof buffer)));
+            const auto got = static_cast<std::size_t>(in.gcount());
+            result.bytes.insert(result.bytes.end(), buffer, buffer + got);
+            if (in.bad()) {
+                result.error = "read error";
+                result.bytes.clear();
+                return result;
+            }
+            if (!in)
+                break;
+        }
+    } catch (const std::bad_alloc&) {
+        result.error = "out of memory";
+        result.bytes = {};
+        return result;
+    }
+    result.fileSize = result.bytes.size();
     if (result.bytes.size() > limit) {
         result.tooLarge = true;
         result.bytes.resize(limit);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,18 @@ public:
         bool tooLarge = false;           // the file goes on past the limit
         std::uint64_t fileSize = 0;      // as the file system gives it
         std::string error;               // why the file could not be read; empty when it was
+        // Read as a stream (a pipe, a terminal, standard input): it cannot be read again, and
+        // when it went on past the limit, how far is not known (fileSize is then limit + 1).
+        bool stream = false;
     };
 
-    // Reads up to limit bytes of a regular file: "no such file", "permission denied", "is a
-    // folder", "is not a regular file" or "read error: ..." otherwise.
+    // Reads up to limit bytes of a regular file, or of a pipe, socket or character device as a
+    // stream: "no such file", "permission denied", "is a folder", "is not a regular file" (a
+    // block device) or "read error: ..." otherwise.
     static Contents Read(const std::string& path, std::size_t limit = kLargestItem);
+    // Reads up to limit bytes of an input stream (standard input), one byte more to tell
+    // whether it goes on.
+    static Contents Read(std::istream& in, std::size_t limit = kLargestItem);
     // Loads bytes into doc as Open does; returns why not ("has counts an item file cannot index",
     // "out of memory", ...) or an empty text.
     static std::string Load(COrvandelDoc& doc, const std::vector<std::uint8_t>& bytes);

@@ -1,8 +1,10 @@
 // Feeds arbitrary text to orvandel-cli's import: every input must be imported or refused with an
 // ImportError (no other exception, no crash), and whatever is imported must load, dump to a JSON
-// document that imports to the same bytes, and dump again to the same document.
-#include "record/ItemDump.h"
+// document that imports to the same bytes, and dump again to the same document. With the counts,
+// offsets and indexes derived (--renumber), whatever is imported is in the writer's layout.
+#include "cli/ItemCheck.h"
 #include "cli/ItemFileReader.h"
+#include "record/ItemDump.h"
 #include "record/ItemImport.h"
 #include "item/COrvandelDoc.h"
 
@@ -30,8 +32,25 @@ ItemDump::Json DumpOf(const std::vector<std::uint8_t>& bytes)
 
 } // namespace
 
+// Renumbered, an item has nothing the writer would change but what it keeps (signature and
+// version) and loads as the records listed.
+void CheckRenumbered(const std::string& text)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ItemImport::FromText(text, ItemImport::Options{true});
+    } catch (const ImportError&) {
+        return;
+    }
+    for (const CheckFinding& f : ItemCheck::Inspect(bytes))
+        if (ItemCheck::WriterChanges(f) || ItemCheck::BlocksRewrite(f))
+            Fail("a renumbered import is not in the writer's layout");
+    DumpOf(bytes);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    CheckRenumbered(std::string(reinterpret_cast<const char*>(data), size));
     std::vector<std::uint8_t> bytes;
     try {
         bytes = ItemImport::FromText(std::string(reinterpret_cast<const char*>(data), size));

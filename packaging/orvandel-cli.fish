@@ -46,7 +46,7 @@ function __orvandel_cli_options
     end
     set -l program (__orvandel_cli_program)
     begin
-        $program $operands[1] --help 2>/dev/null | head -n 1 |
+        $program $operands[1] --help 2>/dev/null | sed '/^$/q' |
             string match -ar -- '(?<=[][ ,(|=])--?[A-Za-z][A-Za-z0-9-]*'
         echo --help
     end | sort -u

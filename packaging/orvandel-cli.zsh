@@ -32,7 +32,7 @@ _orvandel_cli() {
         if (( ${#operands} == 0 )); then
             options=(--help --version)
         else
-            options=(${(f)"$("$program" "${operands[1]}" --help 2>/dev/null | head -n 1 |
+            options=(${(f)"$("$program" "${operands[1]}" --help 2>/dev/null | sed '/^$/q' |
                               grep -oE -- '(^|[][ ,(|=])--?[A-Za-z][A-Za-z0-9-]*' |
                               grep -oE -- '--?[A-Za-z][A-Za-z0-9-]*')"} --help)
         fi

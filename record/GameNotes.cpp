@@ -287,10 +287,33 @@ const char* GameNotes::KindName(GameFinding::Kind kind)
     return "?";
 }
 
+FindingSeverity GameNotes::SeverityOf(GameFinding::Kind kind)
+{
+    switch (kind) {
+    // The game may find the resource where check does not look (a mod installs it later).
+    case GameFinding::Kind::MissingResource:
+    // What --read-resources finds wrong with the game's own files: a fault of the game folder
+    // the check was given more than of the item.
+    case GameFinding::Kind::ArchiveMissing:
+    case GameFinding::Kind::ArchiveDamaged:
+    case GameFinding::Kind::NotInArchive:
+    case GameFinding::Kind::ResourceDamaged:
+        return FindingSeverity::Warning;
+    // The game shows it; only this program does not.
+    case GameFinding::Kind::IconNotShown:
+        return FindingSeverity::Note;
+    // The game shows another text than the item means, or none.
+    case GameFinding::Kind::StringPastTable:
+        return FindingSeverity::Error;
+    }
+    return FindingSeverity::Error;
+}
+
 nlohmann::ordered_json GameNotes::ToJson(const GameFinding& f)
 {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     j["kind"] = KindName(f.kind);
+    j["severity"] = FindingSeverities::Name(SeverityOf(f.kind));
     j["record"] = f.record;
     j["field"] = f.field;
     j["offset"] = f.offset;

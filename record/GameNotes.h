@@ -2,6 +2,7 @@
 
 #include "item/ItemFields.h"
 #include "names/EffectFamily.h"
+#include "record/FindingSeverity.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,6 +65,8 @@ public:
                                      EffectFamily family = kDefaultEffectFamily) const;
 
     static const char* KindName(GameFinding::Kind kind);
+    // How much a finding matters: the one place where each kind gets its severity.
+    static FindingSeverity SeverityOf(GameFinding::Kind kind);
     static nlohmann::ordered_json ToJson(const GameFinding& finding);
     // A text as a dump line shows it: in quotes, with '"', '\' and control characters escaped.
     static std::string Quote(const std::string& utf8);

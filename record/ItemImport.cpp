@@ -10,6 +10,7 @@
 #include "item/ItemLayout.h"
 #include "item/ItemRecords.h"
 
+#include <algorithm>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -198,10 +199,23 @@ std::vector<std::uint8_t> TextBytes(const ItemField& f, const Json& value,
     return bytes;
 }
 
+// The fields the writer derives from the lists; with --renumber a document may leave them out.
+constexpr std::string_view kDerivedFields[] = {"abilityOffset",       "abilityCount",
+                                               "effectOffset",        "equippedEffectCount",
+                                               "effectCount",         "firstEffectIndex"};
+
+bool IsDerived(std::string_view name)
+{
+    return std::find(std::begin(kDerivedFields), std::end(kDerivedFields), name) !=
+           std::end(kDerivedFields);
+}
+
 // One record from its object: every field of the table, nothing else but the allowed extras.
+// With optionalDerived, a derived field may be missing (it is left zero, to be derived).
 template <typename Record>
 Record RecordFromJson(std::span<const ItemField> table, const Json& obj, const std::string& pointer,
-                      std::initializer_list<std::string_view> extras = {})
+                      std::initializer_list<std::string_view> extras = {},
+                      bool optionalDerived = false)
 {
     ExpectObject(obj, pointer);
     for (auto it = obj.begin(); it != obj.end(); ++it) {
@@ -216,6 +230,8 @@ Record RecordFromJson(std::span<const ItemField> table, const Json& obj, const s
     for (const ItemField& f : table) {
         const std::string name(f.name);
         const std::string at = Child(pointer, name);
+        if (optionalDerived && IsDerived(name) && !obj.contains(name))
+            continue;
         const Json& value = Member(obj, pointer, name.c_str());
         if (ItemFields::IsInteger(f.kind)) {
             ItemFields::SetInteger(f, bytes, IntegerValue(f, value, at));
@@ -235,7 +251,8 @@ constexpr const char* kPackedKey = "";
 
 template <typename Record>
 Record RecordFrom(std::span<const ItemField> table, const Json& value, const std::string& pointer,
-                  std::initializer_list<std::string_view> extras = {})
+                  std::initializer_list<std::string_view> extras = {},
+                  bool optionalDerived = false)
 {
     const Json* packed = &value;
     if (value.is_object()) {
@@ -247,7 +264,7 @@ Record RecordFrom(std::span<const ItemField> table, const Json& value, const std
         std::copy(packed->get_binary().begin(), packed->get_binary().end(), RecordBytes(record));
         return record;
     }
-    return RecordFromJson<Record>(table, value, pointer, extras);
+    return RecordFromJson<Record>(table, value, pointer, extras, optionalDerived);
 }
 
 // "/abilities/12" gives 12 after "/abilities/"; npos when text is not such a pointer.
@@ -275,7 +292,7 @@ Json Packed(const Record& record)
 
 // Checks each effect and ability record as its object closes and keeps only its bytes, so that
 // the document of a large item is a small part of its text.
-void PackRecord(const std::string& pointer, Json& object)
+void PackRecord(const std::string& pointer, Json& object, bool renumber)
 {
     std::string_view rest;
     if (IndexAfter(pointer, "/equippedEffects/", &rest) != std::string_view::npos && rest.empty()) {
@@ -286,7 +303,8 @@ void PackRecord(const std::string& pointer, Json& object)
         return;
     if (rest.empty()) {
         const ItemAbility ability =
-            RecordFromJson<ItemAbility>(ItemFields::Ability(), object, pointer, {"effects"});
+            RecordFromJson<ItemAbility>(ItemFields::Ability(), object, pointer, {"effects"},
+                                        renumber);
         Json packed = Json::object();
         auto effects = object.find("effects");
         if (effects != object.end())
@@ -359,34 +377,39 @@ void ExpectReadBackAsListed(const std::vector<std::uint8_t>& file)
 }
 } // namespace
 
-std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
+std::vector<std::uint8_t> ItemImport::FromJson(const Json& root, Options options)
 {
+    const bool renumber = options.renumber;
     ExpectObject(root, "");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "header" && it.key() != "equippedEffects" && it.key() != "abilities")
             throw ImportError(Child("", it.key()), "unknown field");
 
-    const ItemHeader header =
-        RecordFromJson<ItemHeader>(ItemFields::Header(), Member(root, "", "header"), "/header");
+    ItemHeader header = RecordFromJson<ItemHeader>(
+        ItemFields::Header(), Member(root, "", "header"), "/header", {}, renumber);
     const Json& equippedJson = Member(root, "", "equippedEffects");
     ExpectArray(equippedJson, "/equippedEffects");
     const Json& abilitiesJson = Member(root, "", "abilities");
     ExpectArray(abilitiesJson, "/abilities");
-    ExpectCount(header.abilityCount, abilitiesJson.size(), "/header/abilityCount", "abilities");
-    ExpectCount(header.equippedEffectCount, equippedJson.size(), "/header/equippedEffectCount",
-                "equippedEffects");
+    if (!renumber) {
+        ExpectCount(header.abilityCount, abilitiesJson.size(), "/header/abilityCount",
+                    "abilities");
+        ExpectCount(header.equippedEffectCount, equippedJson.size(),
+                    "/header/equippedEffectCount", "equippedEffects");
+    }
 
     std::vector<ItemAbility> abilities;
     std::vector<std::vector<ItemEffect>> abilityEffects;
     std::vector<std::size_t> counts;
     for (std::size_t i = 0; i < abilitiesJson.size(); ++i) {
         const std::string at = Child("/abilities", i);
-        abilities.push_back(
-            RecordFrom<ItemAbility>(ItemFields::Ability(), abilitiesJson[i], at, {"effects"}));
+        abilities.push_back(RecordFrom<ItemAbility>(ItemFields::Ability(), abilitiesJson[i], at,
+                                                    {"effects"}, renumber));
         const Json& effectsJson = Member(abilitiesJson[i], at, "effects");
         ExpectArray(effectsJson, at + "/effects");
-        ExpectCount(abilities.back().effectCount, effectsJson.size(), at + "/effectCount",
-                    "effects");
+        if (!renumber)
+            ExpectCount(abilities.back().effectCount, effectsJson.size(), at + "/effectCount",
+                        "effects");
         std::vector<ItemEffect> effects;
         for (std::size_t j = 0; j < effectsJson.size(); ++j)
             effects.push_back(RecordFrom<ItemEffect>(ItemFields::Effect(), effectsJson[j],
@@ -401,6 +424,23 @@ std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
     if (!COrvandelDoc::FitsFormat(abilities.size(), equipped.size(), counts))
         throw ImportError("/abilities", "the item has more effects than an item file can index "
                                         "(at most 65535 before any ability's first effect)");
+    if (renumber) {
+        // As the editor's writer stores them; the equipped effects start the effect table.
+        header.abilityOffset = static_cast<std::uint32_t>(kHeaderSize);
+        header.abilityCount = static_cast<std::uint16_t>(abilities.size());
+        header.effectOffset = static_cast<std::uint32_t>(kHeaderSize + kAbilitySize * abilities.size());
+        header.equippedEffectCount = static_cast<std::uint16_t>(equipped.size());
+        if (!equipped.empty()) {
+            header.unknown6E[0] = 0;
+            header.unknown6E[1] = 0;
+        }
+        std::size_t running = equipped.size();
+        for (std::size_t i = 0; i < abilities.size(); ++i) {
+            abilities[i].firstEffectIndex = static_cast<std::uint16_t>(running);
+            abilities[i].effectCount = static_cast<std::uint16_t>(counts[i]);
+            running += counts[i];
+        }
+    }
 
     std::vector<std::uint8_t> out;
     Append(out, header);
@@ -415,14 +455,17 @@ std::vector<std::uint8_t> ItemImport::FromJson(const Json& root)
     return out;
 }
 
-ItemDump::Json ItemImport::Parse(std::string_view text)
+ItemDump::Json ItemImport::Parse(std::string_view text, Options options)
 {
-    return BoundedJsonParser::Parse(text, PackRecord);
+    return BoundedJsonParser::Parse(text, [renumber = options.renumber](const std::string& pointer,
+                                                                        Json& object) {
+        PackRecord(pointer, object, renumber);
+    });
 }
 
-std::vector<std::uint8_t> ItemImport::FromText(std::string_view text)
+std::vector<std::uint8_t> ItemImport::FromText(std::string_view text, Options options)
 {
-    Json root = Parse(text);
+    Json root = Parse(text, options);
     JsonReleaser release(root);
-    return FromJson(root);
+    return FromJson(root, options);
 }

@@ -29,13 +29,30 @@ private:
 // (offsets and indexes as given, not recomputed) and reads back as them.
 class ItemImport {
 public:
+    // With renumber, the counts, offsets and first effect indexes (and the equipped effects'
+    // first index) are not taken from the document but derived from the records it lists, as
+    // the editor's writer derives them; they may then be left out.
+    struct Options {
+        bool renumber = false;
+    };
+
     // The records in file order: header, abilities, equipped effects, each ability's effects.
     // Throws ImportError.
-    static std::vector<std::uint8_t> FromJson(const ItemDump::Json& root);
+    static std::vector<std::uint8_t> FromJson(const ItemDump::Json& root, Options options);
+    static std::vector<std::uint8_t> FromJson(const ItemDump::Json& root)
+    {
+        return FromJson(root, Options{});
+    }
     // Parses text for FromJson, checking each ability and effect record as it is read and
-    // keeping only its bytes; throws ImportError as FromText does.
-    static ItemDump::Json Parse(std::string_view text);
+    // keeping only its bytes; throws ImportError as FromText does. With renumber, a record's
+    // derived fields may be left out.
+    static ItemDump::Json Parse(std::string_view text, Options options);
+    static ItemDump::Json Parse(std::string_view text) { return Parse(text, Options{}); }
     // Parses text first; a syntax error or too deep a nesting is an ImportError without a
     // pointer, a number too large for any type one with its pointer.
-    static std::vector<std::uint8_t> FromText(std::string_view text);
+    static std::vector<std::uint8_t> FromText(std::string_view text, Options options);
+    static std::vector<std::uint8_t> FromText(std::string_view text)
+    {
+        return FromText(text, Options{});
+    }
 };

@@ -1,5 +1,6 @@
 // orvandel-cli check: each finding on a small crafted file, with its record and offset.
 #include "CliTestSupport.h"
+#include "LayoutCases.h"
 
 #include "record/ItemDump.h"
 
@@ -15,6 +16,7 @@ using Json = ItemDump::Json;
 namespace {
 
 struct Expected {
+    const char* severity;
     const char* kind;
     const char* record;
     const char* field;
@@ -46,44 +48,74 @@ TEST(CliCheck, EachFindingOnACraftedFile)
         {"clean", with([](RawItem&) {}), {}},
         {"signature",
          with([](RawItem& i) { std::memcpy(i.header.signature.bytes, "ITX ", 4); }),
-         {{"signature", "header", "signature", 0, "is \"ITX \", not \"ITM \""}}},
+         {{"error", "signature", "header", "signature", 0, "is \"ITX \", not \"ITM \""}}},
         {"version",
          with([](RawItem& i) { std::memcpy(i.header.version.bytes, "V2\0\0", 4); }),
-         {{"version", "header", "version", 4, "is hex 56320000, not \"V1  \""}}},
+         {{"error", "version", "header", "version", 4, "is hex 56320000, not \"V1  \""}}},
         {"ability offset",
          with([](RawItem& i) { i.header.abilityOffset = 200u; }),
-         {{"abilityOffset", "header", "abilityOffset", 0x64,
+         {{"error", "abilityOffset", "header", "abilityOffset", 0x64,
            "is 200; the abilities start at 114"}}},
         {"effect offset",
          with([](RawItem& i) { i.header.effectOffset = 114u; }),
-         {{"effectOffset", "header", "effectOffset", 0x6A,
+         {{"error", "effectOffset", "header", "effectOffset", 0x6A,
            "is 114; with 2 abilities the effects start at 226"}}},
         {"first effect index",
          with([](RawItem& i) { i.abilities[1].firstEffectIndex = static_cast<std::uint16_t>(0); }),
-         {{"firstEffectIndex", "abilities[1]", "firstEffectIndex", 114 + 56 + 0x20,
+         {{"error", "firstEffectIndex", "abilities[1]", "firstEffectIndex", 114 + 56 + 0x20,
            "is 0; its effects follow the 3 before them"}}},
+        // Layout only: fields the game never reads, where nothing depends on them.
+        {"ability offset without abilities",
+         [] {
+             RawItem i;
+             i.Canonicalize();
+             i.header.abilityOffset = 0u;
+             return i.Bytes();
+         },
+         {{"note", "abilityOffset", "header", "abilityOffset", 0x64, "is 0"}}},
+        {"effect offset without effects",
+         [] {
+             RawItem i;
+             i.abilities = {Patterned<ItemAbility>(1)};
+             i.abilityEffects = {{}};
+             i.Canonicalize();
+             i.header.effectOffset = 999u;
+             return i.Bytes();
+         },
+         {{"note", "effectOffset", "header", "effectOffset", 0x6A, "is 999"}}},
+        {"first effect index of an ability without effects",
+         [] {
+             RawItem i = BaseItem();
+             i.abilities.push_back(Patterned<ItemAbility>(7));
+             i.abilityEffects.emplace_back();
+             i.Canonicalize();
+             i.abilities[2].firstEffectIndex = static_cast<std::uint16_t>(1);
+             return i.Bytes();
+         },
+         {{"note", "firstEffectIndex", "abilities[2]", "firstEffectIndex", 114 + 2 * 56 + 0x20,
+           "is 1"}}},
         {"trailing bytes",
          [] {
              ByteVec b = BaseItem().Bytes();
              b.insert(b.end(), {1, 2, 3, 4, 5});
              return b;
          },
-         {{"trailingBytes", "abilities[1].effects[0]", "", 418,
+         {{"note", "trailingBytes", "abilities[1].effects[0]", "", 418,
            "5 bytes follow the last record, abilities[1].effects[0]"}}},
         {"cut in the effect table",
          [] { return Cut(BaseItem().Bytes(), 300); },
-         {{"truncated", "abilities[0].effects[0]", "", 300,
+         {{"error", "truncated", "abilities[0].effects[0]", "", 300,
            "its counts need 418 bytes: 3 of 7 records are missing or cut"}}},
         // The second ability is gone, so its effect count reads as zero, as the reader sees it.
         {"cut in the first ability",
          [] { return Cut(BaseItem().Bytes(), 150); },
-         {{"truncated", "abilities[0]", "", 150, "its counts need 370 bytes: 5 of 6 records"}}},
+         {{"error", "truncated", "abilities[0]", "", 150, "its counts need 370 bytes: 5 of 6 records"}}},
         {"cut in the header",
          [] { return Cut(BaseItem().Bytes(), 50); },
-         {{"truncated", "header", "", 50, "its counts need 114 bytes: 1 of 1 records"}}},
+         {{"error", "truncated", "header", "", 50, "its counts need 114 bytes: 1 of 1 records"}}},
         {"empty file",
          [] { return ByteVec{}; },
-         {{"truncated", "header", "", 0, "1 of 1 records"}}},
+         {{"error", "truncated", "header", "", 0, "1 of 1 records"}}},
         {"two at once",
          [] {
              RawItem i = BaseItem();
@@ -92,8 +124,8 @@ TEST(CliCheck, EachFindingOnACraftedFile)
              b.push_back(0);
              return b;
          },
-         {{"abilityOffset", "header", "abilityOffset", 0x64, "is 0"},
-          {"trailingBytes", "abilities[1].effects[0]", "", 418, "1 bytes follow"}}},
+         {{"error", "abilityOffset", "header", "abilityOffset", 0x64, "is 0"},
+          {"note", "trailingBytes", "abilities[1].effects[0]", "", 418, "1 bytes follow"}}},
         // 65535 equipped effects leave no index for the second ability's first effect.
         {"unrepresentable",
          [] {
@@ -102,16 +134,19 @@ TEST(CliCheck, EachFindingOnACraftedFile)
              i.abilities[1].effectCount = static_cast<std::uint16_t>(1);
              return i.Bytes();
          },
-         {{"unrepresentable", "abilities[1]", "firstEffectIndex", 114 + 56 + 0x20,
+         {{"error", "unrepresentable", "abilities[1]", "firstEffectIndex", 114 + 56 + 0x20,
            "would be effect 65536, beyond the 65535 an item file can index"},
-          {"truncated", "equippedEffects[0]", "", 226, "65537 of 65540 records"}}},
+          {"error", "truncated", "equippedEffects[0]", "", 226, "65537 of 65540 records"}}},
     };
     TempDir dir;
     for (const auto& c : cases) {
         const std::string path = (dir / "case.itm").string();
         WriteFile(path, c.make());
         Result text = RunCli({"check", path});
-        EXPECT_EQ(text.code, c.findings.empty() ? 0 : 1) << c.what;
+        const bool errors = std::any_of(c.findings.begin(), c.findings.end(), [](const Expected& e) {
+            return std::string(e.severity) == "error";
+        });
+        EXPECT_EQ(text.code, errors ? 1 : 0) << c.what;
         EXPECT_TRUE(text.err.empty()) << c.what;
         const std::vector<std::string> lines = Lines(text.out);
         ASSERT_EQ(lines.size(), c.findings.size()) << c.what << "\n" << text.out;
@@ -129,11 +164,13 @@ TEST(CliCheck, EachFindingOnACraftedFile)
                 std::string(e.record) + (*e.field ? std::string(".") + e.field : "");
             const std::string prefix =
                 // NOLINTNEXTLINE(performance-inefficient-string-concatenation): as the line reads
-                path + ": " + where + " at offset " + std::to_string(e.offset) + ": ";
+                path + ": " + e.severity + ": " + where + " at offset " +
+                std::to_string(e.offset) + ": ";
             EXPECT_EQ(lines[i].rfind(prefix, 0), 0u) << c.what << ": " << lines[i];
             EXPECT_NE(lines[i].find(e.messagePart), std::string::npos)
                 << c.what << ": " << lines[i];
             EXPECT_EQ(findings[i]["kind"], e.kind) << c.what;
+            EXPECT_EQ(findings[i]["severity"], e.severity) << c.what;
             EXPECT_EQ(findings[i]["record"], e.record) << c.what;
             EXPECT_EQ(findings[i].value("field", ""), e.field) << c.what;
             EXPECT_EQ(findings[i]["offset"], e.offset) << c.what;
@@ -174,6 +211,72 @@ TEST(CliCheck, SeveralFilesAndTheirExitStatus)
     EXPECT_EQ(RunCli({"check"}).code, 2);
     EXPECT_EQ(RunCli({"check", "--jsn", clean}).code, 2);
     EXPECT_EQ(RunCli({"check", "--json"}).code, 2);
+}
+
+// Errors fail a run; --fail-on lets warnings or notes fail it too, and --quiet prints only the
+// findings that fail.
+TEST(CliCheck, SeveritiesDecideWhatFails)
+{
+    TempDir dir;
+    const std::string clean = (dir / "clean.itm").string();
+    const std::string note = (dir / "note.itm").string();
+    const std::string warning = (dir / "warning.itm").string();
+    const std::string error = (dir / "error.itm").string();
+    WriteFile(clean, BaseItem().Bytes());
+    ByteVec trailing = BaseItem().Bytes();
+    trailing.push_back(0);
+    WriteFile(note, trailing);
+    WriteFile(warning, layouttest::Place(layouttest::Records(), {true, false, 0, false}));
+    WriteFile(error, Cut(BaseItem().Bytes(), 300));
+
+    const struct {
+        const std::string& file;
+        int onError, onWarning, onNote; // the exit status with each --fail-on
+    } cases[] = {
+        {clean, 0, 0, 0},
+        {note, 0, 0, 1},
+        {warning, 0, 1, 1},
+        {error, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunCli({"check", c.file}).code, c.onError) << c.file;
+        EXPECT_EQ(RunCli({"check", "--fail-on", "error", c.file}).code, c.onError) << c.file;
+        EXPECT_EQ(RunCli({"check", "--fail-on=warning", c.file}).code, c.onWarning) << c.file;
+        EXPECT_EQ(RunCli({"check", "--fail-on", "note", c.file}).code, c.onNote) << c.file;
+        EXPECT_EQ(RunCli({"check", "--json", "--fail-on", "note", c.file}).code, c.onNote);
+    }
+
+    // Every finding is printed, with its severity, unless --quiet leaves out what passes.
+    auto severities = [](const std::string& out) {
+        std::vector<std::string> found;
+        for (const std::string& line : Lines(out)) {
+            const std::size_t at = line.find(".itm: ");
+            found.push_back(line.substr(at + 6, line.find(':', at + 6) - at - 6));
+        }
+        return found;
+    };
+    const std::vector<std::string> all = {note, warning, error};
+    std::vector<std::string> args = {"check"};
+    args.insert(args.end(), all.begin(), all.end());
+    Result r = RunCli(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(severities(r.out), (std::vector<std::string>{"note", "warning", "error"})) << r.out;
+    args.insert(args.begin() + 1, "--quiet");
+    r = RunCli(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(severities(r.out), (std::vector<std::string>{"error"})) << r.out;
+    args.insert(args.begin() + 1, {"--fail-on", "warning"});
+    EXPECT_EQ(severities(RunCli(args).out), (std::vector<std::string>{"warning", "error"}));
+    args.insert(args.begin() + 1, "--json");
+    const Json files = Json::parse(RunCli(args).out)["files"];
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_TRUE(files[0]["findings"].empty());
+    EXPECT_EQ(files[1]["findings"][0]["severity"], "warning");
+    EXPECT_EQ(files[2]["findings"][0]["severity"], "error");
+    // Nothing fails: --quiet prints nothing.
+    r = RunCli({"check", "--quiet", note, warning});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.empty()) << r.out;
 }
 
 TEST(CliCheck, JsonShowsANameThatIsNotUtf8WithReplacementsAndGoesOn)

@@ -102,12 +102,14 @@ TEST(CliEffects, CheckReportsTypesTheChosenFamilyDoesNotKnow)
     // Without a family chosen, check reports as it did.
     EXPECT_EQ(RunCli({"check", path}).code, 0);
 
+    // A warning: it passes by default, and fails a pipeline that asks for that.
     Result ee = RunCli({"check", "--engine", "ee", path});
-    EXPECT_EQ(ee.code, 1);
-    EXPECT_EQ(ee.out, path + ": equippedEffects[0].type at offset 170: effect type 420 is not an "
-                             "effect of Enhanced Edition games\n");
+    EXPECT_EQ(ee.code, 0);
+    EXPECT_EQ(ee.out, path + ": warning: equippedEffects[0].type at offset 170: effect type 420 "
+                             "is not an effect of Enhanced Edition games\n");
+    EXPECT_EQ(RunCli({"check", "--engine", "ee", "--fail-on", "warning", path}).code, 1);
 
-    Result bg1 = RunCli({"check", "--engine", "bg1", "--json", path});
+    Result bg1 = RunCli({"check", "--engine", "bg1", "--json", "--fail-on", "warning", path});
     EXPECT_EQ(bg1.code, 1);
     const auto json = ItemDump::Json::parse(bg1.out);
     const auto& findings = json["files"][0]["findings"];
@@ -133,7 +135,8 @@ TEST(CliEffects, CheckWithAGameReportsEffectResourcesFoundNowhere)
         {Effect(146, 10, 0, "SPWI304"), Effect(146, 10, 0, "NOSPELL"), Effect(177, 0, 2, "modeff")},
         {Effect(122, 1, 0, "NOITEM"), Effect(67, 0, 0, "MODCRE"), Effect(67, 0, 0, "NOCRE"),
          Effect(139, 0, 0, "IGNORED"), Effect(460, 0, 0, "IGNORED")});
-    const Result r = RunCli({"check", "--game", (dir / "game").string(), path});
+    const Result r =
+        RunCli({"check", "--fail-on", "warning", "--game", (dir / "game").string(), path});
     EXPECT_EQ(r.code, 1);
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 4u) << r.out;
@@ -141,7 +144,7 @@ TEST(CliEffects, CheckWithAGameReportsEffectResourcesFoundNowhere)
     EXPECT_NE(lines[0].find("abilities[0].effects[4].type at offset "), std::string::npos);
     EXPECT_NE(lines[0].find("effect type 460 is not an effect of Enhanced Edition games"),
               std::string::npos);
-    EXPECT_EQ(lines[1], path + ": equippedEffects[1].resource at offset " +
+    EXPECT_EQ(lines[1], path + ": warning: equippedEffects[1].resource at offset " +
                             std::to_string(170 + 48 + 0x14) +
                             ": the spell NOSPELL.SPL of effect type 146 (Cast spell) is in none "
                             "of the item's folders, the game's override/ or its archives");
@@ -174,7 +177,7 @@ TEST(CliEffects, TheGameFolderDecidesTheFamily)
         {{"--game", (dir / "bg1").string(), "--engine", "bg2"}, "Baldur's Gate II", true},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"check"};
+        std::vector<std::string> args = {"check", "--fail-on", "warning"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back(path);
         const Result r = RunCli(args);

@@ -69,7 +69,6 @@ TEST(CliFiles, OpenFailuresSayWhy)
     const std::string good = (dir / "good.itm").string();
     WriteFile(good, BaseItem().Bytes());
     fs::create_directory(dir / "folder");
-    ASSERT_EQ(::mkfifo((dir / "fifo.itm").c_str(), 0600), 0);
     WriteFile(dir / "huge.itm", UnindexableItem().Bytes());
     WriteFile(dir / "private.itm", BaseItem().Bytes());
     const bool root = ::geteuid() == 0;
@@ -90,10 +89,6 @@ TEST(CliFiles, OpenFailuresSayWhy)
          {"dump", "check", "diff", "roundtrip"}},
         {(dir / "folder").string(),
          "is a folder",
-         {"dump", "check", "diff", "normalize", "roundtrip"}},
-        // Refused at once rather than waiting for a writer.
-        {(dir / "fifo.itm").string(),
-         "is not a regular file",
          {"dump", "check", "diff", "normalize", "roundtrip"}},
         {"/proc/self/mem",
          "read error: Input/output error",
@@ -147,8 +142,9 @@ TEST(CliFiles, FilesLongerThanAnyItemAreReportedAndLeftAlone)
     EXPECT_EQ(r.code, 1);
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
-    EXPECT_EQ(lines[0], big + ": " + message);
-    EXPECT_NE(lines[1].find(largest + ": abilities[1].effects[0] at offset 418: 9961016 bytes"),
+    EXPECT_EQ(lines[0], big + ": error: " + message);
+    EXPECT_NE(lines[1].find(largest + ": note: abilities[1].effects[0] at offset 418: 9961016 "
+                                      "bytes"),
               std::string::npos)
         << "a file of the largest size is judged by its records: " << lines[1];
 

@@ -180,7 +180,9 @@ TEST_F(CliGameItemsTest, ExtractRefusesWhatItCannotDo)
               (dir / "nowhere").string() + ": no such folder"},
              {{"list"}, 2, "orvandel-cli list: missing --game DIR"},
              {{"list", "--game", game, "extra"}, 2, "orvandel-cli list: unexpected argument"},
-             {{"diff", "--game", game, "a", "b"}, 2, "orvandel-cli diff: unknown option '--game'"},
+             {{"diff", "--game", game, "a", "b"},
+              2,
+              "orvandel-cli diff: --game is an option of dump, check, list, extract and find"},
          }) {
         Result r = RunCli(c.args);
         EXPECT_EQ(r.code, c.code) << c.args[0] << ": " << r.err;

@@ -108,12 +108,12 @@ TEST_F(CliGameTest, CheckReportsWhatTheItemNamesThatIsNowhere)
     Result r = RunCli({"check", "--game", game, path});
     EXPECT_EQ(r.code, 1) << r.err;
     const std::vector<std::string> expected = {
-        path + ": header.replacementItem at offset 16: NOITEM.ITM is in none of the item's "
-               "folders, the game's override/ or its archives",
-        path + ": abilities[0].quickIcon at offset 118: A7-I003.BAM is in none of the item's "
-               "folders, the game's override/ or its archives",
-        path + ": header.identifiedDescription at offset 84: string reference 9 is past the end "
-               "of the string table (4 strings)",
+        path + ": warning: header.replacementItem at offset 16: NOITEM.ITM is in none of the "
+               "item's folders, the game's override/ or its archives",
+        path + ": warning: abilities[0].quickIcon at offset 118: A7-I003.BAM is in none of the "
+               "item's folders, the game's override/ or its archives",
+        path + ": error: header.identifiedDescription at offset 84: string reference 9 is past "
+               "the end of the string table (4 strings)",
     };
     EXPECT_EQ(Lines(r.out), expected);
     EXPECT_TRUE(r.err.empty()) << r.err;
@@ -132,6 +132,18 @@ TEST_F(CliGameTest, CheckReportsWhatTheItemNamesThatIsNowhere)
     EXPECT_EQ(findings[2]["kind"], "stringPastTable");
     EXPECT_EQ(findings[2]["field"], "identifiedDescription");
     EXPECT_EQ(findings[2]["found"], 9);
+    EXPECT_EQ(findings[0]["severity"], "warning");
+    EXPECT_EQ(findings[2]["severity"], "error");
+
+    // What the game may yet find is a warning, which fails a run only when asked to.
+    ByteVec bytes = ReadFile(path);
+    bytes[0x54] = 1; // identifiedDescription: a string of the table
+    WriteFile(path, bytes);
+    r = RunCli({"check", "--game", game, path});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Lines(r.out).size(), 2u) << r.out;
+    EXPECT_EQ(RunCli({"check", "--game", game, "--fail-on", "warning", path}).code, 1);
+    EXPECT_TRUE(RunCli({"check", "--quiet", "--game", game, path}).out.empty());
 
     // Without a game, the game's names are no finding.
     Result plain = RunCli({"check", path});
@@ -160,9 +172,11 @@ TEST_F(CliGameTest, AFolderThatIsNoGameIsAUsageError)
         << missing.err;
     Result other = RunCli({"--game", game, "diff", path, path});
     EXPECT_EQ(other.code, 2);
-    EXPECT_EQ(other.err.rfind(
-                  "orvandel-cli diff: --game is for dump, check, list, extract and find only\n", 0),
-              0u);
+    EXPECT_EQ(other.err.rfind("orvandel-cli diff: --game is an option of dump, check, list, "
+                              "extract and find: orvandel-cli dump --game DIR FILE...\n",
+                              0),
+              0u)
+        << other.err;
     // A damaged string table is the game's fault, not the command line's.
     GW::WriteFile(dir / "game/dialog.tlk", {'T', 'L', 'K', ' ', 'V', '1', ' ', ' ', 9});
     Result damaged = RunCli({"check", "--game", game, path});
@@ -194,7 +208,7 @@ TEST_F(CliGameTest, JsonFindingsCarryTypeTableSizeAndTheNameAsItsBytes)
               0u)
         << f["message"];
     Result ot = RunCli({"check", "--game", game, odd});
-    EXPECT_EQ(ot.out, odd + ": header.inventoryIcon at offset 58: A\\x01\xE2\x82\xAC\xC3\xA9.BAM is in "
+    EXPECT_EQ(ot.out, odd + ": warning: header.inventoryIcon at offset 58: A\\x01\xE2\x82\xAC\xC3\xA9.BAM is in "
                             "none of the item's folders, the game's override/ or its archives\n");
 }
 
@@ -219,7 +233,7 @@ TEST_F(CliGameTest, WithoutAReadableIndexOnlyThePlacesThereAreAreNamed)
     EXPECT_TRUE(r.err.empty()) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 5u) << r.out; // GAMEICON twice now, too
-    EXPECT_EQ(lines[0], path + ": header.replacementItem at offset 16: NOITEM.ITM is in none of "
+    EXPECT_EQ(lines[0], path + ": warning: header.replacementItem at offset 16: NOITEM.ITM is in none of "
                                "the item's folders or the game's override/ (its archives were "
                                "not searched: no chitin.key)");
     for (const std::string& line : lines)
@@ -293,7 +307,9 @@ TEST_F(CliGameTest, ReadResourcesReportsEachKindOfFailure)
     Result indexOnly = RunCli({"check", "--game", g.string(), itemPath});
     EXPECT_EQ(indexOnly.code, 0) << indexOnly.out << indexOnly.err;
 
-    Result r = RunCli({"check", "--json", "--read-resources", "--game", g.string(), itemPath});
+    // What it finds is a fault of the game folder, so a warning; a pipeline may fail on it.
+    Result r = RunCli({"check", "--json", "--read-resources", "--fail-on", "warning", "--game",
+                       g.string(), itemPath});
     EXPECT_EQ(r.code, 1) << r.err;
     std::map<std::string, std::pair<std::string, std::string>> byField;
     const Json doc = Json::parse(r.out);
@@ -319,4 +335,31 @@ TEST_F(CliGameTest, ReadResourcesReportsEachKindOfFailure)
          P{"resourceDamaged", "LOOSE.BAM from override/: too short for a BAM file"}},
     };
     EXPECT_EQ(byField, expected);
+}
+
+// The README's CI step on the corpus's own mods, beside a game whose archives hold none of their
+// icons: what the game may yet find warns, and the step passes; a stricter one fails on it.
+TEST_F(CliGameTest, TheReadmeCiStepPassesOnTheCorpusMods)
+{
+    const fs::path corpus = fs::path(ORVANDEL_CORPUS_DIR) / "real";
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    const fs::path keyOnly = dir / "key-only";
+    GW::WriteGame(keyOnly, {});
+    int mods = 0;
+    for (const auto& mod : fs::directory_iterator(corpus)) {
+        if (!mod.is_directory())
+            continue;
+        std::vector<std::string> args = {"check", "--game", keyOnly.string()};
+        for (const auto& file : fs::directory_iterator(mod.path()))
+            if (file.path().extension() == ".itm")
+                args.push_back(file.path().string());
+        ++mods;
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, 0) << mod.path() << "\n" << r.out;
+        EXPECT_EQ(r.out.find(": error: "), std::string::npos) << r.out;
+        args.insert(args.begin() + 1, "--quiet");
+        EXPECT_TRUE(RunCli(args).out.empty()) << mod.path();
+    }
+    EXPECT_EQ(mods, 3);
 }

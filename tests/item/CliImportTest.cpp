@@ -353,11 +353,12 @@ TEST_F(CliImportTest, FileErrorsAndUsage)
          (dir / "folder").string() + ": cannot be saved: is a folder\n"},
         {{"import", json},
          2,
-         "orvandel-cli import: missing OUT\nUsage: orvandel-cli import ITEM.json OUT\n"},
-        {{"import", "--json", json, (dir / "a.itm").string()},
-         2,
-         "orvandel-cli import: unknown option '--json'\nUsage: orvandel-cli import ITEM.json "
+         "orvandel-cli import: missing OUT\nUsage: orvandel-cli import [--renumber] ITEM.json "
          "OUT\n"},
+        {{"import", "--xml", json, (dir / "a.itm").string()},
+         2,
+         "orvandel-cli import: unknown option '--xml'\nUsage: orvandel-cli import [--renumber] "
+         "ITEM.json OUT\n"},
     };
     for (const auto& c : cases) {
         Result r = RunCli(c.args);
@@ -376,6 +377,100 @@ TEST_F(CliImportTest, ImportThenDumpGivesTheSameText)
     ASSERT_EQ(RunCli({"import", (dir / "in.json").string(), out}).code, 0);
     EXPECT_EQ(RunCli({"dump", "--json", out}).out, text);
     EXPECT_EQ(ReadFile(out), ReadFile(itm));
+}
+
+// With --renumber, records can be removed from and added to a dump without touching a count,
+// offset or index: the item comes out as the editor would save the same edits.
+TEST(CliImportRenumber, CountsOffsetsAndIndexesFollowTheRecordsListed)
+{
+    auto base = [](COrvandelDoc& doc) {
+        for (int a = 0; a < 3; ++a) {
+            doc.GetAbility(doc.AddAbility()).speed = static_cast<std::uint16_t>(a + 1);
+            for (int j = 0; j <= a; ++j)
+                doc.GetAbilityEffect(a, doc.AddAbilityEffect(a)).type =
+                    static_cast<std::uint16_t>(10 * a + j);
+        }
+        doc.GetEquippedEffect(doc.AddEquippedEffect()).type = 99;
+    };
+    using JsonEdit = std::function<void(Json&)>;
+    using DocEdit = std::function<void(COrvandelDoc&)>;
+    const struct {
+        const char* what;
+        JsonEdit json;
+        DocEdit doc; // the same edit in the editor
+        bool plainRefuses = true; // import without --renumber finds a count stale or missing
+    } cases[] = {
+        {"an effect removed",
+         [](Json& j) { j["abilities"][1]["effects"].erase(0); },
+         [](COrvandelDoc& d) { d.DeleteAbilityEffect(1, 0); }},
+        {"an effect added",
+         [](Json& j) { j["abilities"][0]["effects"].push_back(j["abilities"][2]["effects"][1]); },
+         [](COrvandelDoc& d) {
+             const int e = d.AddAbilityEffect(0);
+             d.GetAbilityEffect(0, e) = d.GetAbilityEffect(2, 1);
+         }},
+        {"an ability removed",
+         [](Json& j) { j["abilities"].erase(0); },
+         [](COrvandelDoc& d) { d.DeleteAbility(0); }},
+        {"an equipped effect added and one removed",
+         [](Json& j) {
+             j["equippedEffects"].push_back(j["abilities"][0]["effects"][0]);
+             j["equippedEffects"].erase(0);
+         },
+         [](COrvandelDoc& d) {
+             const int e = d.AddEquippedEffect();
+             d.GetEquippedEffect(e) = d.GetAbilityEffect(0, 0);
+             d.DeleteEquippedEffect(0);
+         },
+         false},
+        {"derived fields left out",
+         [](Json& j) {
+             for (const char* f :
+                  {"abilityOffset", "abilityCount", "effectOffset", "equippedEffectCount"})
+                 j["header"].erase(f);
+             for (Json& a : j["abilities"]) {
+                 a.erase("effectCount");
+                 a.erase("firstEffectIndex");
+             }
+         },
+         [](COrvandelDoc&) {}},
+    };
+    TempDir dir;
+    const std::string json = (dir / "item.json").string();
+    const std::string out = (dir / "out.itm").string();
+    for (const auto& c : cases) {
+        COrvandelDoc doc;
+        base(doc);
+        ASSERT_TRUE(doc.OnSaveDocument(out));
+        Json document = Json::parse(RunCli({"dump", "--json", out}).out);
+        c.json(document);
+        WriteText(json, document.dump(2));
+        fs::remove(out);
+
+        // Without --renumber, stale or missing counts are refused and nothing is written.
+        if (c.plainRefuses) {
+            const Result refused = RunCli({"import", json, out});
+            EXPECT_EQ(refused.code, 3) << c.what;
+            EXPECT_FALSE(fs::exists(out)) << c.what;
+        }
+        const Result r = RunCli({"import", "--renumber", json, out});
+        ASSERT_EQ(r.code, 0) << c.what << ": " << r.err;
+        EXPECT_TRUE(r.err.empty()) << c.what << ": " << r.err;
+        c.doc(doc);
+        EXPECT_EQ(ReadFile(out), Save(doc)) << c.what;
+        EXPECT_EQ(RunCli({"check", "--fail-on", "note", out}).code, 0) << c.what;
+    }
+    // Derived fields that are given must still be numbers of their type.
+    COrvandelDoc doc;
+    base(doc);
+    ASSERT_TRUE(doc.OnSaveDocument(out));
+    Json document = Json::parse(RunCli({"dump", "--json", out}).out);
+    document["abilities"][0]["effectCount"] = "two";
+    WriteText(json, document.dump(2));
+    const Result r = RunCli({"import", "--renumber", json, out});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("/abilities/0/effectCount: expected an integer"), std::string::npos)
+        << r.err;
 }
 
 } // namespace

@@ -38,7 +38,11 @@ TEST_P(CliLayoutCases, CheckNamesTheOrderAndNormalizeKeepsEveryRecord)
                       kinds["truncated"] + kinds["trailingBytes"],
                   0)
             << check.out;
-        EXPECT_EQ(check.code, 1);
+        // Another order is a warning: the game reads the records the file means.
+        EXPECT_EQ(check.code, 0);
+        EXPECT_EQ(RunCli({"check", "--fail-on", "warning", path}).code, 1);
+        for (const Json& f : findings)
+            EXPECT_EQ(f["severity"], f["kind"] == "otherOrder" ? "warning" : "note") << f;
     }
 
     Result text = RunCli({"check", path});
@@ -87,19 +91,21 @@ TEST(CliLayout, GapsAndTrailingBytesAreReportedWhereTheyLie)
     const std::string path = (dir / "gaps.itm").string();
     WriteFile(path, file);
     Result r = RunCli({"check", path});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 0);
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 4u) << r.out;
-    EXPECT_EQ(lines[0].rfind(path + ": header at offset 100: records stored in another order", 0),
+    EXPECT_EQ(lines[0].rfind(path + ": warning: header at offset 100: records stored in another "
+                                    "order",
+                             0),
               0u)
         << lines[0];
-    EXPECT_EQ(lines[1].rfind(path + ": header at offset 114: 10 bytes after header belong to no "
-                                    "record",
+    EXPECT_EQ(lines[1].rfind(path + ": note: header at offset 114: 10 bytes after header belong "
+                                    "to no record",
                              0),
               0u)
         << lines[1];
     // The unused record follows the two equipped effects, which start the table at 124.
-    EXPECT_EQ(lines[2].rfind(path + ": equippedEffects[1] at offset 220: 48 bytes after "
+    EXPECT_EQ(lines[2].rfind(path + ": note: equippedEffects[1] at offset 220: 48 bytes after "
                                     "equippedEffects[1] belong to no record",
                              0),
               0u)

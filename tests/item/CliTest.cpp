@@ -139,8 +139,11 @@ TEST_F(CliTest, UsageAndExitStatus)
     const std::string general = "Usage: orvandel-cli COMMAND ARGUMENTS\n"
                                 "Run 'orvandel-cli --help' for more.\n";
     const std::string dumpUsage =
-        "Usage: orvandel-cli dump [--json] [--game DIR] [--engine bg1|bg2|ee] FILE\n"
+        "Usage: orvandel-cli dump [--json] [-h] [--game DIR] [--engine bg1|bg2|ee]\n"
+        "                         FILE...\n"
         "Run 'orvandel-cli dump --help' for more.\n";
+    const std::string diffUsage = "Usage: orvandel-cli diff [--json] A B\n"
+                                  "Run 'orvandel-cli diff --help' for more.\n";
     const std::string roundtripUsage = "Usage: orvandel-cli roundtrip IN OUT\n"
                                        "Run 'orvandel-cli roundtrip --help' for more.\n";
     // A usage error names the word and shows the command's own usage, never the whole help.
@@ -154,14 +157,16 @@ TEST_F(CliTest, UsageAndExitStatus)
         {{"--xml", "dump", "a"}, 2, "orvandel-cli dump: unknown option '--xml'\n" + dumpUsage},
         {{"--", "dump", path}, 2, "orvandel-cli: no command given before '--'\n" + general},
         {{"dump"}, 2, "orvandel-cli dump: missing FILE\n" + dumpUsage},
-        {{"dump", "a", "b"}, 2, "orvandel-cli dump: unexpected argument 'b'\n" + dumpUsage},
+        {{"diff", "a", "b", "c"}, 2, "orvandel-cli diff: unexpected argument 'c'\n" + diffUsage},
         {{"dump", "--xml", "a"}, 2, "orvandel-cli dump: unknown option '--xml'\n" + dumpUsage},
         {{"dump", "a", "--xml"}, 2, "orvandel-cli dump: unknown option '--xml'\n" + dumpUsage},
         {{"dump", "-x.itm"}, 2, "orvandel-cli dump: unknown option '-x.itm'\n" + dumpUsage},
-        {{"dump", "--", "a", "b"}, 2, "orvandel-cli dump: unexpected argument 'b'\n" + dumpUsage},
-        {{"dump", "a", "--", "--json"},
+        {{"diff", "--", "a", "b", "c"},
          2,
-         "orvandel-cli dump: unexpected argument '--json'\n" + dumpUsage},
+         "orvandel-cli diff: unexpected argument 'c'\n" + diffUsage},
+        {{"diff", "a", "b", "--", "--json"},
+         2,
+         "orvandel-cli diff: unexpected argument '--json'\n" + diffUsage},
         {{"dump", "--json=x", path}, 2, "orvandel-cli dump: "},
         {{"roundtrip", "a"}, 2, "orvandel-cli roundtrip: missing OUT\n" + roundtripUsage},
         {{"roundtrip", "a", "b", "c"},
@@ -169,7 +174,9 @@ TEST_F(CliTest, UsageAndExitStatus)
          "orvandel-cli roundtrip: unexpected argument 'c'\n" + roundtripUsage},
         {{"roundtrip", "--json", "a", "b"},
          2,
-         "orvandel-cli roundtrip: unknown option '--json'\n" + roundtripUsage},
+         "orvandel-cli roundtrip: --json is an option of dump, check, diff, list and find: "
+         "orvandel-cli dump --json FILE...\n" +
+             roundtripUsage},
         {{"dump", missing}, 3, missing + ": Failed to open document: no such file\n"},
         {{"dump", "--json", folder}, 3, folder + ": Failed to open document: is a folder\n"},
         {{"dump", "--", "--help"}, 3, "--help: Failed to open document: no such file\n"},
@@ -202,6 +209,8 @@ TEST_F(CliTest, UsageAndExitStatus)
         {{"--help", "dump"}, CliCommands::Usage()},
         {{"dump", "--help"}, CliParser::CommandHelp("dump")},
         {{"check", "a", "-h"}, CliParser::CommandHelp("check")},
+        {{"help", "check"}, CliParser::CommandHelp("check")},
+        {{"help"}, CliCommands::Usage()},
         {{"--version"}, "orvandel-cli " ORVANDEL_VERSION "\n"},
     };
     for (const auto& h : helps) {
@@ -211,7 +220,9 @@ TEST_F(CliTest, UsageAndExitStatus)
         EXPECT_TRUE(r.err.empty());
     }
     EXPECT_EQ(CliParser::CommandHelp("dump").rfind(
-                  "Usage: orvandel-cli dump [--json] [--game DIR] [--engine bg1|bg2|ee] FILE\n", 0),
+                  "Usage: orvandel-cli dump [--json] [-h] [--game DIR] [--engine bg1|bg2|ee]\n"
+                  "                         FILE...\n",
+                  0),
               0u);
     for (const char* command : {"dump", "import", "check", "diff", "normalize", "roundtrip"})
         EXPECT_NE(CliCommands::Usage().find(std::string("\n  ") + command + ' '), std::string::npos)

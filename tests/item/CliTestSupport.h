@@ -24,6 +24,17 @@ inline Result RunCli(const std::vector<std::string>& args)
     return {code, out.str(), err.str()};
 }
 
+// The same with input as standard input.
+inline Result RunCli(const std::vector<std::string>& args, const std::string& input)
+{
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    int code = CliCommands::Run(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+inline std::string AsText(const itemtest::ByteVec& bytes) { return {bytes.begin(), bytes.end()}; }
+
 // One equipped effect and two abilities, the first with two effects, the second with one:
 // 114 + 2 x 56 + 4 x 48 = 418 bytes in the writer's layout.
 inline itemtest::RawItem BaseItem()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails unless the bash completion of orvandel-cli (COMPLETION) offers what PROGRAM --help lists:
-# its commands for the first word, its options after "-", and item (.itm, .ITM) or JSON files and
+# its commands for the first word, its options after "-" (those of its usage, which may take
+# several lines), and item (.itm, .ITM) or JSON files and
 # folders where the command takes a file. Exits 77 (skipped) without bash-completion.
 set -euo pipefail
 program=$1
@@ -56,7 +57,7 @@ expect "the program's options" "$program_options" "$(offered -)"
 all=$(offered -)
 for c in $commands; do
     # A command takes the options of its own usage line, and --help.
-    own=$( ("$program" "$c" --help | head -n 1; echo --help) | options_in)
+    own=$( ("$program" "$c" --help | sed '/^$/q'; echo --help) | options_in)
     expect "options of $c" "$own" "$(offered "$c" -)"
     all+=$'\n'$(offered "$c" -)
 done

@@ -49,7 +49,7 @@ if command -v fish >/dev/null; then
     expect "fish: the program's options" "$(printf '%s\n' --help --version)" \
         "$(fish_offers 'orvandel-cli -')"
     for c in $commands; do
-        own=$( (orvandel-cli "$c" --help | head -n 1; echo --help) | options_in)
+        own=$( (orvandel-cli "$c" --help | sed '/^$/q'; echo --help) | options_in)
         expect "fish: options of $c" "$own" "$(fish_offers "orvandel-cli $c -")"
     done
     items=$(printf '%s\n' -x.itm B.ITM a.itm sub/ | sort)
@@ -78,7 +78,7 @@ if command -v zsh >/dev/null; then
     expect "zsh: commands" "$commands" "$(zsh_offers '')"
     expect "zsh: the program's options" "$(printf '%s\n' --help --version)" "$(zsh_offers -)"
     for c in $commands; do
-        own=$( (orvandel-cli "$c" --help | head -n 1; echo --help) | options_in)
+        own=$( (orvandel-cli "$c" --help | sed '/^$/q'; echo --help) | options_in)
         expect "zsh: options of $c" "$own" "$(zsh_offers "$c" -)"
     done
     expect "zsh: item files" "files -g *.(itm|ITM)" "$(zsh_offers dump '')"
