@@ -8,12 +8,17 @@
 #include "item/ItemTestSupport.h"
 #include "views/PageTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <string>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -48,6 +53,65 @@ itemtest::ByteVec Saved(COrvandelDoc& doc)
     }
 }
 
+// A step of a run done, so that the run that started it sees it is getting on.
+void Step(const char* what)
+{
+    std::printf("step: %s\n", what);
+    std::fflush(stdout);
+}
+
+// How long a run may go without finishing a step: each takes well under a second alone, so
+// only a run that has stopped goes this long, even on a small machine busy with other tests.
+constexpr int kStepTimeoutMs = 300000;
+
+// Every thread's stack of a process, as the debugger prints them, or why not.
+std::string Backtraces(qint64 pid)
+{
+    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+    if (gdb.isEmpty())
+        return "(no gdb for the backtraces)";
+    QProcess debugger;
+    debugger.setProcessChannelMode(QProcess::MergedChannels);
+    debugger.start(gdb, {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+                         QStringLiteral("-ex"), QStringLiteral("thread apply all bt")});
+    if (!debugger.waitForFinished(120000)) {
+        debugger.kill();
+        debugger.waitForFinished();
+    }
+    return debugger.readAll().toStdString();
+}
+
+// How a run went: everything it printed and, when it stopped getting on and was ended for it,
+// where each of its threads stood.
+struct RunOutcome {
+    bool stopped = false;
+    QByteArray output;
+    std::string stacks;
+};
+
+// Waits for a run to end for as long as it keeps finishing steps.
+RunOutcome WaitWhileGettingOn(QProcess& run)
+{
+    RunOutcome outcome;
+    QElapsedTimer sinceStep;
+    sinceStep.start();
+    while (!run.waitForFinished(1000) && run.state() != QProcess::NotRunning) {
+        const QByteArray more = run.readAll();
+        if (more.contains("step: "))
+            sinceStep.restart();
+        outcome.output += more;
+        if (sinceStep.hasExpired(kStepTimeoutMs)) {
+            outcome.stopped = true;
+            outcome.stacks = Backtraces(run.processId());
+            run.kill();
+            run.waitForFinished();
+            break;
+        }
+    }
+    outcome.output += run.readAll();
+    return outcome;
+}
+
 } // namespace
 
 TEST(EditorMemory, Run)
@@ -56,6 +120,8 @@ TEST(EditorMemory, Run)
     if (headroom.isEmpty())
         GTEST_SKIP() << "run by EditorMemory.LargestItemWithLittleMemoryNeverAborts";
     const QString path = QString::fromLocal8Bit(qgetenv("ORVANDEL_MEMORY_ITEM"));
+    // The run that started this one may look at its threads when it stops getting on.
+    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
     const itemtest::ByteVec file = itemtest::ReadFile(QFile::encodeName(path).toStdString());
     MessageBoxRecorder boxes;
     MainWindowHarness w;
@@ -63,6 +129,7 @@ TEST(EditorMemory, Run)
     struct rlimit limit {};
     limit.rlim_cur = limit.rlim_max = AddressSpaceInUse() + (headroom.toULongLong() << 20);
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+    Step("limited");
 
     // What failed said so: the load, or a command after it.
     auto expectOnlyMemoryMessages = [&boxes](qsizetype from) {
@@ -70,6 +137,7 @@ TEST(EditorMemory, Run)
             EXPECT_EQ(boxes.texts[i], QStringLiteral("The command failed: out of memory."));
     };
     const bool opened = w.OpenFile(path);
+    Step("opened or refused");
     if (!opened) {
         ASSERT_FALSE(boxes.texts.isEmpty());
         EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Failed to open document.\n")))
@@ -82,17 +150,21 @@ TEST(EditorMemory, Run)
     for (int tab = 0; tab < w.TabBar()->count(); ++tab) {
         w.SelectTab(tab);
         QCoreApplication::processEvents();
+        Step("tab shown");
     }
     w.SelectTab(kAbilitiesTab);
     QCoreApplication::processEvents();
+    Step("abilities shown");
     // The first ability, with its 65535 effects, to the clipboard and back (the item is full,
     // so the paste adds nothing).
     if (auto* abilities = w.Control<ListViewWidget>(kAbilityList);
         abilities != nullptr && abilities->topLevelItemCount() > 0) {
         pagetest::ClickRowText(abilities, 0);
         w.TriggerCommand(ID_EDIT_COPY);
+        Step("copied");
         w.TriggerCommand(ID_EDIT_PASTE);
         QCoreApplication::processEvents();
+        Step("pasted");
     }
     // The item is still the one opened.
     expectOnlyMemoryMessages(0);
@@ -129,8 +201,12 @@ TEST(EditorMemory, LargestItemWithLittleMemoryNeverAborts)
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--gtest_filter=EditorMemory.Run")});
-        ASSERT_TRUE(run.waitForFinished(120000)) << mb << " MB";
-        const QByteArray output = run.readAll();
+        const RunOutcome outcome = WaitWhileGettingOn(run);
+        const QByteArray& output = outcome.output;
+        ASSERT_FALSE(outcome.stopped)
+            << mb << " MB: no step for " << kStepTimeoutMs / 1000 << " s; the output:\n"
+            << output.right(4000).toStdString() << "\nthe threads:\n"
+            << outcome.stacks;
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit)
             << mb << " MB: " << output.right(2000).toStdString();
         EXPECT_EQ(run.exitCode(), 0) << mb << " MB: " << output.right(2000).toStdString();
