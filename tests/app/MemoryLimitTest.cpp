@@ -5,10 +5,15 @@
 #include "support/MainWindowHarness.h"
 #include "support/MessageBoxRecorder.h"
 
+#include "framework/core/MemoryHeadroom.h"
+
 #include "item/ItemTestSupport.h"
 #include "views/PageTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -211,4 +216,56 @@ TEST(EditorMemory, LargestItemWithLittleMemoryNeverAborts)
             << mb << " MB: " << output.right(2000).toStdString();
         EXPECT_EQ(run.exitCode(), 0) << mb << " MB: " << output.right(2000).toStdString();
     }
+}
+
+// The editor's painting once not even a thread's stack fits: the toolkit splits a large fill
+// across its threads and waits for them, and a thread it could not start then would be waited
+// for for ever.
+TEST(EditorMemory, PaintRun)
+{
+    if (qgetenv("ORVANDEL_MEMORY_PAINT").isEmpty())
+        GTEST_SKIP() << "run by EditorMemory.PaintingWithNoRoomForAThreadEnds";
+    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
+    MainWindowHarness w;
+    ASSERT_TRUE(w.Started());
+    QImage image(1024, 1024, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    // A gradient, which the toolkit blends line by line rather than filling as one block.
+    QLinearGradient gradient(0, 0, 1024, 0);
+    gradient.setColorAt(0, QColor(0x12, 0x34, 0x56));
+    gradient.setColorAt(1, QColor(0x65, 0x43, 0x21));
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = AddressSpaceInUse() + (std::size_t{1} << 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
+    ASSERT_FALSE(MemoryHeadroom::Available(std::size_t{2} << 20)) << "a thread's stack fits";
+    Step("limited");
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(image.pixel(0, 1023), qRgb(0x12, 0x34, 0x56));
+    std::printf("painted\n");
+}
+
+TEST(EditorMemory, PaintingWithNoRoomForAThreadEnds)
+{
+#ifdef ORVANDEL_TEST_ASAN
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#endif
+    if (!qgetenv("ORVANDEL_MEMORY_PAINT").isEmpty())
+        GTEST_SKIP() << "a run";
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANDEL_MEMORY_PAINT"), QStringLiteral("1"));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=EditorMemory.PaintRun")});
+    const RunOutcome outcome = WaitWhileGettingOn(run);
+    ASSERT_FALSE(outcome.stopped) << "no step for " << kStepTimeoutMs / 1000 << " s; the output:\n"
+                                  << outcome.output.right(4000).toStdString() << "\nthe threads:\n"
+                                  << outcome.stacks;
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << outcome.output.toStdString();
+    EXPECT_EQ(run.exitCode(), 0) << outcome.output.toStdString();
+    EXPECT_TRUE(outcome.output.contains("painted\n")) << outcome.output.toStdString();
 }
