@@ -136,10 +136,16 @@ TEST(EditorMemory, Run)
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
     Step("limited");
 
-    // What failed said so: the load, or a command after it.
+    // What failed said so: the load, or a command after it; the paste into the full item is
+    // refused with its own reason.
     auto expectOnlyMemoryMessages = [&boxes](qsizetype from) {
+        const QString full = QStringLiteral(
+            "The item cannot hold the records on the clipboard: an item file has room for 65535 "
+            "records in each list, and for 65535 effects before an ability's own.");
         for (qsizetype i = from; i < boxes.texts.size(); ++i)
-            EXPECT_EQ(boxes.texts[i], QStringLiteral("The command failed: out of memory."));
+            if (boxes.texts[i] != full) {
+                EXPECT_EQ(boxes.texts[i], QStringLiteral("The command failed: out of memory."));
+            }
     };
     const bool opened = w.OpenFile(path);
     Step("opened or refused");
