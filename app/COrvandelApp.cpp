@@ -6,6 +6,7 @@
 #include "app/GameFolderChooser.h"
 #include "framework/AfxRes.h"
 #include "framework/CSingleDocTemplate.h"
+#include "framework/ToolkitThreads.h"
 #include "item/COrvandelDoc.h"
 #include "res/CommandIds.h"
 #include "views/COrvandelView.h"
@@ -27,6 +28,8 @@ COrvandelApp::COrvandelApp() = default;
 
 BOOL COrvandelApp::InitInstance()
 {
+    // Before anything is painted, while the threads for it can still be had.
+    ToolkitThreads::StartAll();
     AfxEnableControlContainer();
     Enable3dControlsStatic();
     SetRegistryKey("Local AppWizard-Generated Applications");
