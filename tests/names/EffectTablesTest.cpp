@@ -279,6 +279,15 @@ TEST(EffectTables, FollowsTheEnginesPublicDescriptions)
         {F::EnhancedEdition, Effect(332, -25, 9), "Damage taken from crushing -25%"},
         {F::EnhancedEdition, Effect(346, 2, 0, {}, 0, 0, 4), "Save vs. enchantment spells +2"},
         {F::EnhancedEdition, Effect(346, 5, 1, {}, 0, 0, 7), "Save vs. necromancy spells set to 5"},
+        // modifiers whose parameter 2 is the usual mode
+        {F::EnhancedEdition, Effect(73, 3, 1), "Damage bonus set to 3"},
+        {F::BaldursGate2, Effect(96, 1, 0), "Level +1"},
+        {F::BaldursGate, Effect(167, 150, 2), "Missile THAC0 at 150%"},
+        {F::EnhancedEdition, Effect(305, -2, 0), "Off-hand THAC0 -2"},
+        {F::EnhancedEdition, Effect(281, 10, 0), "Wild surge chance +10"},
+        // poison resistance has no mode: added by the Enhanced Editions, set by the older engines
+        {F::EnhancedEdition, Effect(173, 20, 1), "Poison resistance +20"},
+        {F::BaldursGate2, Effect(173, 20, 1), "Poison resistance set to 20"},
         // the Enhanced Editions' item type restriction against the older engines'
         {F::EnhancedEdition, Effect(181, 5, 1), "Forbid using items of type ITEMCAT.IDS 5"},
         {F::BaldursGate2, Effect(181, 1234, 5), "Forbid item type ITEMCAT.IDS 5"},
