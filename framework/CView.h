@@ -79,6 +79,7 @@ protected:
     CDocument* m_pDocument = nullptr;
 
 private:
-    void PrintJob(bool bDirect);
+    // One print job with the dialog unless bDirect; false when it was not started.
+    bool PrintJob(bool bDirect);
     void PrintPages(QPrinter* printer, CPrintInfo& info);
 };

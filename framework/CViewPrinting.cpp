@@ -8,7 +8,11 @@
 #include "framework/CPrintInfo.h"
 #include "framework/CWinApp.h"
 #include "framework/CFrameWnd.h"
+#include "framework/core/CDocument.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -34,9 +38,16 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     if (app == nullptr)
         return FALSE;
     pInfo->m_pPrinter = &app->GetPrinter();
+    // The job, the PDF's title and the print dialog's file name are named after the document.
+    if (CDocument* doc = GetDocument())
+        pInfo->m_pPrinter->setDocName(
+            QFile::decodeName(QByteArray::fromStdString(doc->GetTitle())));
     if (pInfo->m_bDirect || pInfo->m_bPreview)
         return TRUE;
-    QWidget* parent = GetSafeHwnd() != nullptr ? GetSafeHwnd()->window() : nullptr;
+    // From Print Preview the dialog belongs to the preview, which is modal.
+    QWidget* parent = QApplication::activeModalWidget();
+    if (parent == nullptr && GetSafeHwnd() != nullptr)
+        parent = GetSafeHwnd()->window();
     return AfxRunPrintDialog(*pInfo->m_pPrinter, parent, false) ? TRUE : FALSE;
 }
 
@@ -60,39 +71,56 @@ void CView::PrintPages(QPrinter* printer, CPrintInfo& info)
     // The pages the user chose in this job's print dialog; a preview shows them all.
     const bool range = !info.m_bPreview && !info.m_bDirect &&
                        printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0;
-    const unsigned from = range ? static_cast<unsigned>(printer->fromPage()) : 0;
+    const unsigned from = range ? static_cast<unsigned>(printer->fromPage()) : info.GetMinPage();
     const unsigned to =
-        range ? static_cast<unsigned>(std::max(printer->fromPage(), printer->toPage())) : 0;
+        range ? std::min(static_cast<unsigned>(std::max(printer->fromPage(), printer->toPage())),
+                         info.GetMaxPage())
+              : info.GetMaxPage();
+    // A printer that makes no copies itself (a PDF file) gets each copy as pages of its own,
+    // all pages per copy when collated, each page n times otherwise.
+    const int copies = info.m_bPreview || printer->supportsMultipleCopies()
+                           ? 1
+                           : std::max(1, printer->copyCount());
+    const bool collate = printer->collateCopies();
     bool printed = false;
-    for (info.m_nCurPage = info.GetMinPage(); info.m_nCurPage <= info.GetMaxPage();
-         ++info.m_nCurPage) {
-        if (range && info.m_nCurPage < from)
-            continue;
-        if (range && info.m_nCurPage > to)
-            break;
+    const auto printPage = [&](unsigned page) {
+        info.m_nCurPage = page;
         OnPrepareDC(&dc, &info);
         if (!info.m_bContinuePrinting)
-            break;
+            return false;
         if (printed)
             printer->newPage();
         printed = true;
         info.m_rectDraw = painter.viewport();
         OnPrint(&dc, &info);
+        return true;
+    };
+    const int outer = collate ? copies : 1;
+    const int inner = collate ? 1 : copies;
+    for (int copy = 0; copy < outer; ++copy) {
+        info.m_bContinuePrinting = true;
+        bool more = true;
+        for (unsigned page = from; more && page >= from && page <= to; ++page)
+            for (int n = 0; more && n < inner; ++n)
+                more = printPage(page);
     }
     OnEndPrinting(&dc, &info);
     painter.end();
 }
 
-void CView::PrintJob(bool bDirect)
+bool CView::PrintJob(bool bDirect)
 {
     CPrintInfo info;
     info.m_bDirect = bDirect;
     if (!OnPreparePrinting(&info) || info.m_pPrinter == nullptr)
-        return;
+        return false;
     PrintPages(info.m_pPrinter, info);
-    // A page range belongs to the job it was chosen for; the next dialog starts at all pages.
+    // A page range and copies belong to the job they were chosen for; the next dialog starts
+    // at all pages, one copy.
     info.m_pPrinter->setPrintRange(QPrinter::AllPages);
     info.m_pPrinter->setFromTo(0, 0);
+    info.m_pPrinter->setCopyCount(1);
+    return true;
 }
 
 void CView::OnFilePrint() { PrintJob(false); }
@@ -108,6 +136,8 @@ void CView::OnFilePrintPreview()
     QWidget* parent = GetSafeHwnd() != nullptr ? GetSafeHwnd()->window() : nullptr;
     QPrintPreviewDialog preview(info.m_pPrinter, parent);
     preview.setObjectName(QStringLiteral("printpreview"));
+    // Qt adds the job's name to the caption; the dialog's caption is its own.
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
     auto* widget = preview.findChild<QPrintPreviewWidget*>();
     if (widget != nullptr && AppSettings::PreviewPages() == 2)
         widget->setViewMode(QPrintPreviewWidget::FacingPagesView);
@@ -117,6 +147,17 @@ void CView::OnFilePrintPreview()
                          page.m_bPreview = true;
                          PrintPages(printer, page);
                      });
+    // The preview's Print button is File > Print: the same dialog, page range, copies and job.
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : preview.findChildren<QAction*>()) {
+        if (action->text() != printText)
+            continue;
+        QObject::disconnect(action, nullptr, &preview, nullptr);
+        QObject::connect(action, &QAction::triggered, &preview, [this, &preview] {
+            if (PrintJob(false))
+                preview.accept();
+        });
+    }
     preview.exec();
     if (widget != nullptr)
         AppSettings::SetPreviewPages(

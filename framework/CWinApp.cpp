@@ -208,8 +208,11 @@ void CWinApp::CloseAllDocuments(bool bEndSession)
 
 QPrinter& CWinApp::GetPrinter()
 {
-    if (m_pPrinter == nullptr)
+    if (m_pPrinter == nullptr) {
         m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The platform's page setup starts at margins of about 15 mm; Qt's are narrower.
+        m_pPrinter->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    }
     return *m_pPrinter;
 }
 

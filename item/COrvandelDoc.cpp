@@ -52,7 +52,12 @@ void COrvandelDoc::ResetHeader()
     std::memcpy(RecordBytes(m_header), RecordBytes(kEmptyHeader), sizeof m_header);
 }
 
-bool COrvandelDoc::IsModified() { return CDocument::IsModified(); }
+bool COrvandelDoc::IsModified()
+{
+    if (!CDocument::IsModified())
+        return false;
+    return !m_history.BytesMatchSaved([this](const RecordRef& ref) { return BytesAt(ref); });
+}
 
 void COrvandelDoc::SetModifiedFlag(bool bModified)
 {
@@ -134,7 +139,7 @@ int COrvandelDoc::AddAbility()
     m_abilityEffects.reserve(m_abilities.capacity());
     m_abilities.push_back(m_abilityPool.Allocate());
     m_abilityEffects.emplace_back(m_effectPool);
-    RecordInsert({RecordRef::List::Ability, -1, n}, "New Ability");
+    RecordInsert({RecordRef::List::Ability, -1, n}, "New Ability " + std::to_string(n));
     return n;
 }
 
@@ -143,7 +148,8 @@ void COrvandelDoc::DeleteAbility(int i)
     if (!IsValidAbility(i))
         return;
     const RecordRef ref{RecordRef::List::Ability, -1, i};
-    m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref), "Delete Ability");
+    m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref),
+                         "Delete Ability " + std::to_string(i));
     RemoveAbilityAt(i);
 }
 
@@ -173,7 +179,7 @@ int COrvandelDoc::AddAbilityEffect(int i)
     ForgetRuns();
     ++m_nAbilityEffects;
     const int j = list.Add();
-    RecordInsert({RecordRef::List::AbilityEffect, i, j}, "New Effect");
+    RecordInsert({RecordRef::List::AbilityEffect, i, j}, "New Target Effect " + std::to_string(j));
     return j;
 }
 
@@ -182,7 +188,8 @@ void COrvandelDoc::DeleteAbilityEffect(int i, int j)
     if (!IsValidAbility(i) || !m_abilityEffects[static_cast<std::size_t>(i)].IsValidIndex(j))
         return;
     const RecordRef ref{RecordRef::List::AbilityEffect, i, j};
-    m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref), "Delete Effect");
+    m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref),
+                         "Delete Target Effect " + std::to_string(j));
     RemoveEffectAt(ref);
 }
 
@@ -195,7 +202,7 @@ int COrvandelDoc::AddEquippedEffect()
         return -1;
     ForgetRuns();
     const int j = m_equippedEffects.Add();
-    RecordInsert({RecordRef::List::Equipped, -1, j}, "New Effect");
+    RecordInsert({RecordRef::List::Equipped, -1, j}, "New Effect " + std::to_string(j));
     return j;
 }
 
@@ -211,8 +218,58 @@ void COrvandelDoc::DeleteEquippedEffect(int j)
     if (!m_equippedEffects.IsValidIndex(j))
         return;
     const RecordRef ref{RecordRef::List::Equipped, -1, j};
-    m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref), "Delete Effect");
+    m_history.AddRecords(ItemChange::Op::Remove, ref, RecordsAt(ref),
+                         "Delete Effect " + std::to_string(j));
     RemoveEffectAt(ref);
+}
+
+int COrvandelDoc::AppendRecords(const RecordRef& list, const std::vector<std::uint8_t>& records,
+                                std::string_view kind)
+{
+    const bool ability = list.list == RecordRef::List::Ability;
+    const std::size_t first = ability ? kAbilitySize : 0;
+    if (records.size() < first || records.empty() || (records.size() - first) % kEffectSize != 0)
+        return -1;
+    if (list.list == RecordRef::List::AbilityEffect && !IsValidAbility(list.ability))
+        return -1;
+    if (list.list == RecordRef::List::Header)
+        return -1;
+    const std::size_t effects = (records.size() - first) / kEffectSize;
+    std::vector<std::size_t> counts(m_abilityEffects.size());
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        counts[i] = static_cast<std::size_t>(m_abilityEffects[i].GetSize());
+    std::size_t equipped = static_cast<std::size_t>(m_equippedEffects.GetSize());
+    if (ability)
+        counts.push_back(effects);
+    else if (list.list == RecordRef::List::AbilityEffect)
+        counts[static_cast<std::size_t>(list.ability)] += effects;
+    else
+        equipped += effects;
+    if (!FitsFormat(counts.size(), equipped, counts))
+        return -1;
+
+    int at = 0;
+    if (ability) {
+        // One record in the history: the ability with its effects, as a delete keeps it.
+        at = GetAbilityCount();
+        const RecordRef ref{RecordRef::List::Ability, -1, at};
+        InsertRecords(ref, records);
+        RecordInsert(ref, kind);
+    } else {
+        RecordRef ref = list;
+        ref.index = list.list == RecordRef::List::Equipped ? m_equippedEffects.GetSize()
+                                                           : GetAbilityEffectCount(list.ability);
+        at = ref.index;
+        m_history.BeginGroup(kind);
+        for (std::size_t k = 0; k < effects; ++k, ++ref.index) {
+            std::memcpy(RecordBytes(InsertEffectAt(ref)), records.data() + k * kEffectSize,
+                        kEffectSize);
+            RecordInsert(ref, kind);
+        }
+        m_history.EndGroup();
+    }
+    CDocument::SetModifiedFlag(!m_history.IsAtSaved());
+    return at;
 }
 
 // --- history ----------------------------------------------------------------------------
@@ -369,9 +426,11 @@ void COrvandelDoc::Apply(const ItemChange& change, bool undo)
     }
 }
 
-bool COrvandelDoc::Undo()
+bool COrvandelDoc::Undo(const ItemHistory::Step** applied)
 {
     const ItemHistory::Step* step = m_history.Undo();
+    if (applied != nullptr)
+        *applied = step;
     if (step == nullptr)
         return false;
     for (auto it = step->changes.rbegin(); it != step->changes.rend(); ++it)
@@ -380,9 +439,11 @@ bool COrvandelDoc::Undo()
     return true;
 }
 
-bool COrvandelDoc::Redo()
+bool COrvandelDoc::Redo(const ItemHistory::Step** applied)
 {
     const ItemHistory::Step* step = m_history.Redo();
+    if (applied != nullptr)
+        *applied = step;
     if (step == nullptr)
         return false;
     for (const ItemChange& change : step->changes)

@@ -51,6 +51,14 @@ public:
     int AddEquippedEffect();
     void DeleteEquippedEffect(int j);
 
+    // Appends records as one step named kind: at list.list == Ability a new last ability with
+    // its effects (56 bytes, then 48 for each effect), else effects of 48 bytes each at the end
+    // of the equipped list or of ability list.ability's. Returns the index of the first new
+    // record, or -1, changing nothing, when the records are no whole ones or the item could
+    // not hold them (see FitsFormat).
+    int AppendRecords(const RecordRef& list, const std::vector<std::uint8_t>& records,
+                      std::string_view kind);
+
     // The one rule of what an item file can hold: at most 65535 records in every list, and every
     // ability's first effect index (the equipped effects plus the effects of the abilities
     // before it) at most 65535. Loading, adding and saving all apply it.
@@ -58,6 +66,8 @@ public:
                            const std::vector<std::size_t>& effectCounts);
     bool FitsFormat() const;
 
+    // Modified only while the bytes differ from the saved ones: a change made and made back in
+    // other steps (a box ticked and unticked) leaves nothing to save.
     // The undo history. The adds and deletes above record themselves; a page records a
     // change of a record's bytes through RecordChanged. New and Open clear it, saving marks
     // where the file stands, and IsModified follows undo and redo to and from that point.
@@ -70,8 +80,12 @@ public:
     bool CanRedo() const { return m_history.CanRedo(); }
     std::string UndoKind() const { return m_history.UndoKind(); }
     std::string RedoKind() const { return m_history.RedoKind(); }
-    bool Undo();
-    bool Redo();
+    // applied, when given, is set to the step taken back or done again (valid until the next
+    // change of the item).
+    bool Undo(const ItemHistory::Step** applied = nullptr);
+    bool Redo(const ItemHistory::Step** applied = nullptr);
+    // The next typed character starts a step of its own.
+    void EndTyping() { m_history.CloseMerge(); }
     const ItemHistory& History() const { return m_history; }
     // Where record sits now, or nothing when it is not one of this item's records.
     std::optional<RecordRef> Locate(const void* record, std::size_t size) const;

@@ -30,12 +30,30 @@ void ItemHistory::Clear()
     m_memory = 0;
 }
 
+namespace {
+// What the allocator takes for a block of n bytes: a header beside it, rounded to its 16-byte
+// granules, and never less than its smallest chunk. Many small steps (one effect each) hold
+// more in these than in their bytes.
+std::size_t Block(std::size_t n)
+{
+    if (n == 0)
+        return 0;
+    constexpr std::size_t kHeader = sizeof(void*);
+    constexpr std::size_t kGranule = 16;
+    constexpr std::size_t kSmallest = 4 * sizeof(void*);
+    return std::max(kSmallest, (n + kHeader + kGranule - 1) / kGranule * kGranule);
+}
+} // namespace
+
 std::size_t ItemHistory::SizeOf(const Step& step)
 {
-    std::size_t size =
-        sizeof(Step) + step.kind.capacity() + step.changes.capacity() * sizeof(ItemChange);
+    // A short name lives inside the string itself.
+    const std::size_t inlineName = std::string().capacity();
+    std::size_t size = sizeof(Step) +
+                       (step.kind.capacity() > inlineName ? Block(step.kind.capacity() + 1) : 0) +
+                       Block(step.changes.capacity() * sizeof(ItemChange));
     for (const ItemChange& c : step.changes)
-        size += c.before.capacity() + c.after.capacity();
+        size += Block(c.before.capacity()) + Block(c.after.capacity());
     return size;
 }
 
@@ -77,8 +95,7 @@ void ItemHistory::Push(Step step)
 bool ItemHistory::TryMerge(const RecordRef& ref, std::span<const std::uint8_t> before,
                            std::span<const std::uint8_t> after, int mergeKey)
 {
-    if (!m_bMergeOpen || mergeKey == 0 || m_position == 0 || m_position != Count() ||
-        IsAtSaved())
+    if (!m_bMergeOpen || mergeKey == 0 || m_position == 0 || m_position != Count() || IsAtSaved())
         return false;
     Step& top = m_steps->back();
     if (top.mergeKey != mergeKey || top.changes.size() != 1)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <cstdint>
 #include <optional>
@@ -77,6 +80,9 @@ public:
     const Step* Undo();
     const Step* Redo();
 
+    // The next typed change starts a step of its own (the focus left the box).
+    void CloseMerge() { m_bMergeOpen = false; }
+
     // The item as it is now is the one in its file.
     void MarkSaved();
     // The item changed in a way the history does not hold: no undo reaches the saved state.
@@ -87,8 +93,15 @@ public:
         return m_saved && *m_saved == m_position && (m_groupDepth == 0 || m_group.changes.empty());
     }
 
+    // Whether the item's bytes are those of the saved point again, though steps lie between:
+    // true when every step between changed bytes only (no record came or went) and each byte
+    // they touched holds its saved value now. bytesAt gives a record's bytes as they are now.
+    template <typename BytesAt>
+    bool BytesMatchSaved(BytesAt bytesAt) const;
+
     std::size_t StepCount() const { return Count(); }
-    // What the history holds, in bytes, as allocated.
+    // What the history holds, in bytes, as allocated (with the allocator's own share of each
+    // block).
     std::size_t MemoryUsed() const { return m_memory; }
 
 private:
@@ -114,3 +127,40 @@ private:
     Step m_group;
     std::size_t m_memory = 0;
 };
+
+template <typename BytesAt>
+bool ItemHistory::BytesMatchSaved(BytesAt bytesAt) const
+{
+    if (!m_saved || m_groupDepth != 0)
+        return false;
+    const std::size_t lo = std::min(*m_saved, m_position);
+    const std::size_t hi = std::max(*m_saved, m_position);
+    for (std::size_t s = lo; s < hi; ++s)
+        for (const ItemChange& c : (*m_steps)[s].changes)
+            if (c.op != ItemChange::Op::Bytes)
+                return false;
+    // A byte's saved value: before the first change after the save that touched it, or after
+    // the last change before the save (undone since) that did.
+    const bool undone = *m_saved > m_position;
+    std::map<std::tuple<int, int, int, std::size_t>, std::uint8_t> saved;
+    const auto note = [&](const ItemChange& c) {
+        for (std::size_t k = 0; k < c.before.size(); ++k)
+            saved.try_emplace(
+                {static_cast<int>(c.ref.list), c.ref.ability, c.ref.index, c.offset + k},
+                undone ? c.after[k] : c.before[k]);
+    };
+    for (std::size_t n = 0; n < hi - lo; ++n) {
+        const Step& step = (*m_steps)[undone ? hi - 1 - n : lo + n];
+        if (undone)
+            std::for_each(step.changes.rbegin(), step.changes.rend(), note);
+        else
+            std::for_each(step.changes.begin(), step.changes.end(), note);
+    }
+    for (const auto& [where, value] : saved) {
+        const RecordRef ref{static_cast<RecordRef::List>(std::get<0>(where)), std::get<1>(where),
+                            std::get<2>(where)};
+        if (bytesAt(ref)[std::get<3>(where)] != value)
+            return false;
+    }
+    return true;
+}

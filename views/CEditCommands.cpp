@@ -1,5 +1,6 @@
 #include "views/CEditCommands.h"
 
+#include "framework/AfxMessageBox.h"
 #include "framework/AfxRes.h"
 #include "framework/CCmdUI.h"
 #include "framework/CFormView.h"
@@ -8,15 +9,20 @@
 #include "views/CAbilityView.h"
 #include "views/CStatsView.h"
 #include "views/CTabCtrlView.h"
+#include "views/FieldPlaces.h"
 #include "views/RecordClipboard.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 
-#include <cstring>
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CEditCommands, CCmdTarget)
 
@@ -36,14 +42,13 @@ END_MESSAGE_MAP()
 namespace {
 // The controls of the two pages with record lists.
 constexpr int kStatsEffectList = 1028;
-constexpr int kStatsNewEffect = 1017;
 constexpr int kStatsDeleteEffect = 1018;
 constexpr int kAbilityList = 1029;
-constexpr int kNewAbility = 1011;
 constexpr int kDeleteAbility = 1012;
 constexpr int kAbilityEffectList = 1033;
-constexpr int kNewAbilityEffect = 1034;
 constexpr int kDeleteAbilityEffect = 1035;
+constexpr int kStatsTab = 3;
+constexpr int kAbilitiesTab = 4;
 
 void Click(CFormView* page, int id) { page->SendChildNotify(MsgKind::Command, id, BN_CLICKED); }
 
@@ -52,15 +57,6 @@ bool HasFocus(const CWnd* page, int id, const QWidget* focus)
     const CWnd* control = page->GetDlgItem(id);
     const QWidget* w = control != nullptr ? control->GetSafeHwnd() : nullptr;
     return w != nullptr && focus != nullptr && (w == focus || w->isAncestorOf(focus));
-}
-
-std::vector<std::size_t> EffectCounts(COrvandelDoc& doc)
-{
-    std::vector<std::size_t> counts;
-    counts.reserve(static_cast<std::size_t>(doc.GetAbilityCount()) + 1);
-    for (int i = 0; i < doc.GetAbilityCount(); ++i)
-        counts.push_back(static_cast<std::size_t>(doc.GetAbilityEffectCount(i)));
-    return counts;
 }
 
 QString MenuText(const char* verb, const std::string& kind, const char* keys)
@@ -111,6 +107,44 @@ CEditCommands::CEditCommands(CFrameWnd* pFrame)
     : m_pFrame(pFrame), m_pShortcutFilter(std::make_unique<UndoKeysFilter>(pFrame))
 {
     qApp->installEventFilter(m_pShortcutFilter.get());
+    QObject::connect(qApp, &QApplication::focusChanged, m_pShortcutFilter.get(),
+                     [this](QWidget* old, QWidget* now) { OnFocusChanged(old, now); });
+}
+
+namespace {
+// The menu bar and its menus take the keyboard while they are open (and the bar after Escape)
+// without being where the user works.
+bool IsMenu(const QWidget* w)
+{
+    return qobject_cast<const QMenuBar*>(w) != nullptr || qobject_cast<const QMenu*>(w) != nullptr;
+}
+} // namespace
+
+void CEditCommands::OnFocusChanged(QWidget* old, QWidget* now)
+{
+    if (now == nullptr || IsMenu(now))
+        return;
+    m_pLastFocus = now;
+    // Leaving a box ends what was typed into it as one step.
+    if (old != now && qobject_cast<QLineEdit*>(old) != nullptr)
+        if (COrvandelDoc* doc = ItemDoc())
+            doc->EndTyping();
+}
+
+QWidget* CEditCommands::FocusWidget() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || IsMenu(focus))
+        focus = m_pLastFocus.data();
+    return focus;
+}
+
+QLineEdit* CEditCommands::FocusedEdit() const
+{
+    auto* edit = qobject_cast<QLineEdit*>(FocusWidget());
+    if (edit == nullptr || edit->window() != m_pFrame->GetSafeHwnd())
+        return nullptr;
+    return edit;
 }
 
 CEditCommands::~CEditCommands() = default;
@@ -134,7 +168,7 @@ CFormView* CEditCommands::CurrentPage() const
 CEditCommands::FocusedList CEditCommands::GetFocusedList() const
 {
     CFormView* page = CurrentPage();
-    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* focus = FocusWidget();
     if (page == nullptr || focus == nullptr || ItemDoc() == nullptr)
         return {};
     if (page->IsKindOf(RUNTIME_CLASS(CStatsView)) && HasFocus(page, kStatsEffectList, focus))
@@ -166,7 +200,11 @@ int CEditCommands::CopyableRow(const FocusedList& list) const
         return j < doc->GetAbilityEffectCount(i) ? j : -1;
     }
     case ListKind::Abilities: {
-        const int i = static_cast<CAbilityView*>(list.page)->m_nCurrentAbility;
+        // The highlighted row, which the arrow keys move without making it current.
+        auto* page = static_cast<CAbilityView*>(list.page);
+        int i = page->m_listAbilities.GetNextItem(-1, LVNI_SELECTED);
+        if (i < 0)
+            i = page->m_nCurrentAbility;
         return i < doc->GetAbilityCount() ? i : -1;
     }
     case ListKind::None:
@@ -175,17 +213,18 @@ int CEditCommands::CopyableRow(const FocusedList& list) const
     return -1;
 }
 
+// Paste is offered wherever records of ours are on the clipboard; one that does not go where
+// the focus is says why.
 bool CEditCommands::CanPaste(const FocusedList& list) const
 {
     switch (list.kind) {
     case ListKind::EquippedEffects:
-        return RecordClipboard::HasEffects();
+    case ListKind::Abilities:
+        return RecordClipboard::HasRecords();
     case ListKind::AbilityEffects: {
         const int i = static_cast<CAbilityView*>(list.page)->m_nCurrentAbility;
-        return i >= 0 && i < ItemDoc()->GetAbilityCount() && RecordClipboard::HasEffects();
+        return i >= 0 && i < ItemDoc()->GetAbilityCount() && RecordClipboard::HasRecords();
     }
-    case ListKind::Abilities:
-        return RecordClipboard::HasAbility();
     case ListKind::None:
         break;
     }
@@ -219,16 +258,39 @@ bool CEditCommands::Copy(const FocusedList& list)
     return false;
 }
 
-void CEditCommands::OnEditCopy() { Copy(GetFocusedList()); }
+void CEditCommands::OnEditCopy()
+{
+    if (QLineEdit* edit = FocusedEdit()) {
+        edit->copy();
+        return;
+    }
+    Copy(GetFocusedList());
+}
 
 void CEditCommands::OnEditCut()
 {
+    if (QLineEdit* edit = FocusedEdit()) {
+        edit->cut();
+        return;
+    }
     const FocusedList list = GetFocusedList();
     COrvandelDoc* doc = ItemDoc();
+    const int row = CopyableRow(list);
     if (doc == nullptr || !Copy(list))
         return;
     const bool ability = list.kind == ListKind::Abilities;
-    doc->BeginStep(ability ? "Cut Ability" : "Cut Effect");
+    auto* abilities = ability ? static_cast<CAbilityView*>(list.page) : nullptr;
+    if (abilities != nullptr && abilities->m_nCurrentAbility != row) {
+        // Delete takes the current ability: the highlighted one becomes current first.
+        NMHDR hdr;
+        list.page->SendChildNotify(MsgKind::Notify, kAbilityList, NM_CLICK, &hdr);
+        if (abilities->m_nCurrentAbility != row)
+            return;
+    }
+    doc->BeginStep((ability                                 ? "Cut Ability "
+                    : list.kind == ListKind::AbilityEffects ? "Cut Target Effect "
+                                                            : "Cut Effect ") +
+                   std::to_string(row));
     Click(list.page, list.kind == ListKind::EquippedEffects ? kStatsDeleteEffect
                      : ability                              ? kDeleteAbility
                                                             : kDeleteAbilityEffect);
@@ -237,19 +299,29 @@ void CEditCommands::OnEditCut()
 
 void CEditCommands::OnEditPaste()
 {
+    if (QLineEdit* edit = FocusedEdit()) {
+        edit->paste();
+        return;
+    }
     const FocusedList list = GetFocusedList();
     if (!CanPaste(list))
         return;
-    Paste(list, list.kind == ListKind::Abilities ? RecordClipboard::Ability()
-                                                 : RecordClipboard::Effects());
-}
-
-void CEditCommands::Fill(std::uint8_t* record, const std::uint8_t* bytes, std::size_t size)
-{
-    std::uint8_t before[kHeaderSize];
-    std::memcpy(before, record, size);
-    std::memcpy(record, bytes, size);
-    ItemDoc()->RecordChanged(record, before, size, "Paste");
+    const bool ability = list.kind == ListKind::Abilities;
+    const std::vector<std::uint8_t> records =
+        ability ? RecordClipboard::Ability() : RecordClipboard::Effects();
+    if (records.empty()) {
+        if (ability && RecordClipboard::HasEffects())
+            AfxMessageBox(QStringLiteral("The clipboard holds effects, which go into an effect "
+                                         "list, not into the list of abilities."));
+        else if (!ability && RecordClipboard::HasAbility())
+            AfxMessageBox(QStringLiteral("The clipboard holds an ability, which goes into the "
+                                         "list of abilities, not into an effect list."));
+        else
+            AfxMessageBox(QStringLiteral("The records on the clipboard are damaged: their size "
+                                         "is no whole number of records."));
+        return;
+    }
+    Paste(list, records);
 }
 
 void CEditCommands::Paste(const FocusedList& list, const std::vector<std::uint8_t>& records)
@@ -258,81 +330,98 @@ void CEditCommands::Paste(const FocusedList& list, const std::vector<std::uint8_
     if (doc == nullptr || records.empty())
         return;
     const bool ability = list.kind == ListKind::Abilities;
-    const std::size_t first = ability ? kAbilitySize : 0;
-    const std::size_t effects = (records.size() - first) / kEffectSize;
-
-    // All or nothing: refused as a New that the item cannot hold is.
-    std::vector<std::size_t> counts = EffectCounts(*doc);
-    std::size_t abilities = counts.size();
-    std::size_t equipped = static_cast<std::size_t>(doc->GetEquippedEffectCount());
+    const std::size_t effects = (records.size() - (ability ? kAbilitySize : 0)) / kEffectSize;
     // The ability whose effect list takes the records.
     const int current = list.kind == ListKind::AbilityEffects
                             ? static_cast<CAbilityView*>(list.page)->m_nCurrentAbility
                             : -1;
-    if (ability) {
-        ++abilities;
-        counts.push_back(effects);
-    } else if (list.kind == ListKind::AbilityEffects) {
-        counts[static_cast<std::size_t>(current)] += effects;
-    } else {
-        equipped += effects;
-    }
-    if (!COrvandelDoc::FitsFormat(abilities, equipped, counts))
-        return;
+    RecordRef target;
+    target.list = ability                                 ? RecordRef::List::Ability
+                  : list.kind == ListKind::AbilityEffects ? RecordRef::List::AbilityEffect
+                                                          : RecordRef::List::Equipped;
+    target.ability = current;
+    const int firstRow = ability ? doc->GetAbilityCount()
+                         : list.kind == ListKind::AbilityEffects
+                             ? doc->GetAbilityEffectCount(current)
+                             : doc->GetEquippedEffectCount();
+    const char* what = ability ? "Paste Ability "
+                       : list.kind == ListKind::AbilityEffects
+                           ? (effects == 1 ? "Paste Target Effect " : "Paste Target Effects ")
+                           : (effects == 1 ? "Paste Effect " : "Paste Effects ");
+    std::string name = what + std::to_string(firstRow);
+    if (!ability && effects > 1)
+        name += " to " + std::to_string(firstRow + static_cast<int>(effects) - 1);
 
-    doc->BeginStep(ability ? "Paste Ability" : effects == 1 ? "Paste Effect" : "Paste Effects");
-    int owner = -1;
+    // All or nothing, in one go: the page fills its lists once, not once a record.
+    const int at = doc->AppendRecords(target, records, name);
+    if (at < 0) {
+        AfxMessageBox(QStringLiteral("The item cannot hold the records on the clipboard: an item "
+                                     "file has room for 65535 records in each list, and for "
+                                     "65535 effects before an ability's own."));
+        return;
+    }
+    Place place;
     if (ability) {
-        const int before = doc->GetAbilityCount();
-        Click(list.page, kNewAbility);
-        if (doc->GetAbilityCount() == before + 1) {
-            owner = before;
-            Fill(RecordBytes(doc->GetAbility(owner)), records.data(), kAbilitySize);
-        }
-    } else if (list.kind == ListKind::AbilityEffects) {
-        owner = current;
+        place.ability = at;
+    } else {
+        place.ability = current;
+        place.effect = at + static_cast<int>(effects) - 1;
     }
-    for (std::size_t k = 0; k < effects; ++k) {
-        const std::uint8_t* bytes = records.data() + first + k * kEffectSize;
-        if (list.kind == ListKind::EquippedEffects) {
-            const int before = doc->GetEquippedEffectCount();
-            Click(list.page, kStatsNewEffect);
-            if (doc->GetEquippedEffectCount() != before + 1)
-                break;
-            Fill(RecordBytes(doc->GetEquippedEffect(before)), bytes, kEffectSize);
-        } else {
-            if (owner < 0)
-                break;
-            const int before = doc->GetAbilityEffectCount(owner);
-            Click(list.page, kNewAbilityEffect);
-            if (doc->GetAbilityEffectCount(owner) != before + 1)
-                break;
-            Fill(RecordBytes(doc->GetAbilityEffect(owner, before)), bytes, kEffectSize);
-        }
-    }
-    if (ability && owner >= 0) {
-        // The page showed the new ability while it was still empty.
-        NMHDR hdr;
-        list.page->SendChildNotify(MsgKind::Notify, kAbilityList, NM_CLICK, &hdr);
-    }
-    doc->EndStep();
+    RefreshPage(place);
 }
 
 void CEditCommands::OnEditUndo()
 {
     COrvandelDoc* doc = ItemDoc();
-    if (doc != nullptr && doc->Undo())
-        RefreshPage();
+    const ItemHistory::Step* step = nullptr;
+    if (doc != nullptr && doc->Undo(&step))
+        ShowChange(step);
 }
 
 void CEditCommands::OnEditRedo()
 {
     COrvandelDoc* doc = ItemDoc();
-    if (doc != nullptr && doc->Redo())
-        RefreshPage();
+    const ItemHistory::Step* step = nullptr;
+    if (doc != nullptr && doc->Redo(&step))
+        ShowChange(step);
 }
 
-void CEditCommands::RefreshPage()
+void CEditCommands::ShowChange(const ItemHistory::Step* step)
+{
+    Place place;
+    if (step != nullptr && !step->changes.empty()) {
+        // The step's first change is the record it is about (a paste's new ability, a cut's
+        // record, the field typed into).
+        const ItemChange& change = step->changes.front();
+        switch (change.ref.list) {
+        case RecordRef::List::Header:
+            place.tab = FieldPlaces::HeaderTab(change.offset);
+            break;
+        case RecordRef::List::Equipped:
+            place.tab = kStatsTab;
+            place.effect = change.ref.index;
+            break;
+        case RecordRef::List::Ability:
+            place.tab = kAbilitiesTab;
+            place.ability = change.ref.index;
+            break;
+        case RecordRef::List::AbilityEffect:
+            place.tab = kAbilitiesTab;
+            place.ability = change.ref.ability;
+            place.effect = change.ref.index;
+            break;
+        }
+    }
+    // Bytes of an ability or its effects change none of the Abilities page's rows: reloading the
+    // ability is enough, where filling the page again would rebuild every row of both lists.
+    place.bytesOnly =
+        step != nullptr && place.ability >= 0 &&
+        std::all_of(step->changes.begin(), step->changes.end(),
+                    [](const ItemChange& c) { return c.op == ItemChange::Op::Bytes; });
+    RefreshPage(place);
+}
+
+void CEditCommands::RefreshPage(const Place& place)
 {
     COrvandelDoc* doc = ItemDoc();
     CFormView* page = CurrentPage();
@@ -345,11 +434,32 @@ void CEditCommands::RefreshPage()
         effectRow = s->m_listEffects.GetNextItem(-1, LVNI_SELECTED);
     }
 
-    m_pFrame->InitialUpdateFrame(doc, false);
+    QMainWindow* w = m_pFrame->GetMainWindow();
+    auto* tabs =
+        w != nullptr ? dynamic_cast<CTabCtrlView*>(CView::FromWidget(w->centralWidget())) : nullptr;
+    if (tabs != nullptr && place.tab >= 0 && place.tab < tabs->GetTabCount() &&
+        tabs->GetTabCtrl().GetCurSel() != place.tab) {
+        // Another page: it reads the item as it is now when it is made.
+        tabs->GetTabCtrl().SetCurSel(place.tab);
+        tabs->OnSelChange(nullptr, nullptr);
+        ability = -1;
+        effectRow = -1;
+    } else if (!place.bytesOnly || dynamic_cast<CAbilityView*>(page) == nullptr) {
+        m_pFrame->InitialUpdateFrame(doc, false);
+    }
+    if (place.ability >= 0) {
+        // Another ability's effect row means nothing on this one.
+        if (place.effect >= 0 || place.ability != ability)
+            effectRow = place.effect;
+        ability = place.ability;
+    } else if (place.effect >= 0) {
+        effectRow = place.effect;
+    }
 
     page = CurrentPage();
     if (auto* a = dynamic_cast<CAbilityView*>(page)) {
-        if (ability > 0 && ability < doc->GetAbilityCount()) {
+        // A record the step took out is not there to select: the page's first stays current.
+        if ((ability > 0 || place.bytesOnly) && ability >= 0 && ability < doc->GetAbilityCount()) {
             a->m_listAbilities.SetItemState(ability, LVIS_SELECTED, LVIS_SELECTED);
             NMHDR hdr;
             a->SendChildNotify(MsgKind::Notify, kAbilityList, NM_CLICK, &hdr);
@@ -378,17 +488,32 @@ void CEditCommands::OnUpdateEditRedo(CCmdUI* pCmdUI)
     pCmdUI->SetText(MenuText("&Redo", can ? doc->RedoKind() : std::string(), "Ctrl+Y"));
 }
 
+// In an edit box the three commands are the box's, as the platform's edit menus are.
 void CEditCommands::OnUpdateEditCut(CCmdUI* pCmdUI)
 {
+    if (const QLineEdit* edit = FocusedEdit()) {
+        pCmdUI->Enable(edit->hasSelectedText() && !edit->isReadOnly() &&
+                       edit->echoMode() == QLineEdit::Normal);
+        return;
+    }
     pCmdUI->Enable(CopyableRow(GetFocusedList()) >= 0);
 }
 
 void CEditCommands::OnUpdateEditCopy(CCmdUI* pCmdUI)
 {
+    if (const QLineEdit* edit = FocusedEdit()) {
+        pCmdUI->Enable(edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal);
+        return;
+    }
     pCmdUI->Enable(CopyableRow(GetFocusedList()) >= 0);
 }
 
 void CEditCommands::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {
+    if (const QLineEdit* edit = FocusedEdit()) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        pCmdUI->Enable(!edit->isReadOnly() && data != nullptr && data->hasText());
+        return;
+    }
     pCmdUI->Enable(CanPaste(GetFocusedList()));
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "framework/CCmdTarget.h"
+#include "item/ItemHistory.h"
+
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
 #include <memory>
@@ -10,11 +14,13 @@ class CCmdUI;
 class CFormView;
 class CFrameWnd;
 class COrvandelDoc;
+class QLineEdit;
 class QObject;
 
-// The Edit menu on the item: Undo and Redo through the document's history, refreshing the page
-// on screen as Open does; Cut, Copy and Paste of effects and abilities while the focus is in
-// one of the pages' record lists, done through the pages' own New and Delete buttons.
+// The Edit menu on the item: Undo and Redo through the document's history, showing the page and
+// the record they changed; Cut, Copy and Paste of effects and abilities while the focus is in
+// one of the pages' record lists (Cut through the pages' own Delete buttons, Paste straight into
+// the item, then the page filled again), and of the text of an edit box that has the focus.
 class CEditCommands : public CCmdTarget {
     DECLARE_DYNAMIC(CEditCommands)
 public:
@@ -45,6 +51,11 @@ private:
         CFormView* page = nullptr;
     };
 
+    void OnFocusChanged(QWidget* old, QWidget* now);
+    // Where the user works: the focus, or while a menu has the keyboard, where it was before.
+    QWidget* FocusWidget() const;
+    // The main window's edit box with the focus, or none.
+    QLineEdit* FocusedEdit() const;
     COrvandelDoc* ItemDoc() const;
     CFormView* CurrentPage() const;
     FocusedList GetFocusedList() const;
@@ -53,14 +64,25 @@ private:
     bool CanPaste(const FocusedList& list) const;
     bool Copy(const FocusedList& list);
     // Pastes records (effects of 48 bytes, or one ability with its effects) at the end of list
-    // as one step; nothing when the item could not hold them.
+    // as one step, the last of them selected; a message when the item could not hold them.
     void Paste(const FocusedList& list, const std::vector<std::uint8_t>& records);
-    // Writes bytes into a record the page has just made, as part of the step.
-    void Fill(std::uint8_t* record, const std::uint8_t* bytes, std::size_t size);
-    // After undo or redo: the page shows the item as after Open, keeping the current ability
-    // and effect row where they still exist.
-    void RefreshPage();
+    // Where an undone or redone step shows: a tab, and an ability and effect row on it (-1 for
+    // none).
+    struct Place {
+        int tab = -1;
+        int ability = -1;
+        int effect = -1;
+        // The step changed bytes only: on the Abilities page the ability is reloaded alone.
+        bool bytesOnly = false;
+    };
+    // After undo or redo: the page of the record or field that step changed, with that record
+    // selected.
+    void ShowChange(const ItemHistory::Step* step);
+    // The page shows the item as after Open, on place's tab and record when given, else
+    // keeping the current ability and effect row where they still exist.
+    void RefreshPage(const Place& place);
 
     CFrameWnd* m_pFrame;
     std::unique_ptr<QObject> m_pShortcutFilter;
+    QPointer<QWidget> m_pLastFocus;
 };

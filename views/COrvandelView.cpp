@@ -15,7 +15,9 @@
 #include "views/game/GameSheetExtras.h"
 #include "views/game/PageExtras.h"
 
+#include <QDate>
 #include <QFile>
+#include <QLocale>
 #include <QPainter>
 
 IMPLEMENT_DYNCREATE(COrvandelView, CTabCtrlView)
@@ -67,6 +69,8 @@ void COrvandelView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
         return;
     const QString title = QFile::decodeName(QByteArray::fromStdString(doc->GetTitle()));
     m_pSheet = std::make_unique<ItemSheet>(*doc, title, m_pSheetExtras);
+    m_pSheet->SetFooterDetails(QFile::decodeName(QByteArray::fromStdString(doc->GetPathName())),
+                               QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     pInfo->SetMaxPage(
         static_cast<unsigned>(m_pSheet->Paginate(painter->device(), painter->viewport())));
 }

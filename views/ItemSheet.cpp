@@ -33,6 +33,9 @@ QFont SizedFont(qreal points, bool bold, bool italic = false)
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
+    // Any letter spacing, even the normal 100 %, turns ligatures off: "fi" in a resource name
+    // stays two letters that copy out of a PDF file as typed.
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
     return font;
 }
 
@@ -207,6 +210,9 @@ void ItemSheet::AddFields(const SheetBlock& block, qreal spaceBefore, qreal wide
         // A row of a few lines (an effect, a wrapped value) stays on one page; only a long one
         // continues on the next.
         const bool together = rows.size() <= kRowKeptTogether;
+        if (block.lastRowNotAlone && first > 0 && first + columns >= block.fields.size() &&
+            !m_slices.empty())
+            m_slices.back().keepWithNext = true;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             Slice slice;
             slice.height = rows[i].height;
@@ -363,7 +369,18 @@ void ItemSheet::DrawPage(QPainter& painter, int page) const
     painter.setFont(m_footer);
     const QRectF footer(m_page.left(), m_bodyBottom, m_page.width(),
                         m_page.bottom() - m_bodyBottom);
-    painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom,
-                     QStringLiteral("Page %1 of %2").arg(page).arg(m_nPages));
+    const QString pageText = QStringLiteral("Page %1 of %2").arg(page).arg(m_nPages);
+    // The file's path at the left and the date at the right, each giving way to the page
+    // number in the middle: a long path loses its middle.
+    const QFontMetricsF metrics(m_footer, m_pDevice);
+    const qreal side =
+        (footer.width() - metrics.horizontalAdvance(pageText)) / 2 - kColumnGapPt * pt;
+    if (!m_footerPath.isEmpty() && side > 0)
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom,
+                         metrics.elidedText(m_footerPath, Qt::ElideMiddle, side));
+    if (!m_footerDate.isEmpty() && side > 0)
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
+                         metrics.elidedText(m_footerDate, Qt::ElideRight, side));
+    painter.drawText(footer, Qt::AlignHCenter | Qt::AlignBottom, pageText);
     painter.restore();
 }

@@ -16,7 +16,8 @@ class QPainter;
 
 // The printed sheet of an item: lays its content out on pages of a printer's page rectangle,
 // line by line so that no line is cut at a page's edge, and draws one page at a time with a
-// "Page n of m" footer. Print, Print Preview and printing from the command line all draw this.
+// "Page n of m" footer (with the file's path and the date when given). Print, Print Preview and
+// printing from the command line all draw this.
 class ItemSheet {
 public:
     // Reads the item now; extras (may be null) add game texts and icons.
@@ -29,6 +30,14 @@ public:
     // pages go to); returns the number of pages, at least 1.
     int Paginate(QPaintDevice* device, const QRect& pageRect);
     int PageCount() const { return m_nPages; }
+
+    // The file's full path and the date the footer shows beside the page number; both empty
+    // (the default) leave the page number alone.
+    void SetFooterDetails(const QString& path, const QString& date)
+    {
+        m_footerPath = path;
+        m_footerDate = date;
+    }
 
     // Draws page (counted from 1) on painter, whose device is the one laid out for.
     void DrawPage(QPainter& painter, int page) const;
@@ -89,4 +98,6 @@ private:
     std::vector<Icon> m_icons;
     qreal m_iconsWidth = 0;
     int m_nPages = 1;
+    QString m_footerPath;
+    QString m_footerDate;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace {
 QString Utf8(const std::string& text) { return QString::fromStdString(text); }
@@ -26,14 +27,20 @@ QString Resource(const ResourceName& name)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A choice as the page shows it; a stored value no page lists keeps its number.
+// A choice as the page shows it; a stored value no page lists keeps its number, written as the
+// list writes its values (the item types' list leads with two hex digits: "23 Wand").
 QString Named(RecordKind kind, const char* field, const std::uint8_t* record)
 {
     const std::string name = ItemNames::Describe(kind, field, record);
     if (!name.empty())
         return Utf8(name);
     const ItemField* f = ItemFields::Find(ItemNames::Fields(kind), field);
-    return Number(ItemFields::GetInteger(*f, record)) + QStringLiteral(" (not in the list)");
+    const std::int64_t value = ItemFields::GetInteger(*f, record);
+    const bool hex = kind == RecordKind::Header && std::string_view(field) == "itemType";
+    const QString number =
+        hex ? QString::number(value, 16).toUpper().rightJustified(2, QLatin1Char('0'))
+            : Number(value);
+    return number + QStringLiteral(" (not in the list)");
 }
 
 // The uninterpreted bytes of a record in decimal, as the unknown-bytes dialogs edit them:
@@ -74,6 +81,13 @@ void AddGroup(std::vector<SheetBlock>& blocks, const QString& text)
 void AddFields(std::vector<SheetBlock>& blocks, std::vector<SheetField> fields, int columns)
 {
     blocks.push_back({SheetBlock::Kind::Fields, {}, std::move(fields), columns});
+}
+
+// A list of effects: its last effect never starts a page alone.
+void AddEffectFields(std::vector<SheetBlock>& blocks, std::vector<SheetField> effects)
+{
+    AddFields(blocks, std::move(effects), 1);
+    blocks.back().lastRowNotAlone = true;
 }
 
 // A string reference's number, and its game text below it when there is one.
@@ -119,9 +133,12 @@ void AddGraphics(std::vector<SheetBlock>& blocks, const ItemHeader& h)
     QString animation = Utf8(ItemNames::Describe(RecordKind::Header, "animationType", bytes));
     const QString code = QString::fromLatin1(reinterpret_cast<const char*>(h.animationType.bytes),
                                              static_cast<qsizetype>(h.animationType.size()));
-    if (animation.isEmpty())
-        animation = QStringLiteral("not in the list");
-    animation += QStringLiteral(" (\"%1\")").arg(code);
+    // Two NULs, as a new item has them: no code, so nothing to name.
+    if (code.count(QChar(0)) == code.size())
+        animation.clear();
+    else
+        animation = (animation.isEmpty() ? QStringLiteral("not in the list") : animation) +
+                    QStringLiteral(" (\"%1\")").arg(code);
     AddFields(blocks,
               {{QStringLiteral("Inventory graphic:"), Resource(h.inventoryIcon)},
                {QStringLiteral("Ground graphic:"), Resource(h.groundIcon)},
@@ -187,7 +204,7 @@ void AddStatistics(std::vector<SheetBlock>& blocks, COrvandelDoc& doc)
                            ItemSheetContent::EffectLine(doc.GetEquippedEffect(j))});
     if (effects.empty())
         effects.push_back({QStringLiteral("(none)"), {}});
-    AddFields(blocks, std::move(effects), 1);
+    AddEffectFields(blocks, std::move(effects));
 }
 
 void AddAbility(std::vector<SheetBlock>& blocks, COrvandelDoc& doc, int i)
@@ -226,7 +243,7 @@ void AddAbility(std::vector<SheetBlock>& blocks, COrvandelDoc& doc, int i)
                            ItemSheetContent::EffectLine(doc.GetAbilityEffect(i, j))});
     if (effects.empty())
         effects.push_back({QStringLiteral("(none)"), {}});
-    AddFields(blocks, std::move(effects), 1);
+    AddEffectFields(blocks, std::move(effects));
 }
 } // namespace
 

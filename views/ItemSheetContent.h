@@ -30,6 +30,8 @@ struct SheetBlock {
     QString text;
     std::vector<SheetField> fields;
     int columns = 1;
+    // Fields: the last row goes to a new page only with the row before it.
+    bool lastRowNotAlone = false;
 };
 
 // What the printed sheet of an item says: the header's fields grouped as the five pages group

@@ -3,27 +3,25 @@
 #include "framework/CWnd.h"
 #include "framework/core/CDocument.h"
 #include "item/COrvandelDoc.h"
+#include "views/FieldPlaces.h"
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
-// The kind of undo step a change of a record's bytes makes, named after the notification that
-// caused it, and whether the next such change joins it: characters typed into one box in a row
-// are one step.
+// Whether the next change of a record's bytes joins this one: characters typed into one box in
+// a row are one step (the box's control id is the key).
 struct RecordChangeKind {
-    const char* kind = "Change";
+    const char* kind = nullptr; // given by the caller; else the changed field names the step
     int mergeKey = 0;
 
     static RecordChangeKind OfCurrentNotification()
     {
         const CWnd::ChildNotification* n = CWnd::GetCurrentNotification();
-        if (n == nullptr)
-            return {};
-        if (n->kind == MsgKind::Command && n->code == EN_CHANGE)
-            return {"Typing", n->id};
-        if (n->code == CBN_SELENDOK || n->code == NM_CLICK)
-            return {"Choice", 0};
-        return {"Check", 0};
+        if (n != nullptr && n->kind == MsgKind::Command && n->code == EN_CHANGE)
+            return {nullptr, n->id};
+        return {};
     }
 };
 
@@ -47,7 +45,7 @@ public:
             return;
         if (m_pDoc->IsKindOf(RUNTIME_CLASS(COrvandelDoc)))
             static_cast<COrvandelDoc*>(m_pDoc)->RecordChanged(&m_record, m_before, sizeof(Record),
-                                                              m_kind.kind, m_kind.mergeKey);
+                                                              StepName(), m_kind.mergeKey);
         else
             m_pDoc->SetModifiedFlag(true);
     }
@@ -55,6 +53,23 @@ public:
     RecordChangeGuard& operator=(const RecordChangeGuard&) = delete;
 
 private:
+    // The step is named after the field that holds the first changed byte ("Price").
+    std::string StepName() const
+    {
+        if (m_kind.kind != nullptr)
+            return m_kind.kind;
+        const auto* now = reinterpret_cast<const std::uint8_t*>(&m_record);
+        std::size_t first = 0;
+        while (first < sizeof(Record) && now[first] == m_before[first])
+            ++first;
+        if constexpr (std::is_same_v<Record, ItemHeader>)
+            return FieldPlaces::Caption(RecordKind::Header, first);
+        else if constexpr (std::is_same_v<Record, ItemAbility>)
+            return FieldPlaces::Caption(RecordKind::Ability, first);
+        else
+            return FieldPlaces::Caption(RecordKind::Effect, first);
+    }
+
     CDocument* m_pDoc;
     const Record& m_record;
     RecordChangeKind m_kind;

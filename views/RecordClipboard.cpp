@@ -103,6 +103,7 @@ struct ClipboardKinds {
     bool known = false;
     bool effects = false;
     bool ability = false;
+    bool any = false;
 };
 
 const ClipboardKinds& CurrentKinds()
@@ -117,6 +118,10 @@ const ClipboardKinds& CurrentKinds()
     if (!kinds.known) {
         kinds.effects = IsEffects(Get(RecordClipboard::kEffectType));
         kinds.ability = IsAbility(Get(RecordClipboard::kAbilityType));
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        kinds.any = data != nullptr &&
+                    (data->hasFormat(QString::fromLatin1(RecordClipboard::kEffectType)) ||
+                     data->hasFormat(QString::fromLatin1(RecordClipboard::kAbilityType)));
         kinds.known = true;
     }
     return kinds;
@@ -126,3 +131,5 @@ const ClipboardKinds& CurrentKinds()
 bool RecordClipboard::HasEffects() { return CurrentKinds().effects; }
 
 bool RecordClipboard::HasAbility() { return CurrentKinds().ability; }
+
+bool RecordClipboard::HasRecords() { return CurrentKinds().any; }

@@ -24,4 +24,6 @@ public:
     static std::vector<std::uint8_t> Ability();
     static bool HasEffects();
     static bool HasAbility();
+    // Whether records of ours are on the clipboard at all, whole or damaged.
+    static bool HasRecords();
 };

@@ -161,30 +161,31 @@ struct StepCase {
 TEST_F(EditHistoryTest, EveryKindOfStepUndoesAndRedoesByItsKeys)
 {
     const StepCase cases[] = {
-        {"Typing", kStatsTab,
+        {"Price", kStatsTab,
          [](EditHistoryTest& t) { Retype(t.Edit(kPrice), QStringLiteral("4321")); }},
-        {"Check", kGeneralTab,
+        {"Attributes", kGeneralTab,
          [](EditHistoryTest& t) { ClickRowCheck(t.List(kAttributeList), 2); }},
-        {"Choice", kGeneralTab, [](EditHistoryTest& t) { ClickRowText(t.List(kTypeList), 5); }},
-        {"Choice", kAbilitiesTab,
+        {"Type", kGeneralTab, [](EditHistoryTest& t) { ClickRowText(t.List(kTypeList), 5); }},
+        {"Attack Type", kAbilitiesTab,
          [](EditHistoryTest& t) { ChooseComboItem(t.w.Control<QComboBox>(kAttackType), 2); }},
-        {"Check", kAbilitiesTab,
+        {"Force Identification", kAbilitiesTab,
          [](EditHistoryTest& t) { ClickButton(t.w.Control(kForceIdentify)); }},
-        {"Typing", kAbilitiesTab,
+        {"Range", kAbilitiesTab,
          [](EditHistoryTest& t) { Retype(t.Edit(kRange), QStringLiteral("88")); }},
-        {"New Effect", kStatsTab, [](EditHistoryTest& t) { ClickButton(t.w.Control(kStatsNew)); }},
-        {"Delete Effect", kStatsTab,
+        {"New Effect 2", kStatsTab,
+         [](EditHistoryTest& t) { ClickButton(t.w.Control(kStatsNew)); }},
+        {"Delete Effect 0", kStatsTab,
          [](EditHistoryTest& t) {
              ClickRowText(t.List(kStatsList), 0);
              ClickButton(t.w.Control(kStatsDelete));
          }},
-        {"New Ability", kAbilitiesTab,
+        {"New Ability 2", kAbilitiesTab,
          [](EditHistoryTest& t) { ClickButton(t.w.Control(kNewAbility)); }},
-        {"Delete Ability", kAbilitiesTab,
+        {"Delete Ability 0", kAbilitiesTab,
          [](EditHistoryTest& t) { ClickButton(t.w.Control(kDeleteAbility)); }},
-        {"New Effect", kAbilitiesTab,
+        {"New Target Effect 2", kAbilitiesTab,
          [](EditHistoryTest& t) { ClickButton(t.w.Control(kNewEffect)); }},
-        {"Delete Effect", kAbilitiesTab,
+        {"Delete Target Effect 1", kAbilitiesTab,
          [](EditHistoryTest& t) {
              ClickRowText(t.List(kEffectList), 1);
              ClickButton(t.w.Control(kDeleteEffect));
@@ -320,7 +321,7 @@ TEST_F(EditHistoryTest, EditMenuNamesTheStepAndPromptsForIt)
     EXPECT_FALSE(redo.enabled);
     EXPECT_EQ(redo.prompt, redoPrompt);
     Shown undo = open(ID_EDIT_UNDO, true);
-    EXPECT_EQ(undo.text, QStringLiteral("&Undo Check\tCtrl+Z"));
+    EXPECT_EQ(undo.text, QStringLiteral("&Undo Attributes\tCtrl+Z"));
     EXPECT_TRUE(undo.enabled);
     EXPECT_EQ(undo.prompt, undoPrompt);
     EXPECT_EQ(Bytes(), start) << "the click undid the step";
@@ -330,7 +331,7 @@ TEST_F(EditHistoryTest, EditMenuNamesTheStepAndPromptsForIt)
     EXPECT_FALSE(undo.enabled);
     EXPECT_EQ(undo.prompt, undoPrompt);
     redo = open(ID_EDIT_REDO, true);
-    EXPECT_EQ(redo.text, QStringLiteral("&Redo Check\tCtrl+Y"));
+    EXPECT_EQ(redo.text, QStringLiteral("&Redo Attributes\tCtrl+Y"));
     EXPECT_TRUE(redo.enabled);
     EXPECT_EQ(redo.prompt, redoPrompt);
     EXPECT_EQ(Bytes(), checked) << "the click redid the step";
@@ -361,13 +362,15 @@ TEST_F(EditHistoryTest, ToolbarClipboardButtonsFollowTheMenu)
     expectButtons(true, true, false);
     Press("Ctrl+C");
     expectButtons(true, true, true);
-    // In an edit box the buttons are the box's: not these commands.
+    // In an edit box the buttons are the box's: nothing selected to cut or copy, and text on
+    // the clipboard (the effect's lines) to paste.
     QTest::mouseClick(Edit(kPrice), Qt::LeftButton);
-    expectButtons(false, false, false);
-    // On the Abilities page an effect on the clipboard pastes into the effect list only.
+    expectButtons(false, false, true);
+    // On the Abilities page Paste is offered in both lists; the list of abilities refuses an
+    // effect with a message (PasteIsRefusedWhereItDoesNotFit).
     Tab(kAbilitiesTab);
     ClickRowText(List(kAbilityList), 0);
-    expectButtons(true, true, false);
+    expectButtons(true, true, true);
     ClickRowText(List(kEffectList), 0);
     expectButtons(true, true, true);
 }
@@ -412,11 +415,11 @@ TEST_F(EditHistoryTest, CharactersTypedIntoOneBoxAreOneStep)
     EXPECT_EQ(Bytes(), start);
     EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
 
-    // Copy and paste in a box stay the box's own.
+    // Copy and paste in a box are the box's own, and so are the menu's commands then.
     price->selectAll();
     Press("Ctrl+C");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("101"));
-    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_COPY));
+    EXPECT_TRUE(w.Frame().IsCommandEnabled(ID_EDIT_COPY));
     QTest::keyClick(price, Qt::Key_End);
     Press("Ctrl+V");
     EXPECT_EQ(price->text(), QStringLiteral("101101"));
@@ -546,7 +549,7 @@ TEST_F(EditHistoryTest, EffectsAndAbilitiesGoFromOneItemToAnotherThroughTheClipb
     EXPECT_EQ(RowTexts(List(kStatsList)),
               (QStringList{QStringLiteral("Effect 0"), QStringLiteral("Effect 1")}));
     EXPECT_EQ(SelectedRow(List(kStatsList)), 1);
-    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste Effect\tCtrl+Z"));
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste Effect 1\tCtrl+Z"));
     expected.GetEquippedEffect(expected.AddEquippedEffect()) = from.GetEquippedEffect(1);
     Press("Ctrl+S");
 
@@ -565,7 +568,7 @@ TEST_F(EditHistoryTest, EffectsAndAbilitiesGoFromOneItemToAnotherThroughTheClipb
     EXPECT_EQ(SelectedRow(List(kAbilityList)), 1);
     EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 2) << "the pasted ability is shown";
     EXPECT_EQ(Edit(kRange)->text(), QString::number(from.GetAbility(0).range.get()));
-    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste Ability\tCtrl+Z"));
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste Ability 1\tCtrl+Z"));
     {
         const int i = expected.AddAbility();
         expected.GetAbility(i) = from.GetAbility(0);
@@ -603,7 +606,7 @@ TEST_F(EditHistoryTest, CutTakesTheRecordOutAsDeleteDoes)
     Press("Ctrl+X");
     EXPECT_EQ(w.Doc().GetEquippedEffectCount(), 1);
     EXPECT_EQ(SelectedRow(List(kStatsList)), 0);
-    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Cut Effect\tCtrl+Z"));
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Cut Effect 0\tCtrl+Z"));
     Press("Ctrl+V");
     EXPECT_EQ(RecordData(w.Doc().GetEquippedEffect(1)), RecordData(from.GetEquippedEffect(0)));
     Press("Ctrl+Z");
@@ -615,7 +618,7 @@ TEST_F(EditHistoryTest, CutTakesTheRecordOutAsDeleteDoes)
     ClickRowText(List(kAbilityList), 1);
     Press("Shift+Del");
     EXPECT_EQ(w.Doc().GetAbilityCount(), 1);
-    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Cut Ability\tCtrl+Z"));
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Cut Ability 1\tCtrl+Z"));
     EXPECT_EQ(ClipboardBytes(RecordClipboard::kAbilityType),
               RecordData(from.GetAbility(1)) + RecordData(from.GetAbilityEffect(1, 0)));
     Press("Ctrl+Z");
@@ -634,16 +637,29 @@ TEST_F(EditHistoryTest, PasteIsRefusedWhereItDoesNotFit)
     Press("Ctrl+V");
     EXPECT_EQ(Bytes(), start);
 
-    // Records of the wrong kind, or of a size that is no whole record, neither.
+    EXPECT_TRUE(boxes.texts.isEmpty());
+
+    // Records of the wrong kind, or of a size that is no whole record, neither: the refusal
+    // says why.
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(RecordClipboard::kEffectType), QByteArray(47, 'x'));
     QGuiApplication::clipboard()->setMimeData(data);
-    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE));
+    ASSERT_TRUE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE));
+    Press("Ctrl+V");
+    EXPECT_EQ(boxes.texts,
+              QStringList{QStringLiteral("The records on the clipboard are damaged: "
+                                         "their size is no whole number of records.")});
+    EXPECT_EQ(Bytes(), start);
     ClickRowText(List(kStatsList), 0);
     Press("Ctrl+C");
     Tab(kAbilitiesTab);
     FocusList(List(kAbilityList));
-    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE)) << "an effect is no ability";
+    boxes.texts.clear();
+    Press("Ctrl+V");
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The clipboard holds effects, which go into "
+                                                      "an effect list, not into the list of "
+                                                      "abilities.")});
+    EXPECT_EQ(Bytes(), start);
 
     // One equipped effect and a second ability whose first effect index is then 65535: one
     // more effect before it, or one more ability after it, would pass the 16-bit indexes.
@@ -661,12 +677,17 @@ TEST_F(EditHistoryTest, PasteIsRefusedWhereItDoesNotFit)
     Tab(kStatsTab);
     FocusList(List(kStatsList));
     ASSERT_TRUE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE));
+    boxes.texts.clear();
     Press("Ctrl+V");
     EXPECT_EQ(List(kStatsList)->topLevelItemCount(), 1);
     Tab(kAbilitiesTab);
     FocusList(List(kEffectList));
     Press("Ctrl+V");
     EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 0);
+    const QString noRoom = QStringLiteral(
+        "The item cannot hold the records on the clipboard: an item file has room for 65535 "
+        "records in each list, and for 65535 effects before an ability's own.");
+    EXPECT_EQ(boxes.texts, (QStringList{noRoom, noRoom}));
     EXPECT_EQ(Bytes(), before);
     EXPECT_FALSE(w.Doc().IsModified());
     EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_UNDO));
@@ -838,8 +859,10 @@ TEST_F(EditHistoryTest, HistoryOfTheLargestItemHoldsOnlyWhatChanged)
     Tab(kStatsTab);
     for (int n = 0; n < 900; ++n)
         Retype(Edit(n % 2 == 0 ? kPrice : kWeight), QString::number(10 + n));
-    // Every list is full, so the steps there are the fields of the first ability.
+    // Every list is full, so the steps there are the fields of an ability: the second, without
+    // effects, which undo shows again at each of its steps.
     Tab(kAbilitiesTab);
+    ClickRowText(List(kAbilityList), 1);
     for (int n = 0; n < 100; ++n)
         Retype(Edit(n % 2 == 0 ? kRange : 1044), QString::number(10 + n));
     EXPECT_EQ(w.Doc().History().StepCount(), 1000u);
@@ -892,8 +915,8 @@ TEST(TwoEditors, Peer)
     auto press = [&w](QWidget* target, const char* keys) {
         Activate(w.Window());
         target->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([target] { return QApplication::focusWidget() == target; },
-                                    10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([target] { return QApplication::focusWidget() == target; }, 10000));
         QTest::keySequence(target, QKeySequence(QString::fromLatin1(keys)));
     };
     auto tab = [&w](int index) {
@@ -1008,4 +1031,235 @@ TEST(TwoEditors, RecordsPasteFromOneRunningEditorIntoAnother)
     for (int j = 0; j < from.GetAbilityEffectCount(0); ++j)
         expected.GetAbilityEffect(i, expected.AddAbilityEffect(i)) = from.GetAbilityEffect(0, j);
     EXPECT_EQ(ReadFile(QFile::encodeName(b).toStdString()), Save(expected));
+}
+
+TEST_F(EditHistoryTest, CutAndCopyTakeTheHighlightedAbility)
+{
+    const QString path = File("four.itm");
+    WriteItem(path, 9, 0, {1, 2, 3, 1});
+    COrvandelDoc from;
+    ASSERT_TRUE(from.OnOpenDocument(QFile::encodeName(path).toStdString()));
+    ASSERT_TRUE(w.OpenFile(path));
+    Tab(kAbilitiesTab);
+    ClickRowText(List(kAbilityList), 0);
+    Press("Down");
+    Press("Down");
+    ASSERT_EQ(SelectedRow(List(kAbilityList)), 2);
+    const QByteArray third =
+        RecordData(from.GetAbility(2)) + RecordData(from.GetAbilityEffect(2, 0)) +
+        RecordData(from.GetAbilityEffect(2, 1)) + RecordData(from.GetAbilityEffect(2, 2));
+    Press("Ctrl+C");
+    EXPECT_EQ(ClipboardBytes(RecordClipboard::kAbilityType), third);
+    Press("Ctrl+X");
+    ASSERT_EQ(w.Doc().GetAbilityCount(), 3);
+    EXPECT_EQ(RecordData(w.Doc().GetAbility(0)), RecordData(from.GetAbility(0)));
+    EXPECT_EQ(RecordData(w.Doc().GetAbility(1)), RecordData(from.GetAbility(1)));
+    EXPECT_EQ(RecordData(w.Doc().GetAbility(2)), RecordData(from.GetAbility(3)));
+    EXPECT_EQ(ClipboardBytes(RecordClipboard::kAbilityType), third);
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Cut Ability 2\tCtrl+Z"));
+    Press("Ctrl+Z");
+    EXPECT_EQ(w.Doc().GetAbilityCount(), 4);
+    EXPECT_FALSE(w.Doc().IsModified());
+}
+
+TEST_F(EditHistoryTest, CopyKeysWorkAfterTheEditMenuWasClosedWithEscape)
+{
+    OpenItem();
+    COrvandelDoc from;
+    ASSERT_TRUE(from.OnOpenDocument(QFile::encodeName(File("item.itm")).toStdString()));
+    Tab(kStatsTab);
+    QGuiApplication::clipboard()->clear();
+    ClickRowText(List(kStatsList), 1);
+    QMenuBar* bar = w.Window()->menuBar();
+    QMenu* menu = EditMenu(w.Window());
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+    Press("Ctrl+C");
+    EXPECT_EQ(ClipboardBytes(RecordClipboard::kEffectType), RecordData(from.GetEquippedEffect(1)));
+}
+
+TEST_F(EditHistoryTest, UndoAndRedoShowThePageAndRecordTheyChanged)
+{
+    const QString path = File("three.itm");
+    WriteItem(path, 3, 2, {1, 3, 2});
+    ASSERT_TRUE(w.OpenFile(path));
+    const ByteVec start = Bytes();
+
+    // A field of the header: back on its page, where the undone value shows.
+    Tab(kStatsTab);
+    Retype(Edit(kPrice), QStringLiteral("777"));
+    Tab(kGeneralTab);
+    Activate(w.Window());
+    Press("Ctrl+Z");
+    EXPECT_EQ(w.CurrentTab(), kStatsTab);
+    EXPECT_EQ(Edit(kPrice)->text(), QStringLiteral("103"));
+    Tab(kGeneralTab);
+    Activate(w.Window());
+    Press("Ctrl+Y");
+    EXPECT_EQ(w.CurrentTab(), kStatsTab);
+    EXPECT_EQ(Edit(kPrice)->text(), QStringLiteral("777"));
+    Press("Ctrl+Z");
+
+    // An ability's field: its ability becomes the current one.
+    Tab(kAbilitiesTab);
+    ClickRowText(List(kAbilityList), 2);
+    Retype(Edit(kRange), QStringLiteral("55"));
+    ClickRowText(List(kAbilityList), 0);
+    Press("Ctrl+Z");
+    auto* page = dynamic_cast<CAbilityView*>(w.CurrentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_nCurrentAbility, 2);
+    EXPECT_EQ(SelectedRow(List(kAbilityList)), 2);
+    EXPECT_EQ(Edit(kRange)->text(), QString::number(w.Doc().GetAbility(2).range.get()));
+
+    // An ability's effect taken out and brought back: that ability, that row.
+    ClickRowText(List(kAbilityList), 1);
+    ClickRowText(List(kEffectList), 1);
+    ClickButton(w.Control(kDeleteEffect));
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Delete Target Effect 1\tCtrl+Z"));
+    Tab(kStatsTab);
+    Activate(w.Window());
+    Press("Ctrl+Z");
+    EXPECT_EQ(w.CurrentTab(), kAbilitiesTab);
+    page = dynamic_cast<CAbilityView*>(w.CurrentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_nCurrentAbility, 1);
+    EXPECT_EQ(SelectedRow(List(kEffectList)), 1);
+    EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 3);
+
+    // An equipped effect: the Statistics/Effects page with its row.
+    Tab(kStatsTab);
+    ClickRowText(List(kStatsList), 1);
+    ClickButton(w.Control(kStatsDelete));
+    Tab(kAbilitiesTab);
+    Activate(w.Window());
+    Press("Ctrl+Z");
+    EXPECT_EQ(w.CurrentTab(), kStatsTab);
+    EXPECT_EQ(SelectedRow(List(kStatsList)), 1);
+    EXPECT_EQ(Bytes(), start);
+}
+
+TEST_F(EditHistoryTest, TypingEndsWhenTheFocusLeavesTheBox)
+{
+    const ByteVec start = OpenItem();
+    Tab(kStatsTab);
+    QLineEdit* price = Edit(kPrice);
+    QTest::mouseClick(price, Qt::LeftButton);
+    QTest::keyClick(price, Qt::Key_End);
+    QTest::keyClicks(price, QStringLiteral("300"));
+    EXPECT_EQ(w.Doc().History().StepCount(), 1u);
+    // Into another box and back, typing nothing there.
+    QTest::mouseClick(Edit(kWeight), Qt::LeftButton);
+    QTest::mouseClick(price, Qt::LeftButton);
+    QTest::keyClick(price, Qt::Key_End);
+    QTest::keyClicks(price, QStringLiteral("1"));
+    EXPECT_EQ(price->text(), QStringLiteral("1013001"));
+    EXPECT_EQ(w.Doc().History().StepCount(), 2u);
+    Press("Ctrl+Z");
+    EXPECT_EQ(price->text(), QStringLiteral("101300"));
+    Press("Ctrl+Z");
+    EXPECT_EQ(Bytes(), start);
+}
+
+TEST_F(EditHistoryTest, SaveQuestionFollowsTheBytes)
+{
+    OpenItem();
+    Tab(kGeneralTab);
+    // Ticked and unticked: two steps, the saved bytes.
+    ClickRowCheck(List(kAttributeList), 1);
+    ClickRowCheck(List(kAttributeList), 1);
+    EXPECT_EQ(w.Doc().History().StepCount(), 2u);
+    EXPECT_FALSE(w.Doc().IsModified());
+    // The saved price typed back after another value, in two steps.
+    Tab(kStatsTab);
+    Retype(Edit(kPrice), QStringLiteral("5"));
+    QTest::mouseClick(Edit(kWeight), Qt::LeftButton);
+    Retype(Edit(kPrice), QStringLiteral("101"));
+    EXPECT_EQ(w.Doc().History().StepCount(), 4u);
+    EXPECT_FALSE(w.Doc().IsModified());
+    // Undone to between: the bytes differ, and the question comes.
+    Press("Ctrl+Z");
+    EXPECT_TRUE(w.Doc().IsModified());
+    boxes.answers = {IDCANCEL};
+    w.NewDocument();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Save changes to item.itm?")});
+    Press("Ctrl+Y");
+    boxes.texts.clear();
+    EXPECT_TRUE(w.NewDocument());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(w.Doc().GetPathName().empty());
+}
+
+TEST_F(EditHistoryTest, EditCommandsActOnTheTextOfTheFocusedBox)
+{
+    OpenItem();
+    Tab(kStatsTab);
+    QLineEdit* price = Edit(kPrice);
+    QTest::mouseClick(price, Qt::LeftButton);
+    QGuiApplication::clipboard()->clear();
+    w.Frame().UpdateCommandUI();
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_COPY)) << "nothing selected";
+    EXPECT_FALSE(w.Frame().IsCommandEnabled(ID_EDIT_PASTE)) << "no text to paste";
+    // "01" of "101" selected by the keys.
+    QTest::keyClick(price, Qt::Key_Home);
+    QTest::keyClick(price, Qt::Key_Right);
+    QTest::keyClick(price, Qt::Key_End, Qt::ShiftModifier);
+    w.Frame().UpdateCommandUI();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Toolbutton(ID_EDIT_COPY)->isEnabled(); }, 1000));
+    ClickButton(Toolbutton(ID_EDIT_COPY));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("01"));
+    ClickButton(Toolbutton(ID_EDIT_CUT));
+    EXPECT_EQ(price->text(), QStringLiteral("1"));
+    EXPECT_EQ(static_cast<int>(w.Doc().GetHeader().price), 1);
+    EXPECT_EQ(QApplication::focusWidget(), price);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    // Paste from the menu, by the mouse.
+    QMenuBar* bar = w.Window()->menuBar();
+    QMenu* menu = EditMenu(w.Window());
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    QAction* paste = MenuItem(menu, ID_EDIT_PASTE);
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(paste->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paste).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+    EXPECT_EQ(price->text(), QStringLiteral("101"));
+    EXPECT_EQ(static_cast<int>(w.Doc().GetHeader().price), 101);
+}
+
+TEST_F(EditHistoryTest, AnAbilityWithTenThousandEffectsPastesAsOneStep)
+{
+    COrvandelDoc from;
+    const int a = from.AddAbility();
+    from.GetAbility(a) = Patterned<ItemAbility>(60);
+    for (int j = 0; j < 10000; ++j)
+        from.GetAbilityEffect(a, from.AddAbilityEffect(a)) =
+            Patterned<ItemEffect>(static_cast<std::uint8_t>(j));
+    RecordClipboard::PutAbility(from, a);
+    const ByteVec start = OpenItem();
+    Tab(kAbilitiesTab);
+    FocusList(List(kAbilityList));
+    Press("Ctrl+V");
+    ASSERT_EQ(w.Doc().GetAbilityCount(), 3);
+    ASSERT_EQ(w.Doc().GetAbilityEffectCount(2), 10000);
+    EXPECT_EQ(RecordData(w.Doc().GetAbility(2)), RecordData(from.GetAbility(0)));
+    EXPECT_EQ(RecordData(w.Doc().GetAbilityEffect(2, 9999)),
+              RecordData(from.GetAbilityEffect(0, 9999)));
+    // Shown as the current ability, its effects listed once each.
+    EXPECT_EQ(SelectedRow(List(kAbilityList)), 2);
+    EXPECT_EQ(List(kEffectList)->topLevelItemCount(), 10000);
+    EXPECT_EQ(w.Doc().History().StepCount(), 1u);
+    EXPECT_EQ(MenuText(ID_EDIT_UNDO), QStringLiteral("&Undo Paste Ability 2\tCtrl+Z"));
+    // The step holds the records once: about their 480,056 bytes.
+    EXPECT_LT(w.Doc().History().MemoryUsed(), 500000u);
+    Press("Ctrl+Z");
+    EXPECT_EQ(Bytes(), start);
+    Press("Ctrl+Y");
+    EXPECT_EQ(w.Doc().GetAbilityEffectCount(2), 10000);
 }

@@ -64,10 +64,16 @@ TEST(EditorMemory, Run)
     limit.rlim_cur = limit.rlim_max = AddressSpaceInUse() + (headroom.toULongLong() << 20);
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &limit), 0);
 
-    // What failed said so: the load, or a command after it.
+    // What failed said so: the load, or a command after it; the paste into the full item is
+    // refused with its own reason.
     auto expectOnlyMemoryMessages = [&boxes](qsizetype from) {
+        const QString full = QStringLiteral(
+            "The item cannot hold the records on the clipboard: an item file has room for 65535 "
+            "records in each list, and for 65535 effects before an ability's own.");
         for (qsizetype i = from; i < boxes.texts.size(); ++i)
-            EXPECT_EQ(boxes.texts[i], QStringLiteral("The command failed: out of memory."));
+            if (boxes.texts[i] != full) {
+                EXPECT_EQ(boxes.texts[i], QStringLiteral("The command failed: out of memory."));
+            }
     };
     const bool opened = w.OpenFile(path);
     if (!opened) {

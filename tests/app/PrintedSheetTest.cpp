@@ -11,8 +11,11 @@
 #include "views/ItemSheet.h"
 #include "views/ItemSheetExtras.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -26,6 +29,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string_view>
+#include <utility>
 
 namespace {
 // Where the README's picture of a printed page goes, as for the window's screenshots.
@@ -289,6 +294,16 @@ protected:
     QTemporaryDir dir;
 };
 
+// The number of each page of a PDF file, in the file's order, as its footer says.
+std::vector<int> FooterPages(const QString& pdf)
+{
+    static const QRegularExpression footer(QStringLiteral("Page (\\d+) of \\d+$"));
+    std::vector<int> numbers;
+    for (const QString& page : pdftext::PageTexts(pdf))
+        numbers.push_back(footer.match(page).captured(1).toInt());
+    return numbers;
+}
+
 // The printer's paint rectangle in points from the paper's top left, as pdftotext measures.
 QRectF PaintRectPoints(const QPageLayout& layout) { return layout.paintRect(QPageLayout::Point); }
 } // namespace
@@ -302,6 +317,9 @@ TEST_F(PrintedSheetTest, PrintShowsEveryFieldWithThePagesNames)
     const QString pdf = File("scroll.pdf");
     h.App().GetPrinter().setOutputFormat(QPrinter::PdfFormat);
     h.App().GetPrinter().setOutputFileName(pdf);
+    // One page of A4 with narrow margins holds the small item, as Print Setup may leave it.
+    h.App().GetPrinter().setPageSize(QPageSize(QPageSize::A4));
+    h.App().GetPrinter().setPageMargins(QMarginsF(8, 8, 8, 8), QPageLayout::Millimeter);
     MessageBoxRecorder boxes;
     ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
     EXPECT_TRUE(boxes.texts.isEmpty());
@@ -532,7 +550,10 @@ TEST_F(PrintedSheetTest, TextsOfEitherDirectionStayWithinTheirLines)
     // Control characters have no glyph: they are left out rather than drawn as boxes.
     EXPECT_TRUE(text.contains(QStringLiteral("Description: 1004 beforeafterend. ")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Character graphic: not in the list (\"\")")));
+    // Two NULs are no animation code: the value is empty, not a quoted nothing.
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Description graphic: (none) Character graphic: Restrictions")))
+        << text.toStdString();
 
     // Every line of the right-to-left paragraph ends at the right edge of the page's text.
     std::map<int, qreal> lineRight; // top of a line of "wordN" -> its rightmost word's right
@@ -798,4 +819,238 @@ TEST_F(PrintedSheetTest, EveryCorpusItemPrintsWholeWithinItsPages)
         << faults.offPage.mid(0, 10).join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(faults.overlaps.isEmpty())
         << faults.overlaps.mid(0, 10).join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PrintedSheetTest, CopiesAreEachPrintedWhenThePrinterMakesNone)
+{
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    for (int i = 0; i < 120; ++i)
+        h.Doc().AddAbility();
+    const QString pdf = File("copies.pdf");
+    h.App().GetPrinter().setOutputFormat(QPrinter::PdfFormat);
+    h.App().GetPrinter().setOutputFileName(pdf);
+    ASSERT_FALSE(h.App().GetPrinter().supportsMultipleCopies());
+    const struct {
+        int copies;
+        bool collate;
+        int from, to; // 0: all pages
+        std::vector<int> pages;
+    } cases[] = {
+        {1, true, 2, 3, {2, 3}},
+        {2, true, 2, 3, {2, 3, 2, 3}},
+        {2, false, 2, 3, {2, 2, 3, 3}},
+        {3, false, 4, 4, {4, 4, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.copies << " copies, collate " << c.collate);
+        QFile::remove(pdf);
+        {
+            DialogAnswers answers([&](QPrinter& printer, bool) {
+                printer.setCopyCount(c.copies);
+                printer.setCollateCopies(c.collate);
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setFromTo(c.from, c.to);
+                return true;
+            });
+            ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT));
+        }
+        EXPECT_EQ(FooterPages(pdf), c.pages);
+        EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(c.pages.size()));
+    }
+    // The copies belonged to that job: direct print makes one.
+    QFile::remove(pdf);
+    ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
+    const std::vector<int> once = FooterPages(pdf);
+    ASSERT_FALSE(once.empty());
+    EXPECT_EQ(once.front(), 1);
+    EXPECT_EQ(std::count(once.begin(), once.end(), 1), 1);
+}
+
+TEST_F(PrintedSheetTest, PrintFromPreviewIsFilePrintsJobWithItsRangeAndCopies)
+{
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    for (int i = 0; i < 120; ++i)
+        h.Doc().AddAbility();
+    const QString never = File("never.pdf");
+    h.App().GetPrinter().setOutputFormat(QPrinter::PdfFormat);
+    h.App().GetPrinter().setOutputFileName(never);
+    // The job's set-up is File > Print's: its dialog, and the hook every print job passes.
+    const QString pdf = File("preview.pdf");
+    JobsTo jobs(pdf);
+    int dialogs = 0;
+    DialogAnswers answers([&](QPrinter& printer, bool setupOnly) {
+        EXPECT_FALSE(setupOnly);
+        ++dialogs;
+        printer.setCopyCount(2);
+        printer.setCollateCopies(true);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(3, 4);
+        return true;
+    });
+    bool found = false;
+    WhenModalOpens([&](QWidget* preview) {
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text() == QStringLiteral("Print") && !found) {
+                found = true;
+                action->trigger();
+            }
+        if (preview->isVisible())
+            preview->close();
+    });
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(h.TriggerCommand(ID_FILE_PRINT_PREVIEW));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(FooterPages(pdf), (std::vector<int>{3, 4, 3, 4}));
+    EXPECT_FALSE(QFile::exists(never));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // the preview closed once printed
+}
+
+TEST_F(PrintedSheetTest, ResourceNamesCopyOutOfThePdfAsTyped)
+{
+    COrvandelDoc doc;
+    FillSmallItem(doc);
+    SetName(doc.GetHeader().replacementItem, "fire01");
+    SetName(doc.GetEquippedEffect(0).resource, "spflayer");
+    SetName(doc.GetAbility(0).quickIcon, "office");
+    std::vector<std::pair<QString, QStringList>> sheets = {
+        {QStringLiteral("p_fitisc.itm"),
+         {QStringLiteral("p_fitisc.itm"),
+          QStringLiteral("When destroyed display this item: fire01"),
+          QStringLiteral("File: spflayer;"), QStringLiteral("Quick icon: office"),
+          QStringLiteral("Effects when equipped"), QStringLiteral("Force identification")}}};
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                         QPageLayout::Millimeter);
+    const QString pdf = File("names.pdf");
+    ASSERT_GE(PrintSheetToPdf(doc, sheets[0].first, pdf, a4), 1);
+    QStringList texts = {pdftext::Text(pdf)};
+    // The real files whose names hold "fi" and "fl".
+    const std::filesystem::path mod =
+        std::filesystem::path(ORVANDEL_CORPUS_DIR) / "evancauteren__bg2-autumns-twilight-mod";
+    for (const char* file : {"p_fitisc.itm", "p_skewp1.itm"}) {
+        COrvandelDoc real;
+        if (!real.OnOpenDocument((mod / file).string()))
+            continue;
+        const QString out = File("real.pdf");
+        QFile::remove(out);
+        ASSERT_GE(PrintSheetToPdf(real, QString::fromLatin1(file), out, a4), 1);
+        texts << pdftext::Text(out);
+        EXPECT_TRUE(texts.back().startsWith(QString::fromLatin1(file) + QStringLiteral(" General")))
+            << texts.back().left(80).toStdString();
+        if (std::string_view(file) == "p_skewp1.itm") {
+            EXPECT_TRUE(texts.back().contains(QStringLiteral("spflayer")));
+        }
+    }
+    for (const QString& phrase : sheets[0].second)
+        EXPECT_TRUE(texts[0].contains(phrase)) << phrase.toStdString();
+    for (const QString& text : texts)
+        for (const QChar c : text)
+            EXPECT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06)
+                << "ligature U+" << std::hex << static_cast<unsigned>(c.unicode());
+}
+
+TEST_F(PrintedSheetTest, TheJobIsNamedAfterTheItemAndItsFooterGivesPathAndDate)
+{
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    FillSmallItem(h.Doc());
+    const QString item = File("a7-sw03.itm");
+    ASSERT_TRUE(h.SaveAs(item));
+    const QString pdf = File("a7.pdf");
+    JobsTo jobs(pdf);
+    h.App().GetPrinter().setPageSize(QPageSize(QPageSize::A4));
+    h.App().GetPrinter().setPageMargins(QMarginsF(8, 8, 8, 8), QPageLayout::Millimeter);
+    ASSERT_TRUE(h.Frame().SendCommand(ID_FILE_PRINT_DIRECT));
+    // The name print queues list and the print dialog's file name start from.
+    EXPECT_EQ(h.App().GetPrinter().docName(), QStringLiteral("a7-sw03.itm"));
+    EXPECT_EQ(pdftext::Title(pdf), QStringLiteral("a7-sw03.itm"));
+    const QStringList pages = pdftext::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    EXPECT_TRUE(pages[0].endsWith(
+        QStringLiteral("%1 %2 Page 1 of 1").arg(QFileInfo(item).absoluteFilePath(), date)))
+        << pages[0].right(120).toStdString();
+    const LayoutFaults faults =
+        CheckLayout(pdftext::Words(pdf), PaintRectPoints(h.App().GetPrinter().pageLayout()));
+    EXPECT_TRUE(faults.offPage.isEmpty()) << faults.offPage.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(faults.overlaps.isEmpty()) << faults.overlaps.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PrintedSheetTest, AValueNotInAListIsWrittenAsTheListWritesItsValues)
+{
+    const struct {
+        std::uint16_t itemType;
+        const char* shown;
+    } cases[] = {
+        {0x23, "Type: 23 Wand"},
+        {0x24, "Type: 24 (not in the list)"},
+        {0x1FF, "Type: 1FF (not in the list)"},
+    };
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                         QPageLayout::Millimeter);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        COrvandelDoc doc;
+        doc.GetHeader().itemType = c.itemType;
+        const QString pdf = File("type.pdf");
+        QFile::remove(pdf);
+        ASSERT_GE(PrintSheetToPdf(doc, QStringLiteral("type.itm"), pdf, a4), 1);
+        const QString text = pdftext::Text(pdf);
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.shown) + QStringLiteral(" Graphics")))
+            << text.left(400).toStdString();
+    }
+}
+
+TEST_F(PrintedSheetTest, NoHeadingEndsAPageAndNoLastEffectStartsOneAlone)
+{
+    // Items whose page breaks fall everywhere: a description one line longer each time pushes
+    // every later line down.
+    const QPageLayout a5(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                         QPageLayout::Millimeter);
+    static const QRegularExpression heading(QStringLiteral(
+        "(General|Identified|Unidentified|Attributes and type|Graphics|Restrictions|Usable by|"
+        "Minimum ability score requirements|Statistics/Effects|Effects when equipped by "
+        "character \\(\\d+\\)|Abilities \\(\\d+\\)|Item Ability \\d+|Effects on target when "
+        "ability above used \\(\\d+\\))$"));
+    static const QRegularExpression footer(QStringLiteral(" ?Page \\d+ of \\d+$"));
+    int startsWithEffectBeforeLast = 0;
+    for (int words = 0; words < 480; words += 12) {
+        SCOPED_TRACE(words);
+        COrvandelDoc doc;
+        FillSmallItem(doc);
+        doc.AddAbilityEffect(0);
+        for (int a = 0; a < 6; ++a) {
+            const int i = doc.AddAbility();
+            for (int e = 0; e < 3; ++e)
+                doc.GetAbilityEffect(i, doc.AddAbilityEffect(i)).type =
+                    static_cast<std::uint16_t>(12);
+        }
+        std::string before;
+        for (int w = 0; w < words; ++w)
+            before += "text ";
+        FakeExtras extras;
+        extras.texts = {{1002, before + "end"}};
+        const QString pdf = File("keep.pdf");
+        QFile::remove(pdf);
+        ASSERT_GT(PrintSheetToPdf(doc, QStringLiteral("keep.itm"), pdf, a5, &extras), 1);
+        const QStringList pages = pdftext::PageTexts(pdf);
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            QString body = pages[p];
+            body.remove(footer);
+            EXPECT_FALSE(heading.match(body).hasMatch())
+                << "page " << p + 1 << " ends: " << body.right(80).toStdString();
+            if (p > 0) {
+                // Every ability has three effects.
+                EXPECT_FALSE(body.startsWith(QStringLiteral("Target Effect 2 ")))
+                    << "page " << p + 1;
+                startsWithEffectBeforeLast +=
+                    body.startsWith(QStringLiteral("Target Effect 1 ")) ? 1 : 0;
+            }
+        }
+    }
+    // Some breaks did fall between an ability's effects.
+    EXPECT_GT(startsWithEffectBeforeLast, 0);
 }

@@ -10,7 +10,9 @@
 #include "framework/AfxPrintDialog.h"
 #include "item/ItemRecords.h"
 
+#include <QDate>
 #include <QFile>
+#include <QLocale>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -97,7 +99,11 @@ TEST_F(PrintingTest, PrintAndDirectPrintGiveTheOnePageSheetOfTheNewItem)
         if (pdftext::Available()) {
             const QString text = pdftext::Text(pdf);
             EXPECT_TRUE(text.startsWith(QStringLiteral("Untitled General"))) << text.toStdString();
-            EXPECT_TRUE(text.endsWith(QStringLiteral("Abilities (0) (none) Page 1 of 1")));
+            // A new item has no path: the footer gives the date and the page.
+            EXPECT_TRUE(text.endsWith(
+                QStringLiteral("Abilities (0) (none) %1 Page 1 of 1")
+                    .arg(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat))))
+                << text.right(80).toStdString();
         }
     }
 }
@@ -129,6 +135,17 @@ TEST_F(PrintingTest, PrintPreviewShowsTheOnePageSheetOfTheNewItem)
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_FALSE(QFile::exists(pdf)); // a preview prints nothing
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(PrintingTest, PagesStartWithMarginsOfFifteenMillimetres)
+{
+    MainWindowHarness h;
+    ASSERT_TRUE(h.Started());
+    const QMarginsF margins = h.App().GetPrinter().pageLayout().margins(QPageLayout::Millimeter);
+    EXPECT_NEAR(margins.left(), 15, 0.5);
+    EXPECT_NEAR(margins.top(), 15, 0.5);
+    EXPECT_NEAR(margins.right(), 15, 0.5);
+    EXPECT_NEAR(margins.bottom(), 15, 0.5);
 }
 
 TEST_F(PrintingTest, PrintSetupChangesOnlyThePrinter)

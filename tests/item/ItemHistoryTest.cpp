@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <functional>
+#include <memory>
 #include <random>
 
 using namespace itemtest;
@@ -54,12 +57,12 @@ const Operation kOperations[] = {
      [](COrvandelDoc& d) {
          Store(d, d.GetEquippedEffect(1), [](ItemEffect& e) { e.parameter1 = 0xFFFFFFFFu; });
      }},
-    {"New Ability", [](COrvandelDoc& d) { d.AddAbility(); }},
-    {"Delete Ability", [](COrvandelDoc& d) { d.DeleteAbility(0); }},
-    {"New Effect", [](COrvandelDoc& d) { d.AddAbilityEffect(0); }},
-    {"Delete Effect", [](COrvandelDoc& d) { d.DeleteAbilityEffect(0, 1); }},
-    {"New Effect", [](COrvandelDoc& d) { d.AddEquippedEffect(); }},
-    {"Delete Effect", [](COrvandelDoc& d) { d.DeleteEquippedEffect(0); }},
+    {"New Ability 2", [](COrvandelDoc& d) { d.AddAbility(); }},
+    {"Delete Ability 0", [](COrvandelDoc& d) { d.DeleteAbility(0); }},
+    {"New Target Effect 3", [](COrvandelDoc& d) { d.AddAbilityEffect(0); }},
+    {"Delete Target Effect 1", [](COrvandelDoc& d) { d.DeleteAbilityEffect(0, 1); }},
+    {"New Effect 2", [](COrvandelDoc& d) { d.AddEquippedEffect(); }},
+    {"Delete Effect 0", [](COrvandelDoc& d) { d.DeleteEquippedEffect(0); }},
     {"Paste Ability",
      [](COrvandelDoc& d) {
          d.BeginStep("Paste Ability");
@@ -274,4 +277,42 @@ TEST(ItemHistory, OldestStepsGoWhenTheHistoryGrowsTooLarge)
     while (history.Undo() != nullptr) {
     }
     EXPECT_FALSE(history.IsAtSaved()) << "the saved state went with the oldest steps";
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANDEL_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANDEL_OWN_ALLOCATOR 1
+#endif
+
+TEST(ItemHistory, MemoryUsedIsWhatTheAllocatorGaveIt)
+{
+#ifdef ORVANDEL_OWN_ALLOCATOR
+    GTEST_SKIP() << "a sanitizer's allocator gives blocks of other sizes and reports none";
+#endif
+    // Many small steps (one effect each, as a paste of many effects makes), some with names too
+    // long to live in the string, and one large one.
+    // Small blocks come from the heap, the large one from a mapping of its own.
+    const auto allocated = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const std::size_t before = allocated();
+    auto history = std::make_unique<ItemHistory>();
+    for (int n = 0; n < 4000; ++n)
+        history->AddRecords(ItemChange::Op::Insert, {RecordRef::List::Equipped, -1, n},
+                            std::vector<std::uint8_t>(kEffectSize),
+                            n % 2 == 0 ? "New Effect" : "Paste Effects 1000 to 4999");
+    history->AddRecords(ItemChange::Op::Insert, {RecordRef::List::Ability, -1, 0},
+                        std::vector<std::uint8_t>(kAbilitySize + 10000 * kEffectSize),
+                        "Paste Ability 0");
+    const std::size_t held = allocated() - before;
+    if (held == 0)
+        GTEST_SKIP() << "the allocator does not report what it gave";
+    const double used = static_cast<double>(history->MemoryUsed());
+    EXPECT_GT(used, 0.95 * static_cast<double>(held)) << history->MemoryUsed() << " of " << held;
+    EXPECT_LT(used, 1.05 * static_cast<double>(held)) << history->MemoryUsed() << " of " << held;
 }

@@ -40,12 +40,26 @@ inline QString Run(const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The text in the order it was drawn, with ligatures ("ﬀ") as their letters.
+// The text in the order it was drawn, exactly as a reader copies it out of the file (a
+// ligature would stay one character, "ﬁ", and not match "fi").
 inline QString RawText(const QString& pdf)
 {
     return Run({QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                QStringLiteral("-")})
-        .normalized(QString::NormalizationForm_KC);
+                QStringLiteral("-")});
+}
+
+// The PDF file's Title entry, through poppler's pdfinfo; empty when it has none.
+inline QString Title(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    for (const QString& line :
+         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Title:")))
+            return line.mid(6).trimmed();
+    return {};
 }
 
 // The text of the whole file with every run of blanks and line breaks as one blank, so that a
