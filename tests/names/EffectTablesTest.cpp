@@ -343,10 +343,10 @@ TEST(EffectTables, FamilyRowsReplaceTheCommonRowOnlyForTheirFamilies)
         ExpectValueList(row.type, "parameter2", row.parameter2);
         ExpectValueList(row.type, "special", row.special);
         for (EffectFamily family : kFamilies) {
-            const bool own_family = (own.families & EffectFamilyBit(family)) != 0;
-            EXPECT_EQ(EffectMeanings::Meaning(family, row.type) == &row, own_family)
+            const bool ownFamily = (own.families & EffectFamilyBit(family)) != 0;
+            EXPECT_EQ(EffectMeanings::Meaning(family, row.type) == &row, ownFamily)
                 << row.type << " in " << EffectFamilyInfo(family).name;
-            if (own_family) {
+            if (ownFamily) {
                 EXPECT_EQ(EffectMeanings::Sentence(family, Effect(row.type, 1, 2, "ABC"))
                               .find_first_of("{}"),
                           std::string::npos)
