@@ -2,7 +2,9 @@
 
 // The game families whose effect types Orvandel reads to the user, with the last type each
 // engine knows. Every family numbers the types it shares with an older one the same way, so a
-// family knows exactly the types 0 to its last.
+// family knows exactly the types 0 to its last: the public descriptions of the engines list every
+// number up to 190 for Baldur's Gate with Tales of the Sword Coast, 317 for Throne of Bhaal (318
+// there comes only with an engine extension) and 367 for the Enhanced Editions since patch 2.0.
 
 #include <array>
 #include <cstdint>
@@ -23,7 +25,7 @@ struct EffectFamilyRow {
 // Enhanced Editions (Baldur's Gate, its Siege of Dragonspear, Baldur's Gate II and Icewind Dale
 // share one effect set).
 inline constexpr std::array<EffectFamilyRow, 3> kEffectFamilyRows = {{
-    {EffectFamily::BaldursGate, "Baldur's Gate", "bg1", 185},
+    {EffectFamily::BaldursGate, "Baldur's Gate", "bg1", 190},
     {EffectFamily::BaldursGate2, "Baldur's Gate II", "bg2", 317},
     {EffectFamily::EnhancedEdition, "Enhanced Edition", "ee", 367},
 }};

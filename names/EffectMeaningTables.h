@@ -3,7 +3,10 @@
 // What the fields of an effect mean for the effect types items use: for each type the kind of
 // parameter 1, parameter 2, the resource and the special word (unknown2C), with the value lists
 // they name, and the sentence that reads the effect to the user. Plain constexpr data, one row a
-// type; EffectMeanings turns a row and an effect into text.
+// type, and a few rows of their own for families that read a type otherwise; EffectMeanings turns
+// a row and an effect into text.
+
+#include "names/EffectFamily.h"
 
 #include <array>
 #include <cstdint>
@@ -78,13 +81,17 @@ inline constexpr EffectValueName kDamageTypes[] = {
     {0x400000, "magic"},       {0x800000, "missile"},     {0x1000000, "slashing"},
     {0x2000000, "magic fire"}, {0x4000000, "magic cold"}, {0x8000000, "stunning"}};
 inline constexpr EffectValueName kDamageModes[] = {
-    {0, "normal"}, {1, "set to value"}, {2, "set to percent"}, {3, "percent of current"}};
+    {0, "normal"}, {1, "set to value"}, {2, "set to percent"}, {3, "reduced by percent"}};
 inline constexpr EffectValueName kIdsFiles[] = {
     {2, "EA.IDS"},       {3, "GENERAL.IDS"}, {4, "RACE.IDS"},  {5, "CLASS.IDS"},
     {6, "SPECIFIC.IDS"}, {7, "GENDER.IDS"},  {8, "ALIGN.IDS"}, {9, "KIT.IDS"}};
-// How a cast spell is cast; the level is parameter 1's.
-inline constexpr EffectValueName kCastModes[] = {
-    {0, "cast normally"}, {1, "cast at once"}, {2, "cast at once, at the caster's level"}};
+// How a spell is cast on a creature; the level is parameter 1's, 0 the caster's own. Type 1
+// takes the caster's level whatever parameter 1 says; type 2 is the Enhanced Editions' own.
+inline constexpr EffectValueName kCastModes[] = {{0, "cast normally"},
+                                                 {1, "cast at once, at the caster's level"},
+                                                 {2, "cast at once, at the level given"}};
+// How a spell is cast at a point: there is no type 2.
+inline constexpr EffectValueName kPointCastModes[] = {{0, "cast normally"}, {1, "cast at once"}};
 inline constexpr EffectValueName kHasteKinds[] = {
     {0, "normal"}, {1, "improved"}, {2, "movement only"}};
 inline constexpr EffectValueName kBerserkKinds[] = {
@@ -100,15 +107,24 @@ inline constexpr EffectValueName kDeathKinds[] = {{0, "acid"},
                                                   {128, "frozen, shattering"},
                                                   {256, "electrified"},
                                                   {512, "disintegrated"}};
+// Types 0 and 1 both take 1 HP a second; 4 works from EFF files only.
 inline constexpr EffectValueName kPoisonRates[] = {{0, "1 HP a second"},
-                                                   {1, "amount HP a second"},
-                                                   {2, "1 HP every amount seconds"},
-                                                   {3, "amount HP a round"}};
-inline constexpr EffectValueName kDiseaseKinds[] = {
-    {0, "1 HP a second"},     {1, "amount HP a second"}, {2, "1 HP every amount seconds"},
-    {3, "amount HP a round"}, {4, "strength"},           {5, "dexterity"},
-    {6, "constitution"},      {7, "intelligence"},       {8, "wisdom"},
-    {9, "charisma"}};
+                                                   {1, "1 HP a second (second form)"},
+                                                   {2, "amount HP a second"},
+                                                   {3, "1 HP every amount seconds"},
+                                                   {4, "parameter 3 HP every amount seconds"}};
+// 4 to 9 lower an ability score by the amount.
+inline constexpr EffectValueName kDiseaseKinds[] = {{0, "1 HP a second"},
+                                                    {1, "1 HP a second (second form)"},
+                                                    {2, "amount HP a second"},
+                                                    {3, "1 HP every amount seconds"},
+                                                    {4, "strength"},
+                                                    {5, "dexterity"},
+                                                    {6, "constitution"},
+                                                    {7, "intelligence"},
+                                                    {8, "wisdom"},
+                                                    {9, "charisma"},
+                                                    {10, "slowed"}};
 inline constexpr EffectValueName kDispelLevels[] = {
     {0, "always"}, {1, "by the caster's level"}, {2, "by the level given"}};
 inline constexpr EffectValueName kWeaponKinds[] = {{0, "weapons below the enchantment given"},
@@ -124,6 +140,9 @@ inline constexpr EffectValueName kWeaponKinds[] = {{0, "weapons below the enchan
                                                    {10, "cold iron weapons"},
                                                    {11, "weapons not of cold iron"}};
 inline constexpr EffectValueName kSpellClasses[] = {{0, "wizard"}, {1, "priest"}, {2, "innate"}};
+// Spell duration counts the bard's song where the other lists count innate abilities.
+inline constexpr EffectValueName kDurationClasses[] = {
+    {0, "wizard"}, {1, "priest"}, {2, "bard song"}};
 inline constexpr EffectValueName kButtons[] = {{0, "stealth"}, {1, "thieving"}, {2, "cast spell"}};
 inline constexpr EffectValueName kGlows[] = {
     {9, "necromancy"}, {10, "alteration"},  {11, "enchantment"}, {12, "abjuration"},
@@ -141,11 +160,34 @@ inline constexpr EffectValueName kConditions[] = {{0, "when hit"},
                                                   {4, "below a tenth of hit points"},
                                                   {5, "when helpless"},
                                                   {6, "when poisoned"},
-                                                  {7, "when attacked"}};
-inline constexpr EffectValueName kSimpleDamageTypes[] = {
-    {0, "crushing"},    {1, "acid"},        {2, "cold"},     {3, "electricity"}, {4, "fire"},
-    {5, "piercing"},    {6, "poison"},      {7, "magic"},    {8, "missile"},     {9, "slashing"},
-    {10, "magic fire"}, {11, "magic cold"}, {12, "stunning"}};
+                                                  {7, "when attacked"},
+                                                  {8, "when a creature is within 4 feet"},
+                                                  {9, "when a creature is within 10 feet"},
+                                                  {10, "after a delay"},
+                                                  {11, "when damaged"},
+                                                  {12, "on killing a creature"},
+                                                  {13, "at a time of day"},
+                                                  {14, "when a creature is within range"},
+                                                  {15, "when a creature is in a state"},
+                                                  {16, "on dying"},
+                                                  {17, "when any creature dies"},
+                                                  {18, "when turned"},
+                                                  {19, "below some hit points"},
+                                                  {20, "below some percent of hit points"},
+                                                  {21, "while in a spell state"}};
+// The damage kinds of "damage taken by type", in that effect's own order.
+inline constexpr EffectValueName kDamageTakenTypes[] = {
+    {0, "all"},      {1, "fire"},     {2, "cold"},    {3, "electricity"},
+    {4, "acid"},     {5, "magic"},    {6, "poison"},  {7, "slashing"},
+    {8, "piercing"}, {9, "crushing"}, {10, "missile"}};
+// Only adding and setting: no percent.
+inline constexpr EffectValueName kAddSetModes[] = {{0, "add"}, {1, "set"}};
+inline constexpr EffectValueName kItemTypeRestrictions[] = {{0, "equipping"}, {1, "using"}};
+// The IDS files of usability, with the two ways it names one creature.
+inline constexpr EffectValueName kUsabilityFiles[] = {
+    {2, "EA.IDS"},         {3, "GENERAL.IDS"}, {4, "RACE.IDS"},  {5, "CLASS.IDS"},
+    {6, "SPECIFIC.IDS"},   {7, "GENDER.IDS"},  {8, "ALIGN.IDS"}, {9, "KIT.IDS"},
+    {10, "creature name"}, {11, "script name"}};
 inline constexpr EffectValueName kGenderSet[] = {{0, "reversed"}, {1, "set"}};
 } // namespace effect_values
 
@@ -225,7 +267,7 @@ inline constexpr auto kEffectMeaningRows = [] {
         Plain(20),
         Stat(21),
         Stat(22),
-        Plain(23),
+        Stat(23),
         Plain(24),
         {25, Amount("amount"), List("rate", v::kPoisonRates), R::None, kNone,
          "Poison: {2} (amount {1})"},
@@ -281,7 +323,7 @@ inline constexpr auto kEffectMeaningRows = [] {
         Plain(69),
         Plain(70),
         {71, Ids("GENDER.IDS"), List("change", v::kGenderSet), R::None, kNone, "Gender {2} ({1})"},
-        {73, Amount("bonus"), kNone, R::None, kNone, "Damage bonus {+1}"},
+        Stat(73, "Damage bonus {m}"),
         Plain(74),
         Plain(75),
         Plain(76),
@@ -305,10 +347,10 @@ inline constexpr auto kEffectMeaningRows = [] {
         Stat(93),
         Stat(94),
         Stat(95),
-        Count(96, "levels", "Change level by {+1}"),
+        Stat(96, "Level {m}"),
         Stat(97),
         {98, Amount("hit points"), Amount("rate"), R::None, kNone, "Regenerate {1} hit points"},
-        {99, Amount("percent"), List("spells", v::kSpellClasses), R::None, kNone,
+        {99, Amount("percent"), List("spells", v::kDurationClasses), R::None, kNone,
          "Spell duration {1}% ({2})"},
         Aimed(100, R::None, "Protection from creatures of {1}"),
         {101, kNone, kEffect, R::None, kNone, "Immunity to effect {2}"},
@@ -330,7 +372,7 @@ inline constexpr auto kEffectMeaningRows = [] {
         Count(119, "images", "Mirror image: {1} images"),
         {120, Amount("enchantment"), List("weapons", v::kWeaponKinds), R::None, kNone,
          "Immunity to {2}"},
-        WithResource(121, R::Animation, "Visual animation {r}"),
+        Plain(121),
         {122, Amount("charges"), kNone, R::Item, kNone, "Create inventory item {r}"},
         WithResource(123, R::Item, "Remove inventory item {r}"),
         Plain(124),
@@ -358,7 +400,7 @@ inline constexpr auto kEffectMeaningRows = [] {
         {146, Amount("caster level"), List("casting", v::kCastModes), R::Spell, kNone,
          "Cast spell {r} at level {1}"},
         WithResource(147, R::Spell, "Learn spell {r}"),
-        {148, Amount("caster level"), List("casting", v::kCastModes), R::Spell, kNone,
+        {148, Amount("caster level"), List("casting", v::kPointCastModes), R::Spell, kNone,
          "Cast spell {r} at a point at level {1}"},
         Plain(149),
         Plain(150),
@@ -372,19 +414,21 @@ inline constexpr auto kEffectMeaningRows = [] {
         Plain(163),
         Plain(164),
         Stat(166),
-        Count(167, "bonus", "Missile THAC0 {+1}"),
+        Stat(167, "Missile THAC0 {m}"),
         {169, kNone, Amount("icon"), R::None, kNone, "Hide portrait icon {2}"},
         WithResource(171, R::Spell, "Grant innate ability {r}"),
         WithResource(172, R::Spell, "Remove spell {r}"),
-        Stat(173),
+        // No mode: the Enhanced Editions (since 2.5) add the amount, the older engines set it.
+        Count(173, "amount", "Poison resistance {+1}"),
         WithResource(174, R::Sound, "Play sound {r}"),
         Aimed(175, R::None, "Hold creatures of {1}"),
         Stat(176),
         Aimed(177, R::EffFile, "Use EFF file {r} on creatures of {1}"),
         Aimed(178, R::None, "THAC0 bonus against creatures of {1}"),
         Aimed(179, R::None, "Damage bonus against creatures of {1}"),
-        WithResource(180, R::Item, "Forbid item {r}"),
-        {181, Ids("ITEMCAT.IDS"), kNone, R::None, kNone, "Forbid item type {1}"},
+        {180, kString, kNone, R::Item, kNone, "Forbid item {r}"},
+        {181, Ids("ITEMCAT.IDS"), List("forbids", v::kItemTypeRestrictions), R::None, kString,
+         "Forbid {2} items of type {1}"},
         {183, kNone, Ids("ITEMCAT.IDS"), R::EffFile, kNone,
          "Use EFF file {r} while an item of type {2} is equipped"},
         Plain(184),
@@ -394,20 +438,19 @@ inline constexpr auto kEffectMeaningRows = [] {
         {191, Amount("levels"), List("spells", v::kSpellClasses), R::None, kNone,
          "Casting level {+1} ({2})"},
         Plain(193),
-        Count(196, "spell level", "Bounce spells of level {1}"),
+        Plain(196),
         {197, kNone, Amount("projectile"), R::None, kNone, "Bounce projectile {2}"},
         {198, kNone, kEffect, R::None, kNone, "Bounce effect {2}"},
-        {199, Amount("spells"), Amount("spell level"), R::None, kNone,
-         "Bounce {1} spells of level {2}"},
-        {200, Amount("spell levels"), Amount("highest level"), R::None, kNone,
-         "Spell turning: {1} levels"},
+        Count(199, "spell level", "Bounce spells of level {1}"),
+        {200, Amount("spell levels"), Amount("spell level"), R::None, kNone,
+         "Bounce spells of level {2}, {1} levels in all"},
         {201, Amount("spells"), Amount("spell level"), R::None, kNone,
          "Immunity to {1} spells of level {2}"},
         {202, kNone, List("school", v::kSchools), R::None, kNone, "Bounce {2} spells"},
         {203, kNone, Ids("MSECTYPE.IDS"), R::None, kNone, "Bounce spells of category {2}"},
         {204, kNone, List("school", v::kSchools), R::None, kNone, "Immunity to {2} spells"},
         {205, kNone, Ids("MSECTYPE.IDS"), R::None, kNone, "Immunity to spells of category {2}"},
-        WithResource(206, R::Spell, "Immunity to spell {r}"),
+        {206, kString, kNone, R::Spell, kNone, "Immunity to spell {r}"},
         WithResource(207, R::Spell, "Bounce spell {r}"),
         Count(208, "hit points", "At least {1} hit points"),
         Plain(212),
@@ -450,7 +493,7 @@ inline constexpr auto kEffectMeaningRows = [] {
         Stat(277),
         Stat(278),
         {279, kNone, List("button", v::kButtons), R::None, kNone, "Enable button: {2}"},
-        Count(281, "bonus", "Wild surge bonus {+1}"),
+        Stat(281, "Wild surge chance {m}"),
         {282, Amount("value"), Amount("state"), R::None, kNone, "Script state {2} set to {1}"},
         Aimed(283, R::EffFile, "Curse: use EFF file {r} on creatures of {1}"),
         Stat(284),
@@ -467,8 +510,8 @@ inline constexpr auto kEffectMeaningRows = [] {
         Count(301, "bonus", "Critical hit bonus {+1}"),
         Plain(302),
         Plain(303),
-        Count(305, "bonus", "Off-hand THAC0 {+1}"),
-        Count(306, "bonus", "Main-hand THAC0 {+1}"),
+        Stat(305, "Off-hand THAC0 {m}"),
+        Stat(306, "Main-hand THAC0 {m}"),
         Plain(308),
         Plain(310),
         Plain(312),
@@ -476,17 +519,24 @@ inline constexpr auto kEffectMeaningRows = [] {
         Count(314, "skins", "Golem stoneskin: {1} skins"),
         WithResource(315, R::Animation, "Remove animation {r}"),
         {317, kNone, List("kind", v::kHasteKinds), R::None, kNone, "Haste ({2})"},
-        Aimed(318, R::Spell, "Protection from {r} for creatures of {1}"),
-        {319, kIdsValue, kIdsFile, R::None, kString, "Usable only by creatures of {1}"},
+        {318, Amount("value"), Amount("SPLPROT.2DA row"), R::Spell, kNone,
+         "Immunity to {r} where SPLPROT.2DA row {2} holds"},
+        {319,
+         kIdsValue,
+         {K::IdsFile, nullptr, v::kUsabilityFiles},
+         R::None,
+         kString,
+         "Usability tied to creatures of {1}"},
         WithResource(321, R::Spell, "Remove effects of {r}"),
-        {324, Amount("value"), Amount("condition"), R::Spell, kNone,
-         "Immunity to {r} with a message"},
+        {324, Amount("value"), Amount("SPLPROT.2DA row"), R::Spell, kNone,
+         "Immunity to {r} with a message where SPLPROT.2DA row {2} holds"},
         Stat(325),
-        {326, Amount("value"), Amount("condition"), R::Spell, kNone, "Apply effects of {r}"},
+        {326, Amount("value"), Amount("SPLPROT.2DA row"), R::Spell, kNone,
+         "Apply effects of {r} where SPLPROT.2DA row {2} holds"},
         {328, kNone, Ids("SPLSTATE.IDS"), R::None, kNone, "Set spell state {2}"},
         Plain(329),
         {330, kString, kNone, R::None, kNone, "Float text {1}"},
-        {332, Amount("amount"), List("damage type", v::kSimpleDamageTypes), R::None, kNone,
+        {332, Amount("amount"), List("damage type", v::kDamageTakenTypes), R::None, kNone,
          "Damage taken from {2} {+1}%"},
         Plain(334),
         {337, kNone, kEffect, R::None, kNone, "Remove effects of type {2}"},
@@ -495,9 +545,42 @@ inline constexpr auto kEffectMeaningRows = [] {
         {344, kIdsValue, kIdsFile, R::None, Amount("enchantment"),
          "Enchantment +{s} against creatures of {1}"},
         Count(345, "bonus", "Enchantment +{1}"),
-        {346, Amount("bonus"), List("school", v::kSchools), R::None, kNone,
-         "Save vs. {2} spells {+1}"},
+        {346,
+         Amount("bonus"),
+         {K::Mode, nullptr, v::kAddSetModes},
+         R::None,
+         List("school", v::kSchools),
+         "Save vs. {s} spells {m}"},
         WithResource(361, R::Spell, "On each critical miss, cast {r}"),
         Count(362, "bonus", "Critical miss bonus {+1}"),
+    });
+}();
+
+// One row that replaces the common row of its type for the families in its mask, where an older
+// engine reads the fields otherwise than the Enhanced Editions.
+struct EffectFamilyMeaningRow {
+    std::uint8_t families; // one bit a family, by EffectFamilyBit
+    EffectMeaningRow row;
+};
+
+inline constexpr std::uint8_t EffectFamilyBit(EffectFamily family)
+{
+    return static_cast<std::uint8_t>(1U << static_cast<unsigned>(family));
+}
+
+// In type order, one row a type.
+inline constexpr auto kFamilyEffectMeaningRows = [] {
+    using namespace effect_meaning;
+    constexpr std::uint8_t kBg1 = EffectFamilyBit(EffectFamily::BaldursGate);
+    constexpr std::uint8_t kBg2 = EffectFamilyBit(EffectFamily::BaldursGate2);
+    return std::to_array<EffectFamilyMeaningRow>({
+        // Throne of Bhaal ignores both parameters and puts morale back to 10.
+        {kBg2, {23, kNone, kNone, R::None, kNone, "Morale reset to 10"}},
+        // Before the Enhanced Editions the number does nothing but crash the game.
+        {kBg1 | kBg2, {61, kNone, kNone, R::None, kNone, "Effect type 61, which crashes the game"}},
+        {kBg1 | kBg2,
+         {173, Amount("amount"), kNone, R::None, kNone, "Poison resistance set to {1}"}},
+        // The older engines take the message first and the item type second.
+        {kBg1 | kBg2, {181, kString, Ids("ITEMCAT.IDS"), R::None, kNone, "Forbid item type {2}"}},
     });
 }();

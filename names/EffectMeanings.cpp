@@ -116,6 +116,10 @@ const EffectMeaningRow* EffectMeanings::Meaning(EffectFamily family, std::int64_
 {
     if (!Knows(family, type))
         return nullptr;
+    for (const EffectFamilyMeaningRow& own : kFamilyEffectMeaningRows) {
+        if (own.row.type == type && (own.families & EffectFamilyBit(family)) != 0)
+            return &own.row;
+    }
     const auto* row =
         std::lower_bound(kEffectMeaningRows.begin(), kEffectMeaningRows.end(), type,
                          [](const EffectMeaningRow& r, std::int64_t t) { return r.type < t; });

@@ -1,9 +1,10 @@
 #pragma once
 
 // The names modders use for the effect types of the three game families, in type order: the index
-// is ItemEffect.type. Each family knows the types up to its last one (EffectFamilies.h). Plain
-// data without Qt; the described list of the Effect Properties dialog (EffectTables.h) is a
-// separate, fixed table.
+// is ItemEffect.type. Each family knows the types up to its last one (EffectFamily.h). The
+// Enhanced Editions keep 347 to 359 and 364 as numbers that do nothing, and 121 does nothing in
+// any family, whatever name modders once gave it. Plain data without Qt; the described list of the
+// Effect Properties dialog (EffectTables.h) is a separate, fixed table.
 
 #include <array>
 
@@ -31,7 +32,7 @@ inline constexpr std::array<const char*, 368> kEffectTypeNames = {
     "Invisibility",                      // 20
     "Lore",                              // 21
     "Luck",                              // 22
-    "Reset morale",                      // 23
+    "Morale",                            // 23
     "Panic",                             // 24
     "Poison",                            // 25
     "Remove curse",                      // 26
@@ -129,7 +130,7 @@ inline constexpr std::array<const char*, 368> kEffectTypeNames = {
     "Show creatures",                    // 118
     "Mirror image",                      // 119
     "Immunity to weapons",               // 120
-    "Visual animation",                  // 121
+    "Visual animation (no effect)",      // 121
     "Create inventory item",             // 122
     "Remove inventory item",             // 123
     "Teleport",                          // 124
@@ -204,10 +205,10 @@ inline constexpr std::array<const char*, 368> kEffectTypeNames = {
     "See invisible",                     // 193
     "Ignore dialogue pause",             // 194
     "Familiar death penalty",            // 195
-    "Bounce spell level",                // 196
+    "Familiar block",                    // 196
     "Bounce projectile",                 // 197
     "Bounce effect",                     // 198
-    "Bounce spell level (limited)",      // 199
+    "Bounce spell level",                // 199
     "Spell turning (limited)",           // 200
     "Spell level immunity (limited)",    // 201
     "Bounce spell school",               // 202
@@ -330,7 +331,7 @@ inline constexpr std::array<const char*, 368> kEffectTypeNames = {
     "Item usability",                    // 319
     "Change weather",                    // 320
     "Remove effects by resource",        // 321
-    "Unused 322",                        // 322
+    "Evade area effects",                // 322
     "Turn undead level",                 // 323
     "Immunity to resource with message", // 324
     "All saving throws",                 // 325

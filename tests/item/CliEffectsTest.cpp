@@ -70,7 +70,8 @@ TEST(CliEffects, DumpCommentsSayWhatEffectFieldsMean)
         {{}, "abilities[0].effects[0].parameter2 = 0  # cast normally"},
         {{}, "abilities[0].effects[0].timeLength = 0"},
         {{}, "abilities[0].effects[1].type = 318  # Protection from resource"},
-        {{}, "abilities[0].effects[1].parameter2 = 5  # CLASS.IDS"},
+        // protection from a resource picks its creatures by a row of SPLPROT.2DA, not an IDS file
+        {{}, "abilities[0].effects[1].parameter2 = 5  # SPLPROT.2DA row"},
         {{}, "abilities[0].effects[2].parameter2 = 25  # effect: Poison"},
         // a type past a family's last has no name in it, and its fields no meaning
         {{"--engine", "bg2"}, "abilities[0].effects[1].type = 318"},

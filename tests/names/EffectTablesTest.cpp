@@ -228,7 +228,7 @@ TEST(EffectTables, FieldsGetNotesWhereTheTableGivesMeaning)
         {Effect(44, 18, 1), "parameter2", "mode: set"},
         {Effect(146, 10, 1, "SPWI304"), "resource", "spell"},
         {Effect(146, 10, 1, ""), "resource", ""},
-        {Effect(146, 10, 1), "parameter2", "cast at once"},
+        {Effect(146, 10, 1), "parameter2", "cast at once, at the caster's level"},
         {Effect(146, 10, 7), "parameter2", ""},
         {Effect(122, 1, 0, "POTN08"), "resource", "item"},
         {Effect(177, 2, 4, "X"), "parameter1", "value in RACE.IDS"},
@@ -246,6 +246,114 @@ TEST(EffectTables, FieldsGetNotesWhereTheTableGivesMeaning)
         EXPECT_EQ(EffectMeanings::FieldNote(EffectFamily::EnhancedEdition, c.effect, c.field),
                   c.note)
             << "type " << c.effect.type.get() << ' ' << c.field;
+}
+
+// Facts checked against the public descriptions of the engines' effects, one row each: where a
+// family's numbers end, names of the Enhanced Editions' late types, and parameter layouts and value
+// lists that an earlier version of the tables had wrong.
+TEST(EffectTables, FollowsTheEnginesPublicDescriptions)
+{
+    using F = EffectFamily;
+    const SentenceCase sentences[] = {
+        // Tales of the Sword Coast knows every type to 190; Throne of Bhaal stops at 317.
+        {F::BaldursGate, Effect(186, 0, 0), "Move to area"},
+        {F::BaldursGate, Effect(190, 2, 0), "Attack speed +2"},
+        {F::BaldursGate, Effect(191, 1, 0), "Effect type 191, unknown to Baldur's Gate games"},
+        {F::BaldursGate2, Effect(318, 0, 0), "Effect type 318, unknown to Baldur's Gate II games"},
+        // the Enhanced Editions' 322 does something; 347 to 359 do nothing
+        {F::EnhancedEdition, Effect(322, 0, 0), "Evade area effects"},
+        {F::EnhancedEdition, Effect(359, 0, 0), "Unused 359"},
+        // layouts and value lists
+        {F::EnhancedEdition, Effect(25, 3, 2), "Poison: amount HP a second (amount 3)"},
+        {F::EnhancedEdition, Effect(78, 0, 10), "Disease: slowed (amount 0)"},
+        {F::EnhancedEdition, Effect(99, 50, 2), "Spell duration 50% (bard song)"},
+        {F::EnhancedEdition, Effect(121, 0, 0, "SPFIREB"), "Visual animation (no effect)"},
+        {F::EnhancedEdition, Effect(146, 0, 2, "SPWI304"), "Cast spell SPWI304 at level 0"},
+        {F::EnhancedEdition, Effect(196, 0, 0), "Familiar block"},
+        {F::EnhancedEdition, Effect(199, 3, 0), "Bounce spells of level 3"},
+        {F::EnhancedEdition, Effect(200, 8, 4), "Bounce spells of level 4, 8 levels in all"},
+        {F::EnhancedEdition, Effect(232, 0, 11, "SPIN101"), "Cast spell SPIN101 when damaged"},
+        {F::EnhancedEdition, Effect(318, 0, 5, "SPWI101"),
+         "Immunity to SPWI101 where SPLPROT.2DA row 5 holds"},
+        {F::EnhancedEdition, Effect(332, 50, 1), "Damage taken from fire +50%"},
+        {F::EnhancedEdition, Effect(332, -25, 9), "Damage taken from crushing -25%"},
+        {F::EnhancedEdition, Effect(346, 2, 0, {}, 0, 0, 4), "Save vs. enchantment spells +2"},
+        {F::EnhancedEdition, Effect(346, 5, 1, {}, 0, 0, 7), "Save vs. necromancy spells set to 5"},
+        // modifiers whose parameter 2 is the usual mode
+        {F::EnhancedEdition, Effect(73, 3, 1), "Damage bonus set to 3"},
+        {F::BaldursGate2, Effect(96, 1, 0), "Level +1"},
+        {F::BaldursGate, Effect(167, 150, 2), "Missile THAC0 at 150%"},
+        {F::EnhancedEdition, Effect(305, -2, 0), "Off-hand THAC0 -2"},
+        {F::EnhancedEdition, Effect(281, 10, 0), "Wild surge chance +10"},
+        // poison resistance has no mode: added by the Enhanced Editions, set by the older engines
+        {F::EnhancedEdition, Effect(173, 20, 1), "Poison resistance +20"},
+        {F::BaldursGate2, Effect(173, 20, 1), "Poison resistance set to 20"},
+        // the Enhanced Editions' item type restriction against the older engines'
+        {F::EnhancedEdition, Effect(181, 5, 1), "Forbid using items of type ITEMCAT.IDS 5"},
+        {F::BaldursGate2, Effect(181, 1234, 5), "Forbid item type ITEMCAT.IDS 5"},
+        {F::BaldursGate, Effect(181, 1234, 5), "Forbid item type ITEMCAT.IDS 5"},
+        // morale: a modifier except in Throne of Bhaal, which resets it
+        {F::EnhancedEdition, Effect(23, 2, 0), "Morale +2"},
+        {F::BaldursGate, Effect(23, 2, 0), "Morale +2"},
+        {F::BaldursGate2, Effect(23, 2, 0), "Morale reset to 10"},
+        // 61 fades a color only in the Enhanced Editions
+        {F::EnhancedEdition, Effect(61, 0, 0), "Color fade"},
+        {F::BaldursGate2, Effect(61, 0, 0), "Effect type 61, which crashes the game"},
+    };
+    for (const SentenceCase& c : sentences)
+        EXPECT_EQ(EffectMeanings::Sentence(c.family, c.effect), c.sentence)
+            << "type " << c.effect.type.get() << " in " << EffectFamilyInfo(c.family).name;
+
+    const NoteCase notes[] = {
+        {Effect(12, 10, 0x80003), "parameter2", "fire damage, reduced by percent"},
+        {Effect(146, 10, 2, "SPWI304"), "parameter2", "cast at once, at the level given"},
+        {Effect(148, 10, 1, "SPWI304"), "parameter2", "cast at once"},
+        {Effect(148, 10, 2, "SPWI304"), "parameter2", ""},
+        {Effect(121, 0, 0, "SPFIREB"), "resource", ""},
+        {Effect(180, 5000, 0, "SW1H01"), "parameter1", "string reference"},
+        {Effect(181, 5, 0), "parameter2", "equipping"},
+        {Effect(181, 5, 0, {}, 0, 0, 77), "unknown2C", "string reference"},
+        {Effect(206, 5000, 0, "SPWI101"), "parameter1", "string reference"},
+        {Effect(319, 1, 10), "parameter2", "creature name"},
+        {Effect(319, 1, 11), "parameter2", "script name"},
+        {Effect(324, 0, 5, "SPWI101"), "parameter2", "SPLPROT.2DA row"},
+        {Effect(346, 2, 1, {}, 0, 0, 4), "parameter2", "mode: set"},
+        {Effect(346, 2, 1, {}, 0, 0, 4), "unknown2C", "enchantment"},
+    };
+    for (const NoteCase& c : notes)
+        EXPECT_EQ(EffectMeanings::FieldNote(EffectFamily::EnhancedEdition, c.effect, c.field),
+                  c.note)
+            << "type " << c.effect.type.get() << ' ' << c.field;
+}
+
+// A family's own row takes the place of the common row for the families it names, and only for
+// them; it is whole like every other row.
+TEST(EffectTables, FamilyRowsReplaceTheCommonRowOnlyForTheirFamilies)
+{
+    constexpr std::uint8_t kAll = (1U << std::size(kFamilies)) - 1U;
+    int previous = -1;
+    for (const EffectFamilyMeaningRow& own : kFamilyEffectMeaningRows) {
+        const EffectMeaningRow& row = own.row;
+        EXPECT_GT(row.type, previous) << "rows out of order or repeated at " << row.type;
+        previous = row.type;
+        EXPECT_NE(own.families, 0) << row.type;
+        EXPECT_EQ(own.families & ~kAll, 0) << row.type;
+        EXPECT_NE(own.families, kAll) << row.type << " belongs in the common table";
+        ExpectValueList(row.type, "parameter1", row.parameter1);
+        ExpectValueList(row.type, "parameter2", row.parameter2);
+        ExpectValueList(row.type, "special", row.special);
+        for (EffectFamily family : kFamilies) {
+            const bool ownFamily = (own.families & EffectFamilyBit(family)) != 0;
+            EXPECT_EQ(EffectMeanings::Meaning(family, row.type) == &row, ownFamily)
+                << row.type << " in " << EffectFamilyInfo(family).name;
+            if (ownFamily) {
+                EXPECT_EQ(EffectMeanings::Sentence(family, Effect(row.type, 1, 2, "ABC"))
+                              .find_first_of("{}"),
+                          std::string::npos)
+                    << row.type;
+            }
+        }
+    }
 }
 
 // Every effect of the corpus items: a name in every family that knows its type and a sentence
