@@ -25,6 +25,9 @@ struct CommandEntry {
     bool needsGame = false;   // --game DIR must be given
     bool needsWhere = false;  // --where EXPR must be given
     bool assignments = false; // the operands end in FIELD=VALUE words
+    // How the program's help lists the command when its synopsis would not fit one line of the
+    // list (the command's own help gives the whole synopsis).
+    const char* listed = nullptr;
 };
 
 constexpr CommandEntry kCommands[] = {
@@ -74,7 +77,9 @@ constexpr CommandEntry kCommands[] = {
      "a resource its archive lacks, and an icon that does\n"
      "not decode or is BAM V2. --fail-on LEVEL (error,\n"
      "warning or note) sets the least severity that fails,\n"
-     "--quiet prints only the findings that fail"},
+     "--quiet prints only the findings that fail, --json\n"
+     "prints them as one JSON document",
+     false, false, false, "check [OPTIONS] FILE..."},
     {"diff", "diff [--json] A B", "A B",
      "list the fields that differ between the items A and\n"
      "B, the abilities and effects added, removed or moved\n"
@@ -641,7 +646,8 @@ const std::string& CliParser::Help()
     static const std::string text = [] {
         std::string out = UsageLine(nullptr) + "\n\nCommands:\n";
         for (const CommandEntry& entry : kCommands)
-            AppendHelpEntry(out, entry.synopsis, entry.description);
+            AppendHelpEntry(out, entry.listed != nullptr ? entry.listed : entry.synopsis,
+                            entry.description);
         AppendHelpEntry(out, "help [COMMAND]", "print this text, or that command's usage");
         AppendHelpEntry(out, "--help", "print this text; after a command, that command's usage");
         AppendHelpEntry(out, "--version", "print the program's name and version");
@@ -671,7 +677,11 @@ const std::string& CliParser::Help()
                "  orvandel-cli dump --json a.itm > a.json && orvandel-cli import a.json b.itm\n"
                "                                         edit as JSON, write it back\n"
                "  orvandel-cli find --game DIR --where 'abilities[].effects[].type=146'\n"
-               "                                         the game's items casting a spell\n";
+               "                                         the game's items casting a spell\n"
+               "  orvandel-cli set mod/itm/*.itm 'abilities[].speed=3'\n"
+               "                                         one field of many items at once\n"
+               "  orvandel-cli set --dry-run --where header.itemType=Dagger mod/itm/*.itm \\\n"
+               "      header.price+=10                   what it would change, writing none\n";
         return out;
     }();
     return text;

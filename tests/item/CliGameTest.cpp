@@ -341,7 +341,7 @@ TEST_F(CliGameTest, ReadResourcesReportsEachKindOfFailure)
 // icons: what the game may yet find warns, and the step passes; a stricter one fails on it.
 TEST_F(CliGameTest, TheReadmeCiStepPassesOnTheCorpusMods)
 {
-    const fs::path corpus = fs::path(ORVANDEL_CORPUS_DIR) / "real";
+    const fs::path corpus = ORVANDEL_CORPUS_DIR;
     if (!fs::is_directory(corpus))
         GTEST_SKIP() << "no corpus at " << corpus;
     const fs::path keyOnly = dir / "key-only";
