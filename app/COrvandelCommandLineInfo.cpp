@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/COrvandelCommandLineInfo.h"
 
 void COrvandelCommandLineInfo::ParseParam(const QString& param, bool bFlag, bool bLast)

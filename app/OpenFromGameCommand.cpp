@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/OpenFromGameCommand.h"
 
 #include "app/OpenFromGameDialog.h"

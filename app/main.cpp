@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's entry point: the application object, the Qt application, the resources.
 #include "app/COrvandelApp.h"
 #include "app/EditorInfoOptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load and save through the document against moving the same bytes as one block, for the real
 // corpus and for the largest item the format can hold. Prints the ratio of the two in this run
 // and the peak memory; no absolute time is judged.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The effect properties dialog and the three unknown-bytes dialogs.
 target_sources(orvandel_editor PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CEffectPropertiesDlg.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print machinery of CView: the job loop shared by Print, direct print and preview.
 #include "framework/CView.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The application shell's half of the framework: application, document templates, frames,
 # bars, the tab control view, settings, recent files and printing.
 target_sources(orvandel_framework PRIVATE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the icon decoder, BAM and BAMC alike: every input is shown or refused
 // with a reason, without a crash, a leak or unbounded memory, and a picture has the size it states.
 #include "game/BamDecoder.h"

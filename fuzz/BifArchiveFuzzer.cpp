@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the archive reader, BIFF and BIFC alike: opening and reading the first
 // files are answered without a crash, a leak or unbounded memory, and a refusal says why.
 #include "game/BifArchive.h"

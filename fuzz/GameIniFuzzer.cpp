@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the reader of a game's .ini: every input gives CD folders without a
 // crash, and no folder part is empty or leads out of the game folder.
 #include "game/GameIni.h"

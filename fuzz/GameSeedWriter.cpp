@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes small game files as starting points for the game-data fuzzers: DIR/key, DIR/bif, DIR/tlk
 // and DIR/bam, one folder per fuzzer.
 #include "support/GameFileWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to find's conditions: the first line is a condition (FIELD OP VALUE), the
 // rest an item's bytes. Every condition must be read or refused with a message (no exception, no
 // crash); a field path that is read must print as a path that reads back to itself; and a read

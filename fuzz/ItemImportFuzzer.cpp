@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to orvandel-cli's import: every input must be imported or refused with an
 // ImportError (no other exception, no crash), and whatever is imported must load, dump to a JSON
 // document that imports to the same bytes, and dump again to the same document. With the counts,

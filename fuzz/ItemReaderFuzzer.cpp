@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the item reader: every input must load or be refused without a crash,
 // a leak or unbounded memory, and whatever loads must save to a layout that is a fixed point of
 // load and save.

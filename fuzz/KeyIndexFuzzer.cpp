@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the resource index reader: every input is read or refused without a
 // crash, a leak or unbounded memory, and every entry read is found again by its name in any case.
 #include "game/KeyIndex.h"

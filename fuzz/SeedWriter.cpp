@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a few small items, built through the document, as starting points for the fuzzer.
 #include "framework/core/CArchive.h"
 #include "framework/core/CMemFile.h"

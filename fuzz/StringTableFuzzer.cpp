@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the string table reader: every input is read or refused without a
 // crash, a leak or unbounded memory, every text handed out is valid UTF-8, and many texts asked
 // for at once are each the text asked for alone.

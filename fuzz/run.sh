@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the fuzzers for a fixed time each:
 #   fuzz/run.sh BUILD_DIR SECONDS [IMPORT_SECONDS [GAME_SECONDS]]
 # The item reader's fuzzer runs SECONDS, the import's IMPORT_SECONDS (30 unless given), then find's

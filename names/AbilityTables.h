@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The constant tables of the "Abilities" page: attack types, targets, ammunition kinds and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The constant tables of the "Effect Properties" dialog: effect types, targets, time modes and

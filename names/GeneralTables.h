@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The constant tables of the "General" page: the attribute bits and the item types. Plain data

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # fish completion for orvandel-cli: the commands and options that its own --help lists (asked at
 # completion time, so they never fall behind the program), item (.itm) files where a command
 # takes them, JSON documents for import, and folders for --game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Icons, strings, menu, accelerators and toolbar of the application shell.
 #include "framework/AfxRes.h"
 #include "framework/MenuResource.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks a built package (default: the one tools/package.sh makes) with the checkers of its
 # ecosystem, then runs the programs from its contents, unpacked into a temporary folder.
 # The corpus of real item files comes from ORVANDEL_CORPUS_DIR (default ../shared/corpus/real).

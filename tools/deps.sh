@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages a task needs, when they are missing:
 #   tools/deps.sh        everything the build, the tests, the package checks and the fuzzers need
 #   tools/deps.sh run    only what building and running the editor and orvandel-cli needs

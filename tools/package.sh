@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package orvandel_<version>_<arch>.deb from a Release build in build-package/
 # (with Debian's hardening flags) and prints the package's path.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the editor and starts it, with the item files given as arguments. Installs only what
 # building and running it needs: tests and benchmarks are off in this build.
 set -euo pipefail

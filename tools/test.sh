@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test: the normal build, the Debian package and its checks, the same tests
 # under ASan and UBSan (Clang), and short fuzz runs of the item reader, orvandel-cli's import and
 # the game-data readers.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tab view and the main window's client view.
 target_sources(orvandel_editor PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CTabCtrlView.cpp

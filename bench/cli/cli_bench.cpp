@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli check and dump over the whole corpus against cat of the same files. In process,
 // each side reads the files from disk and writes to a stream that discards; as programs, the
 // tool and cat each run from the same shell loop. Only ratios of this run are judged.

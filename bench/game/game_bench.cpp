@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens a generated game of 50,000 resources in 10 archives (half of them BIFC) and a
 // 100,000-string table, then looks up 1,000 strings and 100 icons, against reading the bytes of
 // the same files once. Only the ratio of this run is judged; the target is at most 2x.

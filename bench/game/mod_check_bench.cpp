@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli check --game over a mod of real size, against the same check without --game plus
 // listing the mod's and the game's folders once: 4,000 items in itm/ beside 4,000 icons in bam/,
 // and 1,000 items against an override/ of 20,000 files. In process, output dropped. Only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli find (two conditions) and list over a generated game of 3,000 archived items in
 // 5 archives, 2,000 items in override/ and a 100,000-string table, each run in process from
 // opening the game to its last line, against reading every item's bytes once (each archive kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens the "Open from Game" dialog on the benchmarks' game of items (3,000 items in 5 archives,
 // 2,000 item files in override/ beside their 100 icons, a 100,000-string table): the game opened, its items listed, every row
 // with its names, type, price and place, the dialog shown and drawn once. Against reading,

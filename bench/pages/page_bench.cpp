@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a tab change to the Statistics/Effects and the Abilities page (the page created from
 // its runtime class on the document, its initial update, the events that show it, and its
 // destruction) on a large item, against the same tab change on an empty item in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up baseline: a bare Qt program that shows an empty main window of the editor's
 // default size and, once idle, closes it and ends, as the editor does under
 // ORVANDEL_EXIT_WHEN_IDLE=1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times pasting an ability with 10,000 effects into the list of abilities against opening an
 // item that holds the same ability with the Abilities page shown, in one process, alternating.
 // Prints medians and their ratio.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times whole programs as a user starts them: the editor from launch to its main window shown
 // and idle, then closed and ended, against a bare Qt program that shows an empty main window,
 // each as its own process, alternating, in the same run; and the editor with a large game folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "framework/core/SafeFileWriter.h"
 
 #include "framework/core/CDiskFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Template 128: the dialog bar, a child form without controls.
 #include "framework/DialogTemplate.h"
 

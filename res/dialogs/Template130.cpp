@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Template 130: the General page.
 #include "framework/DialogTemplate.h"
 

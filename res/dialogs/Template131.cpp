@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Template 131: the Graphics page.
 #include "framework/DialogTemplate.h"
 

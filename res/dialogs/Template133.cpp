@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Template 133: the Statistics/Effects page.
 #include "framework/DialogTemplate.h"
 

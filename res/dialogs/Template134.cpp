@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Template 134: the Abilities page.
 #include "framework/DialogTemplate.h"
 #include "names/AbilityTables.h"

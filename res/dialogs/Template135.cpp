@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Template 135: the Effect Properties dialog.
 #include "names/EffectTables.h"
 #include "framework/DialogTemplate.h"

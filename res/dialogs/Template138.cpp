@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Template 138: the header unknowns dialog.
 #include "framework/DialogTemplate.h"
 #include "res/dialogs/UnknownsFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Template 139: the ability unknowns dialog.
 #include "framework/DialogTemplate.h"
 #include "res/dialogs/UnknownsFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Template 140: the effect unknowns dialog.
 #include "framework/DialogTemplate.h"
 #include "res/dialogs/UnknownsFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The frame that the three unknown-bytes templates share: the column headings, the sunken rules

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the toolbar strip, the application icon and the document icon as PNG files.
 # Run from res/icons/ after changing a picture: python3 make_icons.py
 import zlib, struct

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader announces: every control of every page and dialog by a name of its own,
 // the toolbar buttons by their tooltips, the unknown bytes by their offsets.
 #include "support/MainWindowHarness.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the editor PROGRAM with no display, no Qt platform and an empty settings folder: --help,
 # -h and --version (also after a file name) print their text on stdout and exit 0, writing
 # nothing; without them the editor cannot start there.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree BUILD_DIR into a staging folder DEST_DIR (as DESTDIR, prefix /usr)
 # and checks that the desktop registration is complete and consistent: programs, desktop
 # entry, MIME type, icons of every size, the zero-length new-item template, the AppStream

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Items through the whole editor: real files from public mods must come back unchanged from a
 // visit of every page, and items of random bytes must survive every page and dialog.
 #include "support/MainWindowHarness.h"

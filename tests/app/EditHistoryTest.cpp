@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo on the real main window, and effects and abilities through the clipboard, driven
 // by real keys and clicks; every state compared by the bytes a save writes.
 #include "item/ItemTestSupport.h"

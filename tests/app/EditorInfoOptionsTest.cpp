@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's --help and --version: which arguments they answer, and a failed write.
 #include "app/EditorInfoOptions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor reads effects by a game family: the status bar names it, the Game Folder dialog
 // chooses it and keeps the choice, effect rows of the Statistics/Effects and Abilities pages
 // have their sentences as tooltips, and the printed sheet and the clipboard's text carry them.

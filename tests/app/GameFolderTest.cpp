@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the game: File, "Game Folder..." with its prompt, the refusal of a folder that is no
 // game, and "--game DIR" for one run without storing it.
 #include "support/MainWindowHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File, "Open from Game...": the menu item and its state, the dialog of the game's items driven
 // by real keys and clicks, opening an archived item and saving it into the game's override/,
 // opening an override file as itself, and what the dialog keeps in the settings.

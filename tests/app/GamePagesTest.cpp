@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a game and a mod's own folders add to the pages of the real main window: the texts of the
 // string references on General, the icons on Graphics and Abilities; and without either, pages
 // exactly as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor from the keyboard alone, with real key events: Enter on a form's buttons, the keys
 // that change pages, Ctrl+P from inside a page, number boxes that show their first digits, and
 // a main window that keeps its tabs in sight however small it is made.

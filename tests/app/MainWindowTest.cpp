@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the user meets it: start-up state, tabs and pages, New and Open.
 #include "support/MainWindowHarness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor with little memory left: the largest item opened and its pages shown while the
 // address space may grow by only so much. Whatever fails says so and leaves the document as it
 // was, or the item is not opened; the program never aborts. Each run is a process of its own,

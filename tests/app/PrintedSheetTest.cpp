@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed sheet of an item: what Print, Print Preview and the command line put on paper,
 // read back from the PDF file with poppler's pdftotext.
 #include "support/MainWindowHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing in the main window and from the command line: Print, direct print, Print Preview,
 // Print Setup, and "-p" / "-pt" with their exit codes and messages. What the sheet shows is
 // checked in PrintedSheetTest.cpp.

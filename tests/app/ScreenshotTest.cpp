@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the main window on each tab, for the documentation and for a look by eye.
 #include "support/MainWindowHarness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands of the main window: enabled states, bars, About, the save question, safe saving,
 // recent files, command line and dropped files.
 #include "support/MainWindowHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar: command prompts while the mouse is over a menu item or toolbar button,
 // "Ready" afterwards, the toolbar's tooltips, and the lock-key panes.
 #include "support/MainWindowHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor as a person uses it, with real events: a held arrow across a message box and
 // another window, the wheel over combo boxes, files dropped on dialogs, dialog titles, the Tab
 // walk, Print Setup, "All Files", the prompts of disabled menu items and a drop of several

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program on a virtual X display with an accessibility bus, as a screen reader's
 # desktop has: the Qt accessibility bridge then becomes active. Exit code 77 (skipped) when the
 # tools for that are missing.

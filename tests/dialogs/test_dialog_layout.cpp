@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four dialogs as laid out from their templates: every control inside the dialog, no label
 // text wider than its label, up-downs beside their buddies; a screenshot of each.
 #include "dialogs/CAbilityUnknownsDlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Meaning:" line of "Effect Properties": read through the accessibility tree as the user
 // types into the type, parameters, file and dice; the described controls keep their places and
 // Tab order, and the record is written only as OK has always written it.

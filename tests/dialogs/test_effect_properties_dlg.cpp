@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Effect Properties" run modally on effect records: what it shows, what OK stores for each
 // control, the values it must not damage, validation, "Unknown..." and a null record.
 #include "dialogs/CEffectPropertiesDlg.h"

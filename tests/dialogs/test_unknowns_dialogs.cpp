@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three unknown-bytes dialogs: which edit holds which element and which record byte, what
 // OK accepts, the first invalid edit reported, Cancel, and the tab order.
 #include "dialogs/CAbilityUnknownsDlg.h"

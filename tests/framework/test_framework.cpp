@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The framework layer on real widgets: data exchange, notifications, controls and dialogs.
 #include "TestForms.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/BamDecoder.h"
 #include "game/BifArchive.h"
 #include "game/KeyIndex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A string table that reads its entries on demand answers exactly as one that reads them all when
 // it is opened.
 #include "game/StringTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli check: each finding on a small crafted file, with its record and offset.
 #include "CliTestSupport.h"
 #include "LayoutCases.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli diff: field-level differences between two items, records added and removed.
 #include "CliTestSupport.h"
 

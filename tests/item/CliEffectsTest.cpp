@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What orvandel-cli reads from effects by the game families' tables: dump's comments, --engine,
 // check's unknown effect types, and with --game the resources effects need.
 #include "CliTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli on files that are not plain items: why an open fails, files longer than any item,
 // bytes after the last record, and truncated files.
 #include "CliTestSupport.h"

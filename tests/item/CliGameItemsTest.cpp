@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli list, extract and find over games the tests build (archived, overridden,
 // duplicated and missing-archive items), and find against a plain reading of dump's lines on
 // the corpus of real items.

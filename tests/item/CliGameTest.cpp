@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli with --game: string texts in dump, missing icons and replacement items and string
 // references past the table in check, and a folder that is no game as a usage error.
 #include "CliTestSupport.h"

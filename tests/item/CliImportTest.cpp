@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli import: the inverse of dump --json, byte for byte, and its refusals.
 #include "CliTestSupport.h"
 

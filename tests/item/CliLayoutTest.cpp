@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli check and normalize on items whose records stand in another valid order, and on
 // layouts that only look like one.
 #include "CliTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli's memory stays in proportion to the items it reads: the peak resident size of the
 // program, measured by the kernel for a child process, against the size of its input.
 #include "CliTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names in the text dump: read from the pages' and the dialog's own tables.
 #include "CliTestSupport.h"
 

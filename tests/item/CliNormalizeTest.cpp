@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli normalize: rewrites in the writer's layout only where that changes a file,
 // refuses what it cannot rewrite faithfully, and never loses the old file.
 #include "CliTestSupport.h"

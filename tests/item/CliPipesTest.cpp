@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli in pipelines: "-" as standard input and output, pipes and FIFOs read up to the
 // largest item, many files to dump, and the options' messages.
 #include "CliTestSupport.h"

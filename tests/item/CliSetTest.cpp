@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli set: fields of many files changed at once, '[]' for every index, += and -=,
 // --where, --dry-run, and refusals that leave every file as it was.
 #include "CliTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvandel-cli: its commands run in process with captured streams, and the built program's exit
 // statuses.
 #include "CliTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader and writer of item files, driven through Serialize over a memory device.
 #include "ItemTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field paths as dump prints them, resolved on a loaded item, and the conditions of find: any
 // index meets "[]", names for values, texts of resource names and of string references.
 #include "CliTestSupport.h"

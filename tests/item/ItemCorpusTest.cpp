@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every real item file of the corpus, opened and saved again: editor output comes back byte for
 // byte; files with a stale ability offset differ in exactly that field.
 #include "ItemTestSupport.h"

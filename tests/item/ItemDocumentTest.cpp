@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's operations on its lists, and its open and save steps on real files.
 #include "ItemTestSupport.h"
 

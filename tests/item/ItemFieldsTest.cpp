@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field tables: names are unique and findable, and integers read and store as the pages do.
 #include "item/ItemFields.h"
 

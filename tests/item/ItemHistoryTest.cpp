@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's undo history: every operation undone and redone to the same bytes, merged
 // typing, the saved point, and what the history costs on the largest item.
 #include "ItemTestSupport.h"

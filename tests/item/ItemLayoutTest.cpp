@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Items whose records stand in another valid order: the reader takes them where the header
 // says when, and only when, the header describes a consistent layout.
 #include "LayoutCases.h"

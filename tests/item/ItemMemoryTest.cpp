@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A load that runs out of memory is a failed open, in the document and in orvandel-cli: the
 // clean-up after it allocates nothing, so it cannot fail in turn.
 #include "CliTestSupport.h"

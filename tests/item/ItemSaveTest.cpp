@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving keeps the file what it was to the system: its owner and group, its access control list
 // and extended attributes, its other names, the symbolic link it was reached through; where a
 // new file cannot keep these, the save writes in place and puts the old bytes back when that

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Kills orvandel-cli at random moments while it saves, on both save paths, and checks what is
 left: through a temporary file the item is always the old or the new one whole; written in place
 (the file has a second name) it is never the new item followed by the old file's bytes. The

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a lower layer includes from a higher one: the command-line tool, the resources and the
 # name tables must build without the pages' and dialogs' folders; item/, names/, game/ and the
 # record text in record/ without Qt; and the editor without the command-line tool.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effect families' tables, row by row; effects read as sentences and dump comments; and every
 // effect of the corpus items named in every family that knows its type.
 #include "names/EffectMeanings.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless the man page MAN_PAGE (roff) lists the same options and commands as PROGRAM --help.
 # Options are the words that start with "-" or "--"; commands are the first words of the lines
 # of a "Commands:" (or "Subcommands:") section of --help, and the tags of that section of the page.

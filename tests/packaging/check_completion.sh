@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless the bash completion of orvandel-cli (COMPLETION) offers what PROGRAM --help lists:
 # its commands for the first word, its options after "-" (those of its usage, which may take
 # several lines), and item (.itm, .ITM) or JSON files and

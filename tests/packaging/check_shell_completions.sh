@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless the zsh and fish completions of orvandel-cli (ZSH_COMPLETION, FISH_COMPLETION)
 # offer what PROGRAM --help lists: its commands for the first word, each command's options after
 # "-", folders after --game, JSON documents for import's first operand and item files elsewhere.

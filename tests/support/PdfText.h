@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Reads back what a test printed into a PDF file, through poppler's pdftotext: the text in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the GUI tests: a QApplication on the offscreen platform, the program's
 // resources registered, then GoogleTest.
 #include "res/ResourceRegistry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Abilities" page on real widgets: the ability list and its current ability, the field
 // stores with their conversions, the effect list and the dialogs it opens.
 #include "views/CAbilityView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "General" page on real widgets: display of the header, edits of the four string
 // references, the attribute check list and the item type list.
 #include "views/CGeneralView.h"

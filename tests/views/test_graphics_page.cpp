@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Graphics" page on real widgets: the three icon names and the animation code.
 #include "views/CGraphicsView.h"
 

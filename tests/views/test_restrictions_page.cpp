@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Restrictions" page on real widgets: the inverted usability bits and the seven minimum
 // ability scores.
 #include "views/CRestrictionsView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Statistics/Effects" page on real widgets: header fields, the equipped-effect list and
 // the dialogs it opens, driven by mouse and key events.
 #include "views/CStatsView.h"
