@@ -306,9 +306,15 @@ bool ItemFieldPath::Store(const Match& match, std::string_view value, std::strin
     if (ItemFields::IsInteger(f.kind)) {
         std::int64_t v = 0;
         const unsigned bits = static_cast<unsigned>(8 * f.size);
-        const std::int64_t lowest =
-            ItemFields::IsSigned(f.kind) ? -(std::int64_t{1} << (bits - 1)) : 0;
-        const std::int64_t highest = static_cast<std::int64_t>((std::uint64_t{1} << bits) - 1);
+        const bool isSigned = ItemFields::IsSigned(f.kind);
+        const std::int64_t lowest = isSigned ? -(std::int64_t{1} << (bits - 1)) : 0;
+        // A signed field takes a hexadecimal value as its bit pattern (0xFFFFFFFF is -1), but a
+        // decimal number as itself: 4294967295 is no price, and would be stored as -1.
+        const bool hex = value.find("0x") != std::string_view::npos ||
+                         value.find("0X") != std::string_view::npos;
+        const std::int64_t highest =
+            isSigned && !hex ? (std::int64_t{1} << (bits - 1)) - 1
+                             : static_cast<std::int64_t>((std::uint64_t{1} << bits) - 1);
         if (!ParseNumber(value, v)) {
             error = "'" + std::string(value) + "' is not a number";
             return false;

@@ -152,6 +152,9 @@ TEST_F(ItemConditionTest, StoreWritesWhatFitsAndLeavesTheFieldOtherwise)
              {"header.identifiedName", "-1", true, "-1"},
              {"header.identifiedName", "0xFFFFFFFF", true, "-1"},
              {"header.identifiedName", "0x100000000", false, "1"},
+             // A decimal number past a signed field's range is refused, not stored as its bits.
+             {"header.price", "4294967295", false, "25"},
+             {"header.price", "2147483647", true, "2147483647"},
              {"header.inventoryIcon", "ISW1H01", true, "\"ISW1H01\""},
              {"header.inventoryIcon", "TOOLONGNAME", false, "\"IDAGG01\""},
              {"header.inventoryIcon", "", true, "\"\""},
