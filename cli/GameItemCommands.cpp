@@ -82,8 +82,23 @@ int GameItemCommands::List(const std::shared_ptr<const GameFolder>& game, bool j
     const bool texts = game->HasStrings();
     int code = CliCommands::Success;
     JsonArrayStream list(out);
-    for (const GameItemCatalog::Entry& e : catalog.Entries()) {
-        const GameItemCatalog::Summary s = catalog.ReadSummary(e);
+    const std::vector<GameItemCatalog::Entry>& entries = catalog.Entries();
+    std::vector<GameItemCatalog::Summary> summaries;
+    summaries.reserve(entries.size());
+    for (const GameItemCatalog::Entry& e : entries)
+        summaries.push_back(catalog.ReadSummary(e));
+    // The text lines' names are looked up together: the table reads them in the order they lie.
+    std::vector<std::optional<std::string>> names;
+    if (texts && !json) {
+        std::vector<std::int64_t> refs;
+        refs.reserve(summaries.size());
+        for (const GameItemCatalog::Summary& s : summaries)
+            refs.push_back(s.IsRead() ? s.identifiedName : -1);
+        names = game->StringTexts(refs);
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const GameItemCatalog::Entry& e = entries[i];
+        const GameItemCatalog::Summary& s = summaries[i];
         if (!s.IsRead()) {
             code = CliCommands::FileError;
             if (!json)
@@ -113,8 +128,8 @@ int GameItemCommands::List(const std::shared_ptr<const GameFolder>& game, bool j
             out << s.itemType;
         if (texts) {
             out << '\t';
-            if (s.IsRead())
-                out << FieldText(game->StringText(s.identifiedName).value_or(std::string()));
+            if (s.IsRead() && i < names.size())
+                out << FieldText(names[i].value_or(std::string()));
         }
         out << '\n';
     }
