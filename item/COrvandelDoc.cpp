@@ -471,19 +471,10 @@ void COrvandelDoc::StoreItem(CArchive& ar)
     if (!m_bInLoadedRuns && !FitsFormat())
         throw UnrepresentableItem();
 
-    m_header.abilityOffset = static_cast<std::uint32_t>(kHeaderSize);
-    m_header.abilityCount = static_cast<std::uint16_t>(m_abilities.size());
-    m_header.effectOffset =
-        static_cast<std::uint32_t>(kHeaderSize + kAbilitySize * m_header.abilityCount.get());
-    m_header.equippedEffectCount = static_cast<std::uint16_t>(m_equippedEffects.GetSize());
-
-    std::uint32_t running = m_header.equippedEffectCount;
-    for (std::size_t i = 0; i < m_abilities.size(); ++i) {
-        ItemAbility& ability = *m_abilities[i];
-        ability.firstEffectIndex = static_cast<std::uint16_t>(running);
-        ability.effectCount = static_cast<std::uint16_t>(m_abilityEffects[i].GetSize());
-        running += ability.effectCount;
-    }
+    const std::uint32_t running = ItemLayout::StoreWriterFields(
+        m_header, m_abilities.size(), m_equippedEffects.GetSize(),
+        [this](std::size_t i) -> ItemAbility& { return *m_abilities[i]; },
+        [this](std::size_t i) { return m_abilityEffects[i].GetSize(); });
     ar.WillWrite(kHeaderSize + kAbilitySize * m_abilities.size() + kEffectSize * running);
 
     ar.Write(RecordBytes(m_header), kHeaderSize);

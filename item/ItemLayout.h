@@ -45,6 +45,29 @@ public:
     // The same for a whole file image.
     static ItemLayout Describe(const std::uint8_t* data, std::size_t size);
 
+    // Sets the counts, offsets and first effect indexes as the writer stores them: the ability
+    // table after the header, the effect table after it, the equipped effects first in it and
+    // then each ability's effects. abilityAt(i) is ability i; effectCountOf(i) how many effects
+    // it has. Returns the number of records in the effect table. The counts must fit the format.
+    template <typename AbilityAt, typename EffectCountOf>
+    static std::uint32_t StoreWriterFields(ItemHeader& header, std::size_t abilityCount,
+                                           std::size_t equippedCount, AbilityAt abilityAt,
+                                           EffectCountOf effectCountOf)
+    {
+        header.abilityOffset = static_cast<std::uint32_t>(kHeaderSize);
+        header.abilityCount = static_cast<std::uint16_t>(abilityCount);
+        header.effectOffset = static_cast<std::uint32_t>(kHeaderSize + kAbilitySize * abilityCount);
+        header.equippedEffectCount = static_cast<std::uint16_t>(equippedCount);
+        auto running = static_cast<std::uint32_t>(equippedCount);
+        for (std::size_t i = 0; i < abilityCount; ++i) {
+            ItemAbility& ability = abilityAt(i);
+            ability.firstEffectIndex = static_cast<std::uint16_t>(running);
+            ability.effectCount = static_cast<std::uint16_t>(effectCountOf(i));
+            running += ability.effectCount;
+        }
+        return running;
+    }
+
     Kind kind = Kind::Sequential;
     // The rest is filled for OtherOrder only.
     std::uint64_t abilityOffset = 0;

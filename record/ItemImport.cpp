@@ -426,20 +426,15 @@ std::vector<std::uint8_t> ItemImport::FromJson(const Json& root, Options options
         throw ImportError("/abilities", "the item has more effects than an item file can index "
                                         "(at most 65535 before any ability's first effect)");
     if (renumber) {
-        // As the editor's writer stores them; the equipped effects start the effect table.
-        header.abilityOffset = static_cast<std::uint32_t>(kHeaderSize);
-        header.abilityCount = static_cast<std::uint16_t>(abilities.size());
-        header.effectOffset = static_cast<std::uint32_t>(kHeaderSize + kAbilitySize * abilities.size());
-        header.equippedEffectCount = static_cast<std::uint16_t>(equipped.size());
+        // As the editor's writer stores them; the equipped effects start the effect table, so
+        // their first index (which the writer keeps as it was read) is 0.
+        ItemLayout::StoreWriterFields(
+            header, abilities.size(), equipped.size(),
+            [&abilities](std::size_t i) -> ItemAbility& { return abilities[i]; },
+            [&counts](std::size_t i) { return counts[i]; });
         if (!equipped.empty()) {
             header.unknown6E[0] = 0;
             header.unknown6E[1] = 0;
-        }
-        std::size_t running = equipped.size();
-        for (std::size_t i = 0; i < abilities.size(); ++i) {
-            abilities[i].firstEffectIndex = static_cast<std::uint16_t>(running);
-            abilities[i].effectCount = static_cast<std::uint16_t>(counts[i]);
-            running += counts[i];
         }
     }
 

@@ -2,6 +2,7 @@
 // orvandel-cli check and dump over the whole corpus against cat of the same files. In process,
 // each side reads the files from disk and writes to a stream that discards; as programs, the
 // tool and cat each run from the same shell loop. Only ratios of this run are judged.
+#include "bench/support/NullBuffer.h"
 #include "bench/support/RatioReporter.h"
 #include "cli/CliCommands.h"
 
@@ -37,23 +38,6 @@ std::vector<std::string> CorpusPaths()
     return paths;
 }
 
-// A stream buffer that counts and drops what is written, like /dev/null.
-class NullBuffer : public std::streambuf {
-public:
-    std::size_t count = 0;
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        ++count;
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char*, std::streamsize n) override
-    {
-        count += static_cast<std::size_t>(n);
-        return n;
-    }
-};
 
 // The floor: what cat does, each file read from disk and written out unchanged.
 void Cat(benchmark::State& state, const std::vector<std::string>& paths)

@@ -5,6 +5,7 @@
 // open, each override file opened). Only the ratios of this run are judged; the target is at
 // most 2x for each.
 #include "bench/support/GeneratedItemGame.h"
+#include "bench/support/NullBuffer.h"
 #include "bench/support/RatioReporter.h"
 #include "cli/CliCommands.h"
 
@@ -25,23 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A stream buffer that counts and drops what is written, like /dev/null.
-class NullBuffer : public std::streambuf {
-public:
-    std::size_t count = 0;
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        ++count;
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char*, std::streamsize n) override
-    {
-        count += static_cast<std::size_t>(n);
-        return n;
-    }
-};
 
 // The floor: every item's bytes read once, as a reader that knows where they lie would.
 void ReadItemsOnce(benchmark::State& state, const GeneratedItemGame* game)

@@ -2,6 +2,7 @@
 // Times pasting an ability with 10,000 effects into the list of abilities against opening an
 // item that holds the same ability with the Abilities page shown, in one process, alternating.
 // Prints medians and their ratio.
+#include "support/EventLoopTiming.h"
 #include "support/MainWindowHarness.h"
 
 #include "framework/AfxMessageBox.h"
@@ -19,22 +20,7 @@
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
-void settle()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+using namespace EventLoopTiming;
 
 constexpr int kEffects = 10000;
 constexpr int kAbilityList = 1029;
@@ -69,23 +55,23 @@ int main(int argc, char** argv)
     if (!h.Started())
         return 1;
     h.SelectTab(4);
-    settle();
+    Settle();
     std::vector<double> opens, pastes;
     for (int i = -1; i < kRuns; ++i) {
         const auto start = Clock::now();
         h.OpenFile(path);
-        settle();
-        const double open = millis(Clock::now() - start);
+        Settle();
+        const double open = Millis(Clock::now() - start);
 
         h.NewDocument();
-        settle();
+        Settle();
         QWidget* list = h.Control(kAbilityList);
         list->setFocus();
         h.Frame().UpdateCommandUI();
         const auto pasteStart = Clock::now();
         h.TriggerCommand(ID_EDIT_PASTE);
-        settle();
-        const double paste = millis(Clock::now() - pasteStart);
+        Settle();
+        const double paste = Millis(Clock::now() - pasteStart);
         if (h.Doc().GetAbilityCount() != 1 || h.Doc().GetAbilityEffectCount(0) != kEffects) {
             std::fprintf(stderr, "the paste did not give the ability with its %d effects\n",
                          kEffects);
@@ -96,8 +82,8 @@ int main(int argc, char** argv)
             pastes.push_back(paste);
         }
     }
-    const double open = median(opens);
-    const double paste = median(pastes);
+    const double open = Median(opens);
+    const double paste = Median(pastes);
     std::printf("paste of an ability with %d effects into the Abilities page (median of %d): "
                 "%.1f ms; open of an item with it, the page shown: %.1f ms; ratio %.2f (aim 1.5 "
                 "or less)\n",

@@ -5,6 +5,7 @@
 // set in its settings against the editor without one. Also times one tab change to "Abilities"
 // in process. Prints medians and ratios.
 #include "support/GeneratedGame.h"
+#include "support/EventLoopTiming.h"
 #include "support/MainWindowHarness.h"
 
 #include "framework/AppSettings.h"
@@ -24,22 +25,7 @@
 #include <vector>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double median(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
-void settle()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+using namespace EventLoopTiming;
 
 // Median of n runs of f, in microseconds.
 double medianOf(int n, const std::function<void()>& f)
@@ -48,9 +34,9 @@ double medianOf(int n, const std::function<void()>& f)
     for (int i = 0; i < n; ++i) {
         const auto start = Clock::now();
         f();
-        t.push_back(micros(Clock::now() - start));
+        t.push_back(Micros(Clock::now() - start));
     }
-    return median(std::move(t));
+    return Median(std::move(t));
 }
 
 // One launch of program until it has ended, in microseconds; nothing when it failed or did not
@@ -68,7 +54,7 @@ std::optional<double> launch(const QString& program, const QProcessEnvironment& 
         p.waitForFinished();
         return std::nullopt;
     }
-    const double t = micros(Clock::now() - start);
+    const double t = Micros(Clock::now() - start);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
     return t;
@@ -127,12 +113,12 @@ int main(int argc, char** argv)
             withGame.push_back(*g);
         }
     }
-    const double bareStart = median(bare);
-    const double editorStart = median(editor);
+    const double bareStart = Median(bare);
+    const double editorStart = Median(editor);
     std::printf("start-up to shown and idle, then exit (own process, median of %d): bare Qt "
                 "%.1f ms, orvandel %.1f ms, ratio %.2f (aim 1.30 or less)\n",
                 kLaunches, bareStart / 1000, editorStart / 1000, editorStart / bareStart);
-    const double gameStart = median(withGame);
+    const double gameStart = Median(withGame);
     // Each launch with the game against the launch without it just before: the pair shares the
     // machine's load of the moment, which on a shared machine moves the medians more than the
     // game does.
@@ -140,7 +126,7 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < withGame.size(); ++i)
         pairRatios.push_back(withGame[i] / editor[i]);
     const std::size_t pairs = pairRatios.size();
-    const double pairRatio = median(std::move(pairRatios));
+    const double pairRatio = Median(std::move(pairRatios));
     std::printf("start-up with a game folder set (%d strings, %d resources in %d archives): "
                 "%.1f ms against %.1f ms without; median ratio of the %zu pairs %.2f "
                 "(aim 1.10 or less)\n",
@@ -156,26 +142,26 @@ int main(int argc, char** argv)
         auto* w = new QMainWindow;
         w->resize(800, 600);
         w->show();
-        settle();
+        Settle();
         delete w;
-        settle();
+        Settle();
     });
     MainWindowHarness h;
-    settle();
+    Settle();
     const double toSelected = medianOf(kRuns, [&] {
         h.SelectTab(0);
-        settle();
+        Settle();
     });
     std::vector<double> changes;
     for (int i = 0; i < kRuns; ++i) {
         h.SelectTab(0);
-        settle();
+        Settle();
         const auto start = Clock::now();
         h.SelectTab(4);
-        settle();
-        changes.push_back(micros(Clock::now() - start));
+        Settle();
+        changes.push_back(Micros(Clock::now() - start));
     }
-    const double toAbilities = median(std::move(changes));
+    const double toAbilities = Median(std::move(changes));
     std::printf("tab change to Abilities (in process, median of %d): %.0f us, ratio %.2f to "
                 "showing a bare main window in process (%.0f us), %.2f to a click on the "
                 "selected tab (%.0f us)\n",
